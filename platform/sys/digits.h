@@ -1,0 +1,101 @@
+// Digit fields: unsigned decimal characters with implied decimals, as every
+// record of the system holds its numbers, and the arithmetic done on them.
+//
+// Rules (one place for every program):
+//   * a field is read as a whole number, ignoring its implied decimals; the
+//     caller scales where a rule needs it. A blank or other non-digit byte in a
+//     field reads as 0 (fields start as blanks after a load);
+//   * intermediates are exact: Wide is a signed 256-bit integer, enough for a
+//     product of two 38-digit fields and for divisions to more significant
+//     digits than 128 bits hold; never floating point;
+//   * division truncates toward zero (so does Wide's operator/);
+//   * storing a result into an N-digit field has three forms, and the Part (or
+//     the project's decisions) says which one a store uses:
+//       StoreLast      - the last N digits of the absolute value (masks,
+//                        listing columns, counters that wrap, and the places
+//                        that keep a negative result's absolute value);
+//       StoreFloor     - a negative result is held at zero, then the last N
+//                        digits (the rule where a Part leaves below-zero open);
+//       StoreIfFits    - refuses (returns false, writes nothing) when the value
+//                        is negative or has more than N digits (stored money,
+//                        stock and count fields);
+//   * signed fields carry the sign in the last digit: a positive value keeps a
+//     plain digit, a negative last digit 0-9 is written "p" to "y". Plain
+//     digits read as positive.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qv::sys {
+
+// Signed 256-bit integer in two's complement.
+class Wide {
+ public:
+  constexpr Wide() : w_{0, 0, 0, 0} {}
+  Wide(std::int64_t v);  // NOLINT: implicit, so literals mix freely
+
+  friend Wide operator+(const Wide& a, const Wide& b);
+  friend Wide operator-(const Wide& a, const Wide& b);
+  friend Wide operator*(const Wide& a, const Wide& b);
+  friend Wide operator/(const Wide& a, const Wide& b);  // toward zero; b != 0
+  friend Wide operator%(const Wide& a, const Wide& b);  // sign of a
+  Wide operator-() const;
+  Wide& operator+=(const Wide& b) { return *this = *this + b; }
+  Wide& operator-=(const Wide& b) { return *this = *this - b; }
+  Wide& operator*=(const Wide& b) { return *this = *this * b; }
+  Wide& operator/=(const Wide& b) { return *this = *this / b; }
+
+  friend bool operator==(const Wide& a, const Wide& b);
+  friend bool operator<(const Wide& a, const Wide& b);
+  friend bool operator!=(const Wide& a, const Wide& b) { return !(a == b); }
+  friend bool operator>(const Wide& a, const Wide& b) { return b < a; }
+  friend bool operator<=(const Wide& a, const Wide& b) { return !(b < a); }
+  friend bool operator>=(const Wide& a, const Wide& b) { return !(a < b); }
+
+  bool negative() const;
+  bool zero() const;
+  Wide abs() const;
+  // 10^n for n in 0..76.
+  static Wide Pow10(int n);
+  // Decimal text, "-" in front of a negative value.
+  std::string ToString() const;
+  // Decimal text with an optional leading "-"; false on anything else.
+  static bool Parse(std::string_view text, Wide* out);
+  // The value as int64 when it fits (false otherwise).
+  bool ToInt64(std::int64_t* out) const;
+
+ private:
+  std::uint64_t w_[4];  // little-endian limbs
+};
+
+// Reads an unsigned digit field of `width` bytes as a whole number.
+Wide ReadDigits(const char* field, int width);
+
+// Reads a signed digit field (sign carried in the last digit).
+Wide ReadSigned(const char* field, int width);
+
+// Number of decimal digits of |v| (0 has 1 digit).
+int DigitCount(const Wide& v);
+
+// Stores the last `width` digits of |v|, with leading zeros.
+void StoreLast(char* field, int width, const Wide& v);
+
+// Stores 0 for a negative v, else the last `width` digits of v.
+void StoreFloor(char* field, int width, const Wide& v);
+
+// Stores v when 0 <= v < 10^width and returns true; otherwise writes nothing
+// and returns false.
+bool StoreIfFits(char* field, int width, const Wide& v);
+
+// True when v can be stored by StoreIfFits into a field of `width` digits.
+bool Fits(const Wide& v, int width);
+
+// Stores the last `width` digits of |v| with the sign in the last digit.
+void StoreSigned(char* field, int width, const Wide& v);
+
+// A field compared with zeros as characters, as the Parts test it.
+bool IsAllZeros(const char* field, int width);
+
+}  // namespace qv::sys

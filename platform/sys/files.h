@@ -1,0 +1,48 @@
+// File-system routines as the programs use them, on system (Windows) paths.
+// Every routine maps its paths through MapPath. Results follow the platform
+// routines the programs were written against: 0 for success, non-zero for a
+// failure.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv::sys {
+
+// 0 when the file (or folder) exists, non-zero otherwise. Trailing blanks of
+// the name are ignored.
+int FileExists(std::string_view win_path);
+
+// 0 when the library that a loader would load for this name exists (".DLL"
+// mapped as MapLibraryPath does). The menus' existence test.
+int LibraryExists(std::string_view win_path);
+
+// Copies a file, overwriting the target. The copy is written beside the target
+// and renamed over it, so a reader never sees half a file.
+int CopyFile(std::string_view from, std::string_view to);
+
+// Creates one folder level. 0 also when it already exists as a folder.
+int MakeFolder(std::string_view win_path);
+
+// Makes the folder current (the programs' test that a folder can be reached).
+// Sets CurrentDrive() to the path's drive when it names one.
+int ChangeFolder(std::string_view win_path);
+
+int DeleteFile(std::string_view win_path);
+int RenameFile(std::string_view from, std::string_view to);
+
+// One entry of a folder scan.
+struct FolderEntry {
+  std::string name;        // the real name, as the host holds it
+  std::string upper_name;  // upper-cased (Windows-1252 rules)
+  bool is_folder = false;
+};
+
+// Lists a folder's entries whose names match `pattern` (* and ? wildcards)
+// ignoring letter case, sorted by upper-cased name. A missing folder gives an
+// empty list. Programs open, copy, rename and delete by the real name.
+std::vector<FolderEntry> ScanFolder(std::string_view win_folder,
+                                    std::string_view pattern = "*");
+
+}  // namespace qv::sys
