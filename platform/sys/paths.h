@@ -9,11 +9,23 @@
 //   * "\\host\share\rest"-> $QV_UNC_<HOST>_<SHARE> when set, else
 //                           $QV_HOME/UNC/host/share/rest;
 //   * "\rest" (no drive) -> the current drive (see CurrentDrive) and rest;
+//   * "/rest"            -> a host path, returned unchanged (tests and tools
+//                           name host files directly);
 //   * a relative path    -> relative to the process's current folder;
 //   * backslashes become slashes; letter case is kept as written.
 //
-// $QV_HOME (the workstation root) defaults to the process's current folder at
-// the first call when it is not set.
+// Drive letters ignore case: "c:\qv" lies in the folder and under the setting of
+// drive C. "C:" alone and "C:QV" are taken from the drive's root.
+//
+// The setting name of a server share is QV_UNC_ + host + "_" + share, both
+// upper-cased, with every byte other than A-Z and 0-9 written as "_":
+// \\srv-01\dados is QV_UNC_SRV_01_DADOS. Its value is the host folder that
+// stands for the share; the rest of the path goes below it. Without the
+// setting the share is $QV_HOME/UNC/host/share, host and share as written.
+//
+// A setting that is set but empty counts as unset. $QV_HOME (the workstation
+// root) defaults to the process's current folder at the first call when it is
+// not set. Paths are kept as bytes: no character set conversion is made.
 //
 // Library and executable names are mapped only where the caller says the
 // path names one: MapLibraryPath turns "C:\QV\PRG\QVMAN08" or
@@ -40,15 +52,21 @@ std::string MapExecutablePath(std::string_view win_path);
 // made current through ChangeFolder, else $QV_CURRENT_DRIVE, else "C".
 char CurrentDrive();
 
-// Drops cached settings so that tests can change the environment between cases.
+// Makes `drive` (a letter, either case) the current drive. ChangeFolder calls
+// it; anything but a letter is ignored.
+void SetCurrentDrive(char drive);
+
+// Drops cached settings ($QV_HOME is read again at the next call) and forgets
+// the drive of the last ChangeFolder, so that tests can change the environment
+// between cases. The other settings are read at every call.
 void ResetPathSettings();
 
 // The one check for a file name built from record data (an item code, an
 // account code, a document name). It refuses: an empty or all-blank name,
-// path separators (/ and \), a drive colon, "..", "." alone, control
-// characters (below 32 and 127), the characters * ? " < > |, and names longer
-// than 200 bytes. A refused name touches no file; `why` gets a message for the
-// user ("Nome de arquivo inválido: " and the name).
+// path separators (/ and \), a drive colon, "." and ".." as the whole name,
+// control characters (below 32 and 127), the characters * ? " < > |, and names
+// longer than 200 bytes. A refused name touches no file; `why` gets a message
+// for the user, in UTF-8: "Nome de arquivo inválido: " and the name.
 bool CheckDataName(std::string_view name, std::string* why = nullptr);
 
 }  // namespace qv::sys

@@ -1,0 +1,194 @@
+#include "platform/sys/paths.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+#include "platform/sys/fields.h"
+#include "platform/sys/text.h"
+
+namespace qv::sys {
+namespace {
+
+// The workstation root is captured once: its default is the folder the process
+// started in, and ChangeFolder moves the process's current folder later on.
+struct PathState {
+  std::mutex mu;
+  bool home_known = false;
+  std::string home;
+  char changed_drive = 0;  // drive of the last ChangeFolder, 0 for none
+};
+
+PathState& State() {
+  static PathState state;
+  return state;
+}
+
+// A setting that is set but empty counts as unset, so that an exported blank
+// variable never maps a drive onto the host's root.
+const char* Setting(const std::string& name) {
+  const char* v = std::getenv(name.c_str());
+  return (v != nullptr && *v != '\0') ? v : nullptr;
+}
+
+std::string Home() {
+  PathState& s = State();
+  std::lock_guard<std::mutex> lock(s.mu);
+  if (!s.home_known) {
+    if (const char* v = Setting("QV_HOME")) {
+      s.home = v;
+    } else {
+      char buf[PATH_MAX];
+      s.home = getcwd(buf, sizeof buf) != nullptr ? buf : ".";
+    }
+    while (s.home.size() > 1 && s.home.back() == '/') s.home.pop_back();
+    s.home_known = true;
+  }
+  return s.home;
+}
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+std::string Slashes(std::string_view rest) {
+  std::string out(rest);
+  for (char& c : out) {
+    if (c == '\\') c = '/';
+  }
+  return out;
+}
+
+// Drive letters are case-insensitive on the system, so c: and C: share the
+// folder and the setting of the upper-case letter.
+std::string DriveFolder(char drive) {
+  const char d = UpperAscii(drive);
+  if (const char* v = Setting(std::string("QV_DRIVE_") + d)) {
+    std::string folder = v;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+  }
+  return Home() + "/" + d;
+}
+
+// The setting name for a server share: host and share upper-cased, and every
+// byte that cannot stand in an environment name (anything but A-Z and 0-9)
+// written as "_". \\srv-01\dados is therefore QV_UNC_SRV_01_DADOS.
+std::string UncSettingName(std::string_view host, std::string_view share) {
+  std::string name = "QV_UNC_";
+  auto add = [&name](std::string_view part) {
+    for (char c : part) {
+      const char u = UpperAscii(c);
+      name += ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')) ? u : '_';
+    }
+  };
+  add(host);
+  name += '_';
+  add(share);
+  return name;
+}
+
+// "\\host\share\rest" with the leading two backslashes already removed.
+std::string MapServerPath(std::string_view p) {
+  const std::size_t host_end = p.find_first_of("\\/");
+  const std::string_view host = p.substr(0, host_end);
+  if (host_end == std::string_view::npos) return Home() + "/UNC/" + std::string(host);
+  std::string_view after_host = p.substr(host_end + 1);
+  const std::size_t share_end = after_host.find_first_of("\\/");
+  const std::string_view share = after_host.substr(0, share_end);
+  const std::string_view rest =
+      share_end == std::string_view::npos ? std::string_view() : after_host.substr(share_end);
+  if (const char* v = Setting(UncSettingName(host, share))) {
+    std::string folder = v;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder + Slashes(rest);
+  }
+  return Home() + "/UNC/" + std::string(host) + "/" + Slashes(share) + Slashes(rest);
+}
+
+std::string_view DropSuffix(std::string_view p, std::string_view suffix) {
+  if (p.size() <= suffix.size()) return p;
+  const std::string_view tail = p.substr(p.size() - suffix.size());
+  for (std::size_t i = 0; i < suffix.size(); ++i) {
+    if (UpperAscii(tail[i]) != suffix[i]) return p;
+  }
+  return p.substr(0, p.size() - suffix.size());
+}
+
+}  // namespace
+
+std::string MapPath(std::string_view win_path) {
+  const std::string_view p = TrimRight(win_path);
+  if (p.empty()) return std::string();
+  if (p[0] == '/') return std::string(p);
+  if (p.size() >= 2 && p[0] == '\\' && p[1] == '\\') return MapServerPath(p.substr(2));
+  if (p.size() >= 2 && IsLetter(p[0]) && p[1] == ':') {
+    // "C:" and "C:QV" have no folder of their own on that drive: both are
+    // taken from the drive's root.
+    std::string_view rest = p.substr(2);
+    std::string out = DriveFolder(p[0]);
+    if (!rest.empty() && rest[0] != '\\' && rest[0] != '/') out += '/';
+    return out + Slashes(rest);
+  }
+  if (p[0] == '\\') return DriveFolder(CurrentDrive()) + Slashes(p);
+  return Slashes(p);
+}
+
+std::string MapLibraryPath(std::string_view win_path) {
+  return MapPath(DropSuffix(TrimRight(win_path), ".DLL")) + ".so";
+}
+
+std::string MapExecutablePath(std::string_view win_path) {
+  return MapPath(DropSuffix(TrimRight(win_path), ".EXE"));
+}
+
+char CurrentDrive() {
+  {
+    PathState& s = State();
+    std::lock_guard<std::mutex> lock(s.mu);
+    if (s.changed_drive != 0) return s.changed_drive;
+  }
+  const char* v = Setting("QV_CURRENT_DRIVE");
+  // "D", "d", "D:" are all drive D; anything else is not a drive and is ignored.
+  if (v != nullptr && IsLetter(v[0]) && (v[1] == '\0' || (v[1] == ':' && v[2] == '\0'))) {
+    return UpperAscii(v[0]);
+  }
+  return 'C';
+}
+
+void SetCurrentDrive(char drive) {
+  if (!IsLetter(drive)) return;
+  PathState& s = State();
+  std::lock_guard<std::mutex> lock(s.mu);
+  s.changed_drive = UpperAscii(drive);
+}
+
+void ResetPathSettings() {
+  PathState& s = State();
+  std::lock_guard<std::mutex> lock(s.mu);
+  s.home_known = false;
+  s.home.clear();
+  s.changed_drive = 0;
+}
+
+bool CheckDataName(std::string_view name, std::string* why) {
+  bool ok = !TrimRight(name).empty() && name.size() <= 200 && name != "." && name != "..";
+  for (std::size_t i = 0; ok && i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c < 32 || c == 127) ok = false;
+    switch (c) {
+      case '/': case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
+        ok = false;
+        break;
+      default:
+        break;
+    }
+  }
+  if (!ok && why != nullptr) *why = "Nome de arquivo inválido: " + ToUtf8(name);
+  return ok;
+}
+
+}  // namespace qv::sys
