@@ -39,7 +39,9 @@ class Wide {
   friend Wide operator+(const Wide& a, const Wide& b);
   friend Wide operator-(const Wide& a, const Wide& b);
   friend Wide operator*(const Wide& a, const Wide& b);
-  friend Wide operator/(const Wide& a, const Wide& b);  // toward zero; b != 0
+  // Toward zero. Callers test the divisor; a zero divisor gives 0 (and % gives
+  // a), never a crash. Results wrap modulo 2^256 as two's complement.
+  friend Wide operator/(const Wide& a, const Wide& b);
   friend Wide operator%(const Wide& a, const Wide& b);  // sign of a
   Wide operator-() const;
   Wide& operator+=(const Wide& b) { return *this = *this + b; }
@@ -61,7 +63,8 @@ class Wide {
   static Wide Pow10(int n);
   // Decimal text, "-" in front of a negative value.
   std::string ToString() const;
-  // Decimal text with an optional leading "-"; false on anything else.
+  // Decimal text with an optional leading "-"; false on anything else, and on
+  // more than 76 significant digits.
   static bool Parse(std::string_view text, Wide* out);
   // The value as int64 when it fits (false otherwise).
   bool ToInt64(std::int64_t* out) const;
@@ -70,10 +73,12 @@ class Wide {
   std::uint64_t w_[4];  // little-endian limbs
 };
 
-// Reads an unsigned digit field of `width` bytes as a whole number.
+// Reads an unsigned digit field of `width` bytes (at most 76) as a whole
+// number; a byte other than 0-9 counts as 0.
 Wide ReadDigits(const char* field, int width);
 
-// Reads a signed digit field (sign carried in the last digit).
+// Reads a signed digit field (sign carried in the last digit, "p" to "y" for
+// a negative 0 to 9; any other last byte reads as for ReadDigits).
 Wide ReadSigned(const char* field, int width);
 
 // Number of decimal digits of |v| (0 has 1 digit).
@@ -92,7 +97,9 @@ bool StoreIfFits(char* field, int width, const Wide& v);
 // True when v can be stored by StoreIfFits into a field of `width` digits.
 bool Fits(const Wide& v, int width);
 
-// Stores the last `width` digits of |v| with the sign in the last digit.
+// Stores the last `width` digits of |v| with the sign in the last digit. When
+// those digits are all zeros the field is plain zeros: no negative zero is
+// written.
 void StoreSigned(char* field, int width, const Wide& v);
 
 // A field compared with zeros as characters, as the Parts test it.

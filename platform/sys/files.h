@@ -1,7 +1,7 @@
 // File-system routines as the programs use them, on system (Windows) paths.
 // Every routine maps its paths through MapPath. Results follow the platform
-// routines the programs were written against: 0 for success, non-zero for a
-// failure.
+// routines the programs were written against: 0 for success, non-zero (the
+// host's error number) for a failure.
 #pragma once
 
 #include <string>
@@ -29,7 +29,11 @@ int MakeFolder(std::string_view win_path);
 // Sets CurrentDrive() to the path's drive when it names one.
 int ChangeFolder(std::string_view win_path);
 
+// Deletes a file (not a folder).
 int DeleteFile(std::string_view win_path);
+
+// Renames a file or folder. An existing target is never replaced: the rename
+// fails and both files stay as they were.
 int RenameFile(std::string_view from, std::string_view to);
 
 // One entry of a folder scan.
@@ -40,8 +44,10 @@ struct FolderEntry {
 };
 
 // Lists a folder's entries whose names match `pattern` (* and ? wildcards)
-// ignoring letter case, sorted by upper-cased name. A missing folder gives an
-// empty list. Programs open, copy, rename and delete by the real name.
+// ignoring letter case, sorted by upper-cased name ("." and ".." are never
+// listed). "*.*" lists every entry, names without a dot included. A missing
+// folder gives an empty list. Programs open, copy, rename and delete by the
+// real name.
 std::vector<FolderEntry> ScanFolder(std::string_view win_folder,
                                     std::string_view pattern = "*");
 

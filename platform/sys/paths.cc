@@ -109,6 +109,13 @@ std::string MapServerPath(std::string_view p) {
   return Home() + "/UNC/" + std::string(host) + "/" + Slashes(share) + Slashes(rest);
 }
 
+// Some path fields end the path with a zero byte and carry more bytes after
+// it; the path is what comes before.
+std::string_view UpToZero(std::string_view p) {
+  const std::size_t z = p.find('\0');
+  return z == std::string_view::npos ? p : p.substr(0, z);
+}
+
 std::string_view DropSuffix(std::string_view p, std::string_view suffix) {
   if (p.size() <= suffix.size()) return p;
   const std::string_view tail = p.substr(p.size() - suffix.size());
@@ -121,7 +128,7 @@ std::string_view DropSuffix(std::string_view p, std::string_view suffix) {
 }  // namespace
 
 std::string MapPath(std::string_view win_path) {
-  const std::string_view p = TrimRight(win_path);
+  const std::string_view p = TrimRight(UpToZero(win_path));
   if (p.empty()) return std::string();
   if (p[0] == '/') return std::string(p);
   if (p.size() >= 2 && p[0] == '\\' && p[1] == '\\') return MapServerPath(p.substr(2));
@@ -138,11 +145,11 @@ std::string MapPath(std::string_view win_path) {
 }
 
 std::string MapLibraryPath(std::string_view win_path) {
-  return MapPath(DropSuffix(TrimRight(win_path), ".DLL")) + ".so";
+  return MapPath(DropSuffix(TrimRight(UpToZero(win_path)), ".DLL")) + ".so";
 }
 
 std::string MapExecutablePath(std::string_view win_path) {
-  return MapPath(DropSuffix(TrimRight(win_path), ".EXE"));
+  return MapPath(DropSuffix(TrimRight(UpToZero(win_path)), ".EXE"));
 }
 
 char CurrentDrive() {

@@ -39,7 +39,8 @@
 
 namespace qv::sys {
 
-// Host path of a system path. Trailing blanks of the field are ignored.
+// Host path of a system path. The path ends at a zero byte when the field
+// holds one, and trailing blanks are ignored.
 std::string MapPath(std::string_view win_path);
 
 // Host path of a library named with or without ".DLL" (any letter case).
