@@ -1,0 +1,173 @@
+#include "platform/sys/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/sys/paths.h"
+#include "tests/platform/sys/temp_home.h"
+
+namespace qv::sys {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempHome;
+
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(SysFiles, ExistenceOfFilesFoldersAndLibraries) {
+  TempHome home;
+  home.Write("C/QV/PRG/QVMAN.INI", "C:\r\n");
+  home.Write("C/QV/PRG/QVMAN08.so", "");
+  const std::vector<std::pair<std::string, int>> files = {
+      {"C:\\QV\\PRG\\QVMAN.INI", 0},    {"C:\\QV\\PRG\\QVMAN.INI      ", 0},
+      {"C:\\QV", 0},                    {"\\QV\\PRG\\QVMAN.INI", 0},
+      {"C:\\QV\\PRG\\qvman.ini", 1},    {"C:\\QV\\PRG\\QVMAN.DTA", 1},
+      {"C:\\QV\\PRG\\QVMAN08.DLL", 1},  {"", 1},
+  };
+  for (const auto& [path, missing] : files) {
+    EXPECT_EQ(FileExists(path) != 0, missing != 0) << path;
+  }
+  const std::vector<std::pair<std::string, int>> libraries = {
+      {"C:\\QV\\PRG\\QVMAN08", 0}, {"C:\\QV\\PRG\\QVMAN08.DLL", 0}, {"C:\\QV\\PRG\\QVMAN08.dll  ", 0},
+      {"C:\\QV\\PRG\\QVMAN09", 1}, {"C:\\QV\\PRG\\QVMAN.INI", 1},
+  };
+  for (const auto& [path, missing] : libraries) {
+    EXPECT_EQ(LibraryExists(path) != 0, missing != 0) << path;
+  }
+}
+
+TEST(SysFiles, CopyReplacesTheTargetWholeAndLeavesNoTemporary) {
+  TempHome home;
+  const std::string src = home.Write("C/QV/PRG/TAB01.INI", "short");
+  const std::string dst = home.Write("D/QV/DTA/TAB01.INI", "a much longer old content");
+  ::chmod(src.c_str(), 0750);
+  EXPECT_EQ(CopyFile("C:\\QV\\PRG\\TAB01.INI", "D:\\QV\\DTA\\TAB01.INI"), 0);
+  EXPECT_EQ(TempHome::Read(dst), "short");
+  EXPECT_EQ(Names(home.root() + "/D/QV/DTA"), std::vector<std::string>{"TAB01.INI"});
+  struct stat st;
+  ASSERT_EQ(::stat(dst.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0750u);  // a copied program stays runnable
+
+  EXPECT_EQ(CopyFile("C:\\QV\\PRG\\TAB01.INI", "D:\\QV\\DTA\\NEW.INI"), 0);
+  EXPECT_EQ(TempHome::Read(home.root() + "/D/QV/DTA/NEW.INI"), "short");
+  EXPECT_EQ(CopyFile("C:\\QV\\PRG\\TAB01.INI", "C:\\QV\\PRG\\TAB01.INI"), 0);
+  EXPECT_EQ(TempHome::Read(src), "short");
+}
+
+TEST(SysFiles, FailedCopyTouchesNothing) {
+  TempHome home;
+  const std::string dst = home.Write("D/QV/DTA/TAB01.INI", "old");
+  home.Write("C/QV/PRG/TAB01.INI", "new");
+  fs::create_directories(home.root() + "/C/QV/FOLDER");
+  EXPECT_NE(CopyFile("C:\\QV\\PRG\\MISSING.INI", "D:\\QV\\DTA\\TAB01.INI"), 0);
+  EXPECT_NE(CopyFile("C:\\QV\\FOLDER", "D:\\QV\\DTA\\TAB01.INI"), 0);
+  EXPECT_NE(CopyFile("C:\\QV\\PRG\\TAB01.INI", "D:\\QV\\NOFOLDER\\TAB01.INI"), 0);
+  fs::create_directories(home.root() + "/D/QV/DTA/ADIR");
+  EXPECT_NE(CopyFile("C:\\QV\\PRG\\TAB01.INI", "D:\\QV\\DTA\\ADIR"), 0);
+  EXPECT_EQ(TempHome::Read(dst), "old");
+  EXPECT_EQ(Names(home.root() + "/D/QV/DTA"), (std::vector<std::string>{"ADIR", "TAB01.INI"}));
+}
+
+TEST(SysFiles, MakeFolderOneLevel) {
+  TempHome home;
+  fs::create_directories(home.root() + "/C");
+  home.Write("C/AFILE", "x");
+  EXPECT_EQ(MakeFolder("C:\\QV"), 0);
+  EXPECT_TRUE(fs::is_directory(home.root() + "/C/QV"));
+  EXPECT_EQ(MakeFolder("C:\\QV   "), 0);  // already there
+  EXPECT_NE(MakeFolder("C:\\AFILE"), 0);  // a file of that name
+  EXPECT_NE(MakeFolder("C:\\A\\B"), 0);   // one level only
+  EXPECT_FALSE(fs::exists(home.root() + "/C/A"));
+}
+
+TEST(SysFiles, ChangeFolderMovesTheProcessAndTheCurrentDrive) {
+  TempHome home;
+  fs::create_directories(home.root() + "/D/QV");
+  home.Write("D/QV/REL.TXT", "r");
+  EXPECT_NE(ChangeFolder("D:\\MISSING"), 0);
+  EXPECT_EQ(CurrentDrive(), 'C');
+  EXPECT_EQ(ChangeFolder("d:\\QV"), 0);
+  EXPECT_EQ(fs::current_path(), fs::path(home.root()) / "D/QV");
+  EXPECT_EQ(CurrentDrive(), 'D');
+  EXPECT_EQ(MapPath("\\QV\\X"), home.root() + "/D/QV/X");
+  EXPECT_EQ(FileExists("REL.TXT"), 0);  // relative to the folder made current
+  EXPECT_EQ(ChangeFolder(home.root()), 0);  // a host path names no drive
+  EXPECT_EQ(CurrentDrive(), 'D');
+  EXPECT_EQ(FileExists("REL.TXT"), 1);
+}
+
+TEST(SysFiles, DeleteAndRename) {
+  TempHome home;
+  home.Write("C/QV/A.TXT", "a");
+  home.Write("C/QV/B.TXT", "b");
+  fs::create_directories(home.root() + "/C/QV/SUB");
+  EXPECT_NE(DeleteFile("C:\\QV\\SUB"), 0);  // files only
+  EXPECT_TRUE(fs::exists(home.root() + "/C/QV/SUB"));
+  EXPECT_NE(DeleteFile("C:\\QV\\NONE.TXT"), 0);
+
+  EXPECT_NE(RenameFile("C:\\QV\\A.TXT", "C:\\QV\\B.TXT"), 0);  // never replaces
+  EXPECT_EQ(TempHome::Read(home.root() + "/C/QV/A.TXT"), "a");
+  EXPECT_EQ(TempHome::Read(home.root() + "/C/QV/B.TXT"), "b");
+  EXPECT_NE(RenameFile("C:\\QV\\NONE.TXT", "C:\\QV\\C.TXT"), 0);
+  EXPECT_EQ(RenameFile("C:\\QV\\A.TXT  ", "C:\\QV\\C.TXT  "), 0);
+  EXPECT_EQ(TempHome::Read(home.root() + "/C/QV/C.TXT"), "a");
+  EXPECT_EQ(RenameFile("C:\\QV\\SUB", "C:\\QV\\SUB2"), 0);
+
+  EXPECT_EQ(DeleteFile("C:\\QV\\C.TXT"), 0);
+  EXPECT_EQ(Names(home.root() + "/C/QV"), (std::vector<std::string>{"B.TXT", "SUB2"}));
+}
+
+TEST(SysFiles, ScanFolderMatchesIgnoringCase) {
+  TempHome home;
+  for (const char* name : {"a.xml", "B.XML", "c.Xml", "D.TXT", "NOEXT", "x.txt", "X.TXT",
+                           "\xE7\xE3o.xml", "AXBYC", "AXBY"}) {
+    home.Write(std::string("C/QV/XML/") + name, "x");
+  }
+  fs::create_directories(home.root() + "/C/QV/XML/sub");
+  struct Case {
+    std::string pattern;
+    std::vector<std::string> names;  // real names, in the scan's order
+  };
+  const std::vector<Case> cases = {
+      {"*.XML", {"a.xml", "B.XML", "c.Xml", "\xE7\xE3o.xml"}},
+      {"*.xml   ", {"a.xml", "B.XML", "c.Xml", "\xE7\xE3o.xml"}},
+      {"?.XML", {"a.xml", "B.XML", "c.Xml"}},
+      {"\xC7*", {"\xE7\xE3o.xml"}},  // accented letters ignore case too
+      {"X.TXT", {"X.TXT", "x.txt"}},
+      {"A*B*C", {"AXBYC"}},
+      {"*B*", {"AXBY", "AXBYC", "B.XML", "sub"}},
+      {"SUB", {"sub"}},
+      {"*.*", {"a.xml", "AXBY", "AXBYC", "B.XML", "c.Xml", "D.TXT", "NOEXT", "sub", "X.TXT",
+               "x.txt", "\xE7\xE3o.xml"}},
+      {"*.PDF", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> got;
+    for (const FolderEntry& e : ScanFolder("C:\\QV\\XML", c.pattern)) got.push_back(e.name);
+    EXPECT_EQ(got, c.names) << c.pattern;
+  }
+  const std::vector<FolderEntry> all = ScanFolder("C:\\QV\\XML");
+  ASSERT_EQ(all.size(), 11u);
+  for (const FolderEntry& e : all) {
+    EXPECT_EQ(e.is_folder, e.name == "sub") << e.name;
+    if (e.name == "\xE7\xE3o.xml") {
+      EXPECT_EQ(e.upper_name, "\xC7\xC3O.XML");
+    }
+    if (e.name == "c.Xml") {
+      EXPECT_EQ(e.upper_name, "C.XML");
+    }
+  }
+  EXPECT_TRUE(ScanFolder("C:\\QV\\NONE", "*").empty());
+}
+
+}  // namespace
+}  // namespace qv::sys
