@@ -85,7 +85,7 @@ void RemoveUnloadHook(int id);
 // never through a shell. `win_path` maps as MapExecutablePath does; args are
 // the arguments after the program name.
 struct RunResult {
-  int started = -1;     // 0 when the program was started
+  int started = -1;     // 0 when the program was started, else the error number
   int pid = 0;          // its process id
   int exit_code = -1;   // when waited for: its exit code (128 + signal when killed)
 };
@@ -97,5 +97,11 @@ RunResult RunUnit(std::string_view win_path, const std::vector<std::string>& arg
 // document to the program configured for it.
 RunResult StartHostProgram(const std::string& program, const std::vector<std::string>& args,
                            bool wait = false);
+
+// Reaps the run units started without waiting that have ended since, so that
+// none stays a zombie. Every start of a run unit does this first; a program
+// that starts one and then runs long without starting another may call it.
+// Only the children started here are reaped, each by its own process id.
+void ReapRunUnits();
 
 }  // namespace qv::loader
