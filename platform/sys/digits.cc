@@ -166,9 +166,14 @@ bool Wide::zero() const { return (w_[0] | w_[1] | w_[2] | w_[3]) == 0; }
 Wide Wide::abs() const { return negative() ? -*this : *this; }
 
 Wide Wide::Pow10(int n) {
-  Wide r(1);
-  for (int i = 0; i < n; ++i) r *= Wide(10);
-  return r;
+  static const auto* const table = [] {
+    auto* t = new Wide[77];
+    t[0] = Wide(1);
+    for (int i = 1; i < 77; ++i) t[i] = t[i - 1] * Wide(10);
+    return t;
+  }();
+  if (n <= 0) return Wide(1);
+  return n < 77 ? table[n] : table[76] * Pow10(n - 76);
 }
 
 std::string Wide::ToString() const {
@@ -214,11 +219,18 @@ bool Wide::ToInt64(std::int64_t* out) const {
   return true;
 }
 
+// Digits are gathered 18 at a time in 64 bits, so a field of up to 18 digits
+// costs no wide multiplication at all.
 Wide ReadDigits(const char* field, int width) {
   Wide v;
-  for (int i = 0; i < width; ++i) {
-    const char c = field[i];
-    v = v * Wide(10) + Wide(c >= '0' && c <= '9' ? c - '0' : 0);
+  for (int i = 0; i < width;) {
+    const int n = std::min(18, width - i);
+    std::int64_t chunk = 0;
+    for (int k = 0; k < n; ++k, ++i) {
+      const char c = field[i];
+      chunk = chunk * 10 + (c >= '0' && c <= '9' ? c - '0' : 0);
+    }
+    v = v.zero() ? Wide(chunk) : v * Wide::Pow10(n) + Wide(chunk);
   }
   return v;
 }

@@ -117,6 +117,7 @@ TEST(SysDigits, ReadDigitsCountsOtherBytesAsZero) {
   const std::vector<Case> cases = {
       {"00123", "123"}, {"     ", "0"}, {"12 34", "12034"}, {"1A2", "102"}, {"", "0"},
       {"9999999999999999999999999", "9999999999999999999999999"},
+      {"000000000000000000" "01 2", "102"},  // a blank past the 18th byte
       {"12s", "120"},  // a signed field read as unsigned: its last byte is no digit
   };
   for (const Case& c : cases) {
