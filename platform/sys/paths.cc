@@ -38,11 +38,17 @@ std::string Home() {
   PathState& s = State();
   std::lock_guard<std::mutex> lock(s.mu);
   if (!s.home_known) {
-    if (const char* v = Setting("QV_HOME")) {
+    char buf[PATH_MAX];
+    const std::string start = getcwd(buf, sizeof buf) != nullptr ? buf : ".";
+    // A relative root is taken from the start folder once, so that a later
+    // ChangeFolder does not move the whole workstation with it.
+    const char* v = Setting("QV_HOME");
+    if (v == nullptr) {
+      s.home = start;
+    } else if (v[0] == '/') {
       s.home = v;
     } else {
-      char buf[PATH_MAX];
-      s.home = getcwd(buf, sizeof buf) != nullptr ? buf : ".";
+      s.home = start + "/" + v;
     }
     while (s.home.size() > 1 && s.home.back() == '/') s.home.pop_back();
     s.home_known = true;

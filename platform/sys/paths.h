@@ -24,8 +24,10 @@
 // setting the share is $QV_HOME/UNC/host/share, host and share as written.
 //
 // A setting that is set but empty counts as unset. $QV_HOME (the workstation
-// root) defaults to the process's current folder at the first call when it is
-// not set. Paths are kept as bytes: no character set conversion is made.
+// root) is read at the first call: when it is not set it is the process's
+// current folder then, and a relative value is taken from that folder. The
+// drive and share settings name absolute host folders. Paths are kept as
+// bytes: no character set conversion is made.
 //
 // Library and executable names are mapped only where the caller says the
 // path names one: MapLibraryPath turns "C:\QV\PRG\QVMAN08" or

@@ -102,6 +102,13 @@ TEST(SysPaths, HomeDefaultsToTheStartFolderAndIsReadAgainAfterReset) {
   EXPECT_EQ(MapPath("C:\\X"), start + "/C/X");  // cached until a reset
   ResetPathSettings();
   EXPECT_EQ(MapPath("C:\\X"), "/elsewhere/C/X");
+
+  // A relative root is fixed against the folder current at the first call.
+  ::setenv("QV_HOME", "ws", 1);
+  ResetPathSettings();
+  EXPECT_EQ(MapPath("C:\\X"), start + "/sub/ws/C/X");
+  std::filesystem::current_path(home.root());
+  EXPECT_EQ(MapPath("C:\\X"), start + "/sub/ws/C/X");
 }
 
 TEST(SysPaths, LibraryAndExecutableNames) {
