@@ -87,7 +87,7 @@ int Library::Load(std::string_view win_path) {
   void* handle = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* why = dlerror();
-    SayLine(shown + ": cannot load library " + host + " (" + (why ? why : "unknown error") + ")");
+    SayLine(shown + ": cannot load library (" + (why ? why : host.c_str()) + ")");
     return kLibraryNotFound;
   }
   {
