@@ -1,0 +1,107 @@
+// recfile_bench [COUNT] [--peer PROGRAM]
+//
+// Runs the record-file workload (COUNT records, 100000 by default) through
+// our handler and, when PROGRAM (the built peer_bench) is given, through
+// GnuCOBOL's indexed files, and prints both rates per operation. All files
+// live in a temporary folder that is removed at the end.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "bench/ours.h"
+#include "bench/peer.h"
+#include "bench/report.h"
+#include "bench/workload.h"
+
+namespace {
+
+// The peer keeps its keys in a table of this many entries.
+constexpr std::uint32_t kPeerMaxRecords = 1'000'000;
+
+int Usage() {
+  std::cerr << "usage: recfile_bench [COUNT] [--peer PROGRAM]\n";
+  return 2;
+}
+
+struct TempFolder {
+  std::filesystem::path path;
+  ~TempFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::uint32_t count = 100'000;
+  std::string peer_program;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--peer" && i + 1 < argc) {
+      peer_program = argv[++i];
+      continue;
+    }
+    const auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), count);
+    if (ec != std::errc() || end != arg.data() + arg.size() || count == 0 ||
+        count > qv::bench::kMaxRecords) {
+      std::cerr << "recfile_bench: the record count must be 1 to " << qv::bench::kMaxRecords
+                << "\n";
+      return Usage();
+    }
+  }
+
+  TempFolder temp;
+  std::string pattern = (std::filesystem::temp_directory_path() / "qv-bench-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    std::cerr << "recfile_bench: cannot make a temporary folder: " << std::strerror(errno) << "\n";
+    return 1;
+  }
+  temp.path = pattern;
+  std::filesystem::create_directory(temp.path / "peer");
+  // The handler maps system paths under QV_HOME; ours is a host path, but a
+  // workstation root of our own keeps the run away from any real tree.
+  ::setenv("QV_HOME", temp.path.c_str(), 1);
+
+  std::cout << "Record-file benchmark: " << count << " records of " << qv::bench::kRecordLength
+            << " bytes, keys 9 (prime), 9, 20 with duplicates; " << ::sysconf(_SC_NPROCESSORS_ONLN)
+            << " processors\n";
+  const qv::bench::Workload workload = qv::bench::MakeWorkload(count);
+
+  std::vector<qv::bench::PhaseResult> peer;
+  if (peer_program.empty()) {
+    std::cout << "peer: not run (no --peer program; cobc may be missing)\n";
+  } else if (count > kPeerMaxRecords) {
+    std::cout << "peer: not run (it holds at most " << kPeerMaxRecords << " records)\n";
+  } else {
+    const std::string keys_path = (temp.path / "keys.txt").string();
+    std::string why;
+    if (!qv::bench::WriteKeysFile(workload, keys_path)) {
+      std::cerr << "recfile_bench: cannot write " << keys_path << "\n";
+      return 1;
+    }
+    std::cout << "peer: GnuCOBOL indexed files, running..." << std::endl;
+    if (!qv::bench::RunPeer(peer_program, keys_path, (temp.path / "peer" / "VEICULOS.DAT").string(),
+                            (temp.path / "peer").string(), &peer, &why)) {
+      std::cerr << "recfile_bench: peer: " << why << "\n";
+      return 1;
+    }
+  }
+
+  std::cout << "ours: record-file handler, running..." << std::endl;
+  std::vector<qv::bench::PhaseResult> ours;
+  std::string why;
+  if (!qv::bench::RunOurs(workload, (temp.path / "VEICULOS.DTA").string(), &ours, &why)) {
+    std::cerr << "recfile_bench: ours: " << why << "\n";
+    return 1;
+  }
+  std::cout << "\n";
+  return qv::bench::PrintReport(std::cout, ours, peer) ? 0 : 1;
+}

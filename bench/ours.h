@@ -1,0 +1,18 @@
+// Runs the workload through our record-file handler, on an indexed file at a
+// host path, with the handler's own durability.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bench/phases.h"
+#include "bench/workload.h"
+
+namespace qv::bench {
+
+// One result per phase of kPhases, in that order. False, with `why`, when the
+// file cannot be opened; failed operations are counted in the results.
+bool RunOurs(const Workload& w, const std::string& data_path, std::vector<PhaseResult>* results,
+             std::string* why);
+
+}  // namespace qv::bench

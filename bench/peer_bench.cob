@@ -1,0 +1,305 @@
+*> The peer side of the record-file benchmark: the same workload as
+*> recfile_bench, through GnuCOBOL's own indexed files.
+*>
+*>   peer_bench KEYS-FILE DATA-FILE
+*>
+*> KEYS-FILE is written by recfile_bench: one line per record in write order,
+*> plate (9), fleet number (9), description (20), then the 8-digit number
+*> (1-based) of the record that the random phases visit at that step. The whole
+*> file is read into a table before any timing, so that both sides time only
+*> the file operations.
+*>
+*> Each phase prints one line on the standard output:
+*>   PEER <phase> <operations> <nanoseconds>
+*> and a failed operation prints
+*>   PEER-ERROR <phase> <step> <status>
+*> once per phase (the phase goes on, and its error count follows its line as
+*>   PEER-ERRORS <phase> <count>).
+IDENTIFICATION DIVISION.
+PROGRAM-ID. peer_bench.
+
+ENVIRONMENT DIVISION.
+INPUT-OUTPUT SECTION.
+FILE-CONTROL.
+    SELECT KEYS-FILE ASSIGN TO WS-KEYS-PATH
+        ORGANIZATION IS LINE SEQUENTIAL
+        FILE STATUS IS WS-KEYS-STATUS.
+    SELECT VEHICLES ASSIGN TO WS-DATA-PATH
+        ORGANIZATION IS INDEXED
+        ACCESS MODE IS DYNAMIC
+        RECORD KEY IS V-PLATE
+        ALTERNATE RECORD KEY IS V-FLEET
+        ALTERNATE RECORD KEY IS V-DESC WITH DUPLICATES
+        FILE STATUS IS WS-STATUS.
+
+DATA DIVISION.
+FILE SECTION.
+FD KEYS-FILE.
+01 KEY-LINE.
+   05 KL-PLATE             PIC X(9).
+   05 KL-FLEET             PIC X(9).
+   05 KL-DESC              PIC X(20).
+   05 KL-ORDER             PIC 9(8).
+
+FD VEHICLES.
+01 VEHICLE.
+   05 V-PLATE              PIC X(9).
+   05 V-FLEET              PIC X(9).
+   05 V-DESC               PIC X(20).
+   05 V-REST               PIC X(504).
+
+WORKING-STORAGE SECTION.
+*> The table bounds the record count this side can run.
+78 MAX-RECORDS             VALUE 1000000.
+01 WS-KEYS-PATH            PIC X(4096).
+01 WS-DATA-PATH            PIC X(4096).
+01 WS-KEYS-STATUS          PIC XX.
+01 WS-STATUS               PIC XX.
+01 WS-COUNT                BINARY-LONG VALUE 0.
+01 WS-TABLE.
+   05 WS-ENTRY OCCURS MAX-RECORDS TIMES.
+      10 T-PLATE           PIC X(9).
+      10 T-FLEET           PIC X(9).
+      10 T-DESC            PIC X(20).
+      10 T-ORDER           BINARY-LONG.
+01 I                       BINARY-LONG.
+01 J                       BINARY-LONG.
+01 WS-PHASE                PIC X(16).
+01 WS-OPS                  BINARY-LONG.
+01 WS-ERRORS               BINARY-LONG.
+01 WS-SHOW                 PIC Z(9)9.
+01 WS-SHOW-NS              PIC Z(17)9.
+*> clock_gettime's struct timespec: two native 64-bit integers.
+01 WS-TS.
+   05 TS-SEC               PIC S9(18) COMP-5.
+   05 TS-NSEC              PIC S9(18) COMP-5.
+01 WS-START-NS             PIC S9(18) COMP-5.
+01 WS-ELAPSED-NS           PIC S9(18) COMP-5.
+01 WS-FIRST-TAIL           PIC X(504).
+01 WS-SECOND-TAIL          PIC X(504).
+
+PROCEDURE DIVISION.
+MAIN.
+    ACCEPT WS-KEYS-PATH FROM ARGUMENT-VALUE
+    ACCEPT WS-DATA-PATH FROM ARGUMENT-VALUE
+    IF WS-KEYS-PATH = SPACES OR WS-DATA-PATH = SPACES
+        DISPLAY "usage: peer_bench KEYS-FILE DATA-FILE" UPON SYSERR
+        STOP RUN RETURNING 2
+    END-IF
+    MOVE ALL "0123456789" TO WS-FIRST-TAIL
+    MOVE ALL "ABCDEFGHIJ" TO WS-SECOND-TAIL
+    PERFORM LOAD-KEYS
+
+    OPEN OUTPUT VEHICLES
+    PERFORM CHECK-OPEN
+    PERFORM PHASE-WRITE
+    CLOSE VEHICLES
+
+    OPEN I-O VEHICLES
+    PERFORM CHECK-OPEN
+    PERFORM PHASE-READ-PRIME
+    PERFORM PHASE-READ-FLEET
+    PERFORM PHASE-READ-DESC
+    PERFORM PHASE-NEXT-PRIME
+    PERFORM PHASE-NEXT-FLEET
+    PERFORM PHASE-NEXT-DESC
+    PERFORM PHASE-REWRITE
+    PERFORM PHASE-DELETE
+    CLOSE VEHICLES
+    STOP RUN RETURNING 0.
+
+LOAD-KEYS.
+    OPEN INPUT KEYS-FILE
+    IF WS-KEYS-STATUS NOT = "00"
+        DISPLAY "peer_bench: open keys file: status " WS-KEYS-STATUS
+            UPON SYSERR
+        STOP RUN RETURNING 1
+    END-IF
+    PERFORM UNTIL EXIT
+        READ KEYS-FILE
+            AT END EXIT PERFORM
+        END-READ
+        IF WS-COUNT >= MAX-RECORDS
+            DISPLAY "peer_bench: more than " MAX-RECORDS " records"
+                UPON SYSERR
+            STOP RUN RETURNING 1
+        END-IF
+        ADD 1 TO WS-COUNT
+        MOVE KL-PLATE TO T-PLATE (WS-COUNT)
+        MOVE KL-FLEET TO T-FLEET (WS-COUNT)
+        MOVE KL-DESC  TO T-DESC  (WS-COUNT)
+        MOVE KL-ORDER TO T-ORDER (WS-COUNT)
+    END-PERFORM
+    CLOSE KEYS-FILE.
+
+CHECK-OPEN.
+    IF WS-STATUS (1:1) NOT = "0"
+        DISPLAY "peer_bench: open data file: status " WS-STATUS
+            UPON SYSERR
+        STOP RUN RETURNING 1
+    END-IF.
+
+PHASE-WRITE.
+    MOVE "write" TO WS-PHASE
+    PERFORM BEGIN-PHASE
+    PERFORM VARYING I FROM 1 BY 1 UNTIL I > WS-COUNT
+        MOVE T-PLATE (I) TO V-PLATE
+        MOVE T-FLEET (I) TO V-FLEET
+        MOVE T-DESC (I)  TO V-DESC
+        MOVE WS-FIRST-TAIL TO V-REST
+        WRITE VEHICLE
+        PERFORM CHECK-STATUS
+    END-PERFORM
+    PERFORM END-PHASE.
+
+PHASE-READ-PRIME.
+    MOVE "read-prime" TO WS-PHASE
+    PERFORM BEGIN-PHASE
+    PERFORM VARYING I FROM 1 BY 1 UNTIL I > WS-COUNT
+        MOVE T-ORDER (I) TO J
+        MOVE T-PLATE (J) TO V-PLATE
+        READ VEHICLES KEY IS V-PLATE
+        PERFORM CHECK-STATUS
+        IF WS-STATUS (1:1) = "0" AND V-FLEET NOT = T-FLEET (J)
+            PERFORM WRONG-RECORD
+        END-IF
+    END-PERFORM
+    PERFORM END-PHASE.
+
+PHASE-READ-FLEET.
+    MOVE "read-alt1" TO WS-PHASE
+    PERFORM BEGIN-PHASE
+    PERFORM VARYING I FROM 1 BY 1 UNTIL I > WS-COUNT
+        MOVE T-ORDER (I) TO J
+        MOVE T-FLEET (J) TO V-FLEET
+        READ VEHICLES KEY IS V-FLEET
+        PERFORM CHECK-STATUS
+        IF WS-STATUS (1:1) = "0" AND V-PLATE NOT = T-PLATE (J)
+            PERFORM WRONG-RECORD
+        END-IF
+    END-PERFORM
+    PERFORM END-PHASE.
+
+PHASE-READ-DESC.
+    MOVE "read-alt2" TO WS-PHASE
+    PERFORM BEGIN-PHASE
+    PERFORM VARYING I FROM 1 BY 1 UNTIL I > WS-COUNT
+        MOVE T-ORDER (I) TO J
+        MOVE T-DESC (J) TO V-DESC
+        READ VEHICLES KEY IS V-DESC
+        PERFORM CHECK-STATUS
+        IF WS-STATUS (1:1) = "0" AND V-DESC NOT = T-DESC (J)
+            PERFORM WRONG-RECORD
+        END-IF
+    END-PERFORM
+    PERFORM END-PHASE.
+
+PHASE-NEXT-PRIME.
+    MOVE "next-prime" TO WS-PHASE
+    PERFORM BEGIN-PHASE
+    MOVE LOW-VALUES TO V-PLATE
+    START VEHICLES KEY IS NOT LESS THAN V-PLATE
+    PERFORM CHECK-STATUS
+    PERFORM READ-TO-END
+    PERFORM END-PHASE.
+
+PHASE-NEXT-FLEET.
+    MOVE "next-alt1" TO WS-PHASE
+    PERFORM BEGIN-PHASE
+    MOVE LOW-VALUES TO V-FLEET
+    START VEHICLES KEY IS NOT LESS THAN V-FLEET
+    PERFORM CHECK-STATUS
+    PERFORM READ-TO-END
+    PERFORM END-PHASE.
+
+PHASE-NEXT-DESC.
+    MOVE "next-alt2" TO WS-PHASE
+    PERFORM BEGIN-PHASE
+    MOVE LOW-VALUES TO V-DESC
+    START VEHICLES KEY IS NOT LESS THAN V-DESC
+    PERFORM CHECK-STATUS
+    PERFORM READ-TO-END
+    PERFORM END-PHASE.
+
+*> Counts the reads that returned a record; a pass that does not meet every
+*> record once counts as one error.
+READ-TO-END.
+    MOVE 0 TO WS-OPS
+    PERFORM UNTIL EXIT
+        READ VEHICLES NEXT RECORD
+        IF WS-STATUS = "10"
+            EXIT PERFORM
+        END-IF
+        PERFORM CHECK-STATUS
+        IF WS-STATUS (1:1) NOT = "0"
+            EXIT PERFORM
+        END-IF
+        ADD 1 TO WS-OPS
+    END-PERFORM
+    IF WS-OPS NOT = WS-COUNT
+        MOVE WS-OPS TO I
+        PERFORM WRONG-RECORD
+    END-IF.
+
+PHASE-REWRITE.
+    MOVE "rewrite" TO WS-PHASE
+    PERFORM BEGIN-PHASE
+    PERFORM VARYING I FROM 1 BY 1 UNTIL I > WS-COUNT
+        MOVE T-ORDER (I) TO J
+        MOVE T-PLATE (J) TO V-PLATE
+        MOVE T-FLEET (J) TO V-FLEET
+        MOVE T-DESC (J)  TO V-DESC
+        MOVE WS-SECOND-TAIL TO V-REST
+        REWRITE VEHICLE
+        PERFORM CHECK-STATUS
+    END-PERFORM
+    PERFORM END-PHASE.
+
+PHASE-DELETE.
+    MOVE "delete" TO WS-PHASE
+    PERFORM BEGIN-PHASE
+    PERFORM VARYING I FROM 1 BY 1 UNTIL I > WS-COUNT
+        MOVE T-ORDER (I) TO J
+        MOVE T-PLATE (J) TO V-PLATE
+        DELETE VEHICLES RECORD
+        PERFORM CHECK-STATUS
+    END-PERFORM
+    PERFORM END-PHASE.
+
+BEGIN-PHASE.
+    MOVE 0 TO WS-ERRORS
+    MOVE WS-COUNT TO WS-OPS
+    CALL STATIC "clock_gettime" USING BY VALUE 1 BY REFERENCE WS-TS
+    COMPUTE WS-START-NS = TS-SEC * 1000000000 + TS-NSEC.
+
+END-PHASE.
+    CALL STATIC "clock_gettime" USING BY VALUE 1 BY REFERENCE WS-TS
+    COMPUTE WS-ELAPSED-NS = TS-SEC * 1000000000 + TS-NSEC - WS-START-NS
+    MOVE WS-COUNT TO WS-SHOW
+    MOVE WS-ELAPSED-NS TO WS-SHOW-NS
+    DISPLAY "PEER " FUNCTION TRIM(WS-PHASE) " "
+        FUNCTION TRIM(WS-SHOW) " " FUNCTION TRIM(WS-SHOW-NS)
+    IF WS-ERRORS > 0
+        MOVE WS-ERRORS TO WS-SHOW
+        DISPLAY "PEER-ERRORS " FUNCTION TRIM(WS-PHASE) " "
+            FUNCTION TRIM(WS-SHOW)
+    END-IF.
+
+*> Statuses of class "0" are successes ("02": more records with this
+*> alternate key follow).
+CHECK-STATUS.
+    IF WS-STATUS (1:1) NOT = "0"
+        PERFORM REPORT-ERROR
+    END-IF.
+
+WRONG-RECORD.
+    MOVE "WR" TO WS-STATUS
+    PERFORM REPORT-ERROR.
+
+REPORT-ERROR.
+    ADD 1 TO WS-ERRORS
+    IF WS-ERRORS = 1
+        MOVE I TO WS-SHOW
+        DISPLAY "PEER-ERROR " FUNCTION TRIM(WS-PHASE) " "
+            FUNCTION TRIM(WS-SHOW) " " WS-STATUS
+    END-IF.
