@@ -1,0 +1,60 @@
+#include "tools/qvdata/text_lines.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace qv::qvdata {
+
+std::vector<std::string_view> SplitLines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  while (!bytes.empty()) {
+    const std::size_t lf = bytes.find('\n');
+    std::string_view line = bytes.substr(0, lf);
+    if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (lf == std::string_view::npos) break;
+    bytes.remove_prefix(lf + 1);
+  }
+  return lines;
+}
+
+bool RecordLine(std::string_view record, bool trim, std::size_t keep, std::string* line) {
+  if (trim) {
+    while (record.size() > keep && record.back() == ' ') record.remove_suffix(1);
+  }
+  if (record.find('\n') != std::string_view::npos || (!record.empty() && record.back() == '\r')) {
+    return false;
+  }
+  line->assign(record);
+  line->push_back('\n');
+  return true;
+}
+
+bool ReadHostFile(const std::string& host_path, std::string* bytes, std::string* why) {
+  std::ifstream in(host_path, std::ios::binary);
+  if (!in) {
+    *why = "cannot read " + host_path + ": " + std::strerror(errno);
+    return false;
+  }
+  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    *why = "cannot read " + host_path;
+    return false;
+  }
+  return true;
+}
+
+bool WriteHostFile(const std::string& host_path, std::string_view bytes, std::string* why) {
+  std::ofstream out(host_path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) {
+    *why = "cannot write " + host_path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qv::qvdata
