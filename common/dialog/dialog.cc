@@ -1,0 +1,106 @@
+#include "common/dialog/dialog.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/forms/control_block.h"
+#include "platform/forms/forms.h"
+#include "platform/sys/fields.h"
+#include "platform/sys/text.h"
+
+namespace qv::dialog {
+namespace {
+
+namespace cb = qv::forms;
+
+// The control block's character fields; everything else is binary.
+struct TextSpan {
+  int offset;
+  int length;
+};
+constexpr TextSpan kTextFields[] = {
+    {20, 64}, {90, 6}, {cb::kControlValueAt, 1}, {cb::kProcedureAt, cb::kProcedureLength},
+    {134, 8}, {cb::kDefinitionAt, cb::kDefinitionLength}};
+
+}  // namespace
+
+Dialog::Dialog(DialogSpec spec, char* data, int data_length)
+    : spec_(std::move(spec)), data_(data), data_length_(data_length) {}
+
+void Dialog::ClearControlBlock() {
+  control_.fill('\0');
+  for (const TextSpan& t : kTextFields) std::memset(control_.data() + t.offset, ' ', t.length);
+}
+
+bool Dialog::StartDialog(const std::function<void(char* data)>& init) {
+  ClearControlBlock();
+  if (init) {
+    init(data_);
+  } else {
+    std::memset(data_, ' ', data_length_);
+  }
+  char* c = control_.data();
+  cb::PutBinary(c, cb::kDataVersionAt, 4, spec_.data_version);
+  cb::PutBinary(c, cb::kControlVersionAt, 1, cb::kControlBlockVersion);
+  c[cb::kControlValueAt] = spec_.first_control;
+  qv::sys::PutBytes(c, cb::kDefinitionAt, cb::kDefinitionLength, spec_.definition);
+  return_code_ = cb::FormsRun(c, data_, data_length_);
+  const int error = error_code();
+  if (error != 0) {
+    WriteErrorLine(error);
+    return false;
+  }
+  return true;
+}
+
+void Dialog::SetProcedure(std::string_view name) {
+  qv::sys::PutBytes(control_.data(), cb::kProcedureAt, cb::kProcedureLength, name);
+}
+
+int Dialog::AfterLaterCall(int rc) {
+  return_code_ = rc;
+  const int error = error_code();
+  if (error != 0) {
+    WriteErrorLine(error);
+    set_action(spec_.leave_code);
+  }
+  return return_code_;
+}
+
+int Dialog::CallDialog() {
+  control_[cb::kControlValueAt] = 'C';
+  return AfterLaterCall(cb::FormsRun(control_.data(), data_, data_length_));
+}
+
+int Dialog::CallDialog(std::string_view procedure) {
+  SetProcedure(procedure);
+  return CallDialog();
+}
+
+void Dialog::PutMessage(std::string_view utf8) {
+  if (spec_.message_offset == kNoMessageField) return;
+  qv::sys::PutText(data_ + spec_.message_offset, spec_.message_width, utf8);
+}
+
+int Dialog::ShowMessage(std::string_view utf8) {
+  SetProcedure("MENSAGEM");
+  if (spec_.message_offset != kNoMessageField) {
+    PutMessage(utf8);
+    return CallDialog();
+  }
+  std::string text(spec_.message_width, ' ');
+  qv::sys::PutText(text.data(), text.size(), utf8);
+  control_[cb::kControlValueAt] = 'C';
+  return AfterLaterCall(cb::FormsMessage(control_.data(), text.data(), static_cast<int>(text.size())));
+}
+
+int Dialog::error_code() const {
+  return static_cast<int>(cb::GetBinary(control_.data(), cb::kErrorCodeAt, 2));
+}
+
+void WriteErrorLine(int code) {
+  std::printf("Dialog Error%05d\n", code);
+  std::fflush(stdout);
+}
+
+}  // namespace qv::dialog

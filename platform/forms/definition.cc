@@ -1,0 +1,208 @@
+#include "platform/forms/definition.h"
+
+#include <charconv>
+
+namespace qv::forms {
+
+bool Procedure::Offers(char code) const {
+  for (const Button& b : buttons) {
+    if (b.code == code) return true;
+  }
+  for (const KeyBinding& k : keys) {
+    if (k.code == code) return true;
+  }
+  for (const ShowItem& item : items) {
+    if (item.kind == ShowItem::Kind::kTable && item.select_code == code && code != 0) return true;
+  }
+  return false;
+}
+
+bool Procedure::OffersAny() const {
+  if (!buttons.empty() || !keys.empty()) return true;
+  for (const ShowItem& item : items) {
+    if (item.kind == ShowItem::Kind::kTable && item.select_code != 0) return true;
+  }
+  return false;
+}
+
+const Procedure* Definition::FindProcedure(std::string_view name) const {
+  for (const Procedure& p : procedures) {
+    if (p.name == name) return &p;
+  }
+  return nullptr;
+}
+
+const FieldDecl* Definition::FindField(std::string_view name) const {
+  for (const FieldDecl& f : fields) {
+    if (f.name == name) return &f;
+  }
+  return nullptr;
+}
+
+const TableDecl* Definition::FindTable(std::string_view name) const {
+  for (const TableDecl& t : tables) {
+    if (t.name == name) return &t;
+  }
+  return nullptr;
+}
+
+const Layout* Definition::FindLayout(std::string_view name) const {
+  for (const Layout& l : layouts) {
+    if (l.name == name) return &l;
+  }
+  return nullptr;
+}
+
+bool LayoutHasPassword(const Definition& def, int layout) {
+  if (layout < 0 || layout >= static_cast<int>(def.layouts.size())) return false;
+  for (const FieldDecl& f : def.layouts[layout].fields) {
+    if (f.password) return true;
+    if (f.kind == FieldKind::kRecord && LayoutHasPassword(def, f.layout)) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// One segment of a path: a name and, for a table, a row number.
+struct Segment {
+  std::string_view name;
+  int row = 0;  // 0: no index
+  bool indexed = false;
+};
+
+bool SplitSegment(std::string_view text, Segment* seg, std::string* why) {
+  const std::size_t open = text.find('[');
+  if (open == std::string_view::npos) {
+    seg->name = text;
+  } else {
+    if (text.back() != ']') {
+      *why = "bad row index in \"" + std::string(text) + "\"";
+      return false;
+    }
+    seg->name = text.substr(0, open);
+    const std::string_view digits = text.substr(open + 1, text.size() - open - 2);
+    int row = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), row);
+    if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty()) {
+      *why = "bad row index in \"" + std::string(text) + "\"";
+      return false;
+    }
+    seg->row = row;
+    seg->indexed = true;
+  }
+  if (seg->name.empty()) {
+    *why = "empty name in a field path";
+    return false;
+  }
+  return true;
+}
+
+void AsLeaf(const FieldDecl& f, int base, FieldRef* out) {
+  out->offset = base + f.offset;
+  out->length = f.length;
+  out->kind = f.kind;
+  out->decimals = f.decimals;
+  out->is_signed = f.is_signed;
+  out->password = f.password;
+  out->raw = false;
+}
+
+}  // namespace
+
+bool ResolveField(const Definition& def, std::string_view path, FieldRef* out, std::string* why) {
+  std::string local_why;
+  if (why == nullptr) why = &local_why;
+  std::vector<Segment> segs;
+  for (std::size_t start = 0;;) {
+    const std::size_t dot = path.find('.', start);
+    Segment seg;
+    if (!SplitSegment(path.substr(start, dot == std::string_view::npos ? dot : dot - start), &seg,
+                      why)) {
+      return false;
+    }
+    segs.push_back(seg);
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+
+  int base = 0;
+  int layout = -1;  // the layout the next segment is looked up in
+  const Segment& first = segs[0];
+  if (const TableDecl* t = def.FindTable(first.name)) {
+    if (!first.indexed) {
+      if (segs.size() > 1) {
+        *why = "table " + t->name + " needs a row number before \".\"";
+        return false;
+      }
+      *out = FieldRef{t->offset, t->rows * t->row_length, FieldKind::kText, 0, false,
+                      LayoutHasPassword(def, t->layout), true};
+      return true;
+    }
+    if (first.row < 1 || first.row > t->rows) {
+      *why = "row " + std::to_string(first.row) + " is outside table " + t->name + " (1 to " +
+             std::to_string(t->rows) + ")";
+      return false;
+    }
+    base = t->offset + (first.row - 1) * t->row_length;
+    if (segs.size() == 1) {
+      *out = FieldRef{base, t->row_length, FieldKind::kText, 0, false,
+                      LayoutHasPassword(def, t->layout), true};
+      return true;
+    }
+    layout = t->layout;
+  } else {
+    if (first.indexed) {
+      *why = "\"" + std::string(first.name) + "\" is not a table";
+      return false;
+    }
+    const FieldDecl* f = def.FindField(first.name);
+    if (f == nullptr) {
+      *why = "no field " + std::string(first.name);
+      return false;
+    }
+    AsLeaf(*f, 0, out);
+    if (f->kind == FieldKind::kRecord) {
+      out->raw = true;
+      out->kind = FieldKind::kText;
+      out->password = LayoutHasPassword(def, f->layout);
+      layout = f->layout;
+      base = f->offset;
+    }
+    if (segs.size() == 1) return true;
+    if (f->kind != FieldKind::kRecord) {
+      *why = f->name + " is not a record";
+      return false;
+    }
+  }
+
+  for (std::size_t i = 1; i < segs.size(); ++i) {
+    const Segment& seg = segs[i];
+    if (seg.indexed) {
+      *why = "only a table takes a row number (\"" + std::string(seg.name) + "\")";
+      return false;
+    }
+    const FieldDecl* found = nullptr;
+    for (const FieldDecl& f : def.layouts[layout].fields) {
+      if (f.name == seg.name) found = &f;
+    }
+    if (found == nullptr) {
+      *why = "no field " + std::string(seg.name) + " in layout " + def.layouts[layout].name;
+      return false;
+    }
+    AsLeaf(*found, base, out);
+    if (found->kind == FieldKind::kRecord) {
+      out->raw = true;
+      out->kind = FieldKind::kText;
+      out->password = LayoutHasPassword(def, found->layout);
+      layout = found->layout;
+      base = base + found->offset;
+    } else if (i + 1 < segs.size()) {
+      *why = found->name + " is not a record";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace qv::forms

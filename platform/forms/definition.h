@@ -1,0 +1,147 @@
+// A screen definition: what one program's screens show of its data block and
+// what the user can do there. It is read from the program's definition file
+// (docs/forms.md gives the format) and shared by every front end: the scripted
+// one reads and writes the named fields, an interactive one lays out labels,
+// groups, tables, buttons and keys from the same declarations.
+//
+// Offsets of top-level fields, records and tables count from the start of the
+// data block; those of a layout's fields from the start of the layout. Field
+// names are unique within their scope (the data block, or one layout).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv::forms {
+
+enum class FieldKind {
+  kText,    // characters, shown and typed as text
+  kDigits,  // unsigned decimal digits with implied decimals (sign in the last
+            // digit when signed)
+  kDate,    // 8 digits, DDMMYYYY on screens
+  kFlag,    // one character
+  kRecord,  // a layout placed at an offset
+};
+
+struct FieldDecl {
+  std::string name;
+  int offset = 0;
+  int length = 0;
+  FieldKind kind = FieldKind::kText;
+  int decimals = 0;          // digits only
+  bool is_signed = false;    // digits only
+  bool password = false;     // never shown, logged or written to a transcript
+  std::string choices;       // a table whose rows the user picks from; the field
+                             // holds the 1-based number of the chosen row
+  std::string label;
+  int layout = -1;           // records: index into Definition::layouts
+  int line = 0;              // where it was declared
+};
+
+struct Layout {
+  std::string name;
+  int length = 0;
+  std::vector<FieldDecl> fields;
+};
+
+struct TableDecl {
+  std::string name;
+  int offset = 0;
+  int layout = -1;           // the row layout
+  int rows = 0;
+  std::string count_field;   // top-level digits field holding the rows in use
+  std::string label;
+  int line = 0;
+  int row_length = 0;        // the row layout's length
+};
+
+// One entry of a procedure's screen, in display order.
+struct ShowItem {
+  enum class Kind { kField, kTable };
+  Kind kind = Kind::kField;
+  std::string name;          // a field path (REC.FIELD) or a table name
+  bool editable = false;
+  std::string label;         // empty: the declaration's label
+  std::string group;         // the group it belongs to ("" none)
+  // Tables only.
+  std::vector<std::string> columns;       // shown columns, empty: all
+  std::vector<std::string> edit_columns;  // columns the user may change
+  std::string select_column;              // a chosen row copies this column...
+  std::string select_into;                // ...into this field
+  char select_code = 0;                   // ...and returns this action code
+};
+
+struct Button {
+  char code = 0;
+  std::string label;
+  std::string key;           // "" none
+};
+
+struct KeyBinding {
+  std::string key;
+  char code = 0;
+};
+
+struct Procedure {
+  std::string name;
+  std::string title;
+  bool immediate = false;    // returns at once, without waiting for the user
+  char immediate_code = 0;   // the action code it then returns (0: unchanged)
+  std::vector<ShowItem> items;
+  std::vector<Button> buttons;
+  std::vector<KeyBinding> keys;
+  int line = 0;
+
+  // True when a button, a key or a table selection returns this code.
+  bool Offers(char code) const;
+  // True when the procedure offers any action code at all; one that offers
+  // none is closed by an OK that leaves the action code as it was.
+  bool OffersAny() const;
+};
+
+struct Definition {
+  std::string program;
+  std::uint32_t version = 0;
+  int size = 0;
+  int action_offset = 0;
+  std::string message_field;  // "" when the program has no message field
+  std::string kind_field;     // the message kind, "" none
+  std::string start;          // procedure of the first call, "" none
+  std::vector<Layout> layouts;
+  std::vector<FieldDecl> fields;
+  std::vector<TableDecl> tables;
+  std::vector<Procedure> procedures;
+  std::string source;         // the file it was read from
+
+  const Procedure* FindProcedure(std::string_view name) const;
+  const FieldDecl* FindField(std::string_view name) const;
+  const TableDecl* FindTable(std::string_view name) const;
+  const Layout* FindLayout(std::string_view name) const;
+};
+
+// A field named by a path, resolved to its place in the data block:
+//   NAME              a top-level field, record or table (a whole record or
+//                     table reads and writes as raw characters)
+//   REC.FIELD         a field of a record, to any depth
+//   TABLE[n]          row n (1-based) of a table, as raw characters
+//   TABLE[n].FIELD    a field of that row
+struct FieldRef {
+  int offset = 0;
+  int length = 0;
+  FieldKind kind = FieldKind::kText;
+  int decimals = 0;
+  bool is_signed = false;
+  bool password = false;     // also when a whole record or row holds one
+  bool raw = false;          // a whole record, row or table
+};
+
+// Resolves a path. On failure `why` says which part is unknown.
+bool ResolveField(const Definition& def, std::string_view path, FieldRef* out,
+                  std::string* why);
+
+// True when the layout holds a password field, at any depth.
+bool LayoutHasPassword(const Definition& def, int layout);
+
+}  // namespace qv::forms

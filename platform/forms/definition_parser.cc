@@ -1,0 +1,546 @@
+#include "platform/forms/definition_parser.h"
+
+#include <charconv>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/forms/line_tokens.h"
+#include "platform/sys/paths.h"
+
+namespace qv::forms {
+namespace {
+
+class Parser {
+ public:
+  Parser(const std::string& source, Definition* def, std::string* why)
+      : source_(source), def_(def), why_(why) {}
+
+  bool Run(const std::vector<TokenLine>& lines) {
+    for (const TokenLine& line : lines) {
+      line_ = line.number;
+      if (!Statement(line.tokens)) return false;
+    }
+    if (scope_ != Scope::kTop) {
+      line_ = open_line_;
+      return Fail(std::string(scope_ == Scope::kLayout ? "layout" : "procedure") +
+                  " is not closed by \"end\"");
+    }
+    return Validate();
+  }
+
+ private:
+  enum class Scope { kTop, kLayout, kProcedure };
+
+  bool Fail(const std::string& what) {
+    *why_ = source_ + (line_ > 0 ? " line " + std::to_string(line_) : std::string()) + ": " + what;
+    return false;
+  }
+
+  static bool Number(const Token& t, long long* out) {
+    if (t.quoted || t.text.empty()) return false;
+    const auto [end, ec] = std::from_chars(t.text.data(), t.text.data() + t.text.size(), *out);
+    return ec == std::errc() && end == t.text.data() + t.text.size() && *out >= 0;
+  }
+
+  bool NumberArg(const std::vector<Token>& t, std::size_t i, const char* what, long long max,
+                 long long* out) {
+    if (i >= t.size() || !Number(t[i], out) || *out > max) {
+      return Fail(std::string("expected ") + what + " as a number");
+    }
+    return true;
+  }
+
+  static bool IsName(const Token& t, bool hyphens) {
+    if (t.quoted || t.text.empty()) return false;
+    for (const char c : t.text) {
+      const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c == '_' || (hyphens && c == '-');
+      if (!ok) return false;
+    }
+    return true;
+  }
+
+  bool NameArg(const std::vector<Token>& t, std::size_t i, const char* what, bool hyphens,
+               std::string* out) {
+    if (i >= t.size() || !IsName(t[i], hyphens)) return Fail(std::string("expected ") + what);
+    *out = t[i].text;
+    return true;
+  }
+
+  // An action code: one printable ASCII character, bare or in quotes.
+  bool CodeArg(const std::vector<Token>& t, std::size_t i, char* out) {
+    if (i >= t.size() || t[i].text.size() != 1 || t[i].text[0] < 0x20 || t[i].text[0] > 0x7E) {
+      return Fail("expected an action code (one character)");
+    }
+    *out = t[i].text[0];
+    return true;
+  }
+
+  // The optional quoted label that ends a declaration.
+  bool TrailingLabel(const std::vector<Token>& t, std::size_t i, std::string* label) {
+    if (i == t.size()) return true;
+    if (i + 1 == t.size() && t[i].quoted) {
+      *label = t[i].text;
+      return true;
+    }
+    return Fail("unexpected \"" + t[i].text + "\"");
+  }
+
+  bool Statement(const std::vector<Token>& t) {
+    const Token& word = t[0];
+    if (word.quoted) return Fail("a line must start with a keyword");
+    const std::string& k = word.text;
+    if (k == "end") {
+      if (scope_ == Scope::kTop) return Fail("\"end\" without layout or procedure");
+      if (t.size() != 1) return Fail("\"end\" takes nothing after it");
+      scope_ = Scope::kTop;
+      return true;
+    }
+    switch (scope_) {
+      case Scope::kTop:
+        return TopStatement(t);
+      case Scope::kLayout:
+        if (k == "field" || k == "record") {
+          return FieldStatement(t, &def_->layouts.back().fields, def_->layouts.back().length);
+        }
+        return Fail("\"" + k + "\" is not allowed in a layout");
+      case Scope::kProcedure:
+        return ProcedureStatement(t);
+    }
+    return false;
+  }
+
+  bool Once(const std::string& k) {
+    if (!seen_.insert(k).second) return Fail("\"" + k + "\" given twice");
+    return true;
+  }
+
+  bool TopStatement(const std::vector<Token>& t) {
+    const std::string& k = t[0].text;
+    long long n = 0;
+    if (k == "program") {
+      if (!Once(k) || !NameArg(t, 1, "a program name", false, &def_->program)) return false;
+      return Exact(t, 2);
+    }
+    if (k == "version") {
+      if (!Once(k) || !NumberArg(t, 1, "the data-block version", 0xFFFFFFFFLL, &n)) return false;
+      def_->version = static_cast<std::uint32_t>(n);
+      return Exact(t, 2);
+    }
+    if (k == "size") {
+      if (!Once(k) || !NumberArg(t, 1, "the data-block size", 1 << 24, &n)) return false;
+      if (n == 0) return Fail("the data-block size must be above 0");
+      def_->size = static_cast<int>(n);
+      return Exact(t, 2);
+    }
+    if (k == "action") {
+      if (!Once(k) || !NumberArg(t, 1, "the action-code offset", 1 << 24, &n)) return false;
+      def_->action_offset = static_cast<int>(n);
+      return Exact(t, 2);
+    }
+    if (k == "message") {
+      if (!Once(k) || !NameArg(t, 1, "the message field's name", false, &def_->message_field)) {
+        return false;
+      }
+      if (t.size() == 2) return true;
+      if (t.size() == 4 && t[2].text == "kind" && !t[2].quoted) {
+        return NameArg(t, 3, "the message kind field's name", false, &def_->kind_field);
+      }
+      return Fail("expected \"message FIELD\" or \"message FIELD kind FIELD\"");
+    }
+    if (k == "start") {
+      if (!Once(k) || !NameArg(t, 1, "a procedure name", true, &def_->start)) return false;
+      return Exact(t, 2);
+    }
+    if (k == "layout") {
+      Layout layout;
+      if (!NameArg(t, 1, "a layout name", false, &layout.name)) return false;
+      if (!NumberArg(t, 2, "the layout length", 1 << 24, &n) || n == 0) {
+        return Fail("expected the layout length as a number above 0");
+      }
+      layout.length = static_cast<int>(n);
+      if (def_->FindLayout(layout.name) != nullptr) return Fail("layout " + layout.name + " declared twice");
+      def_->layouts.push_back(std::move(layout));
+      scope_ = Scope::kLayout;
+      open_line_ = line_;
+      return Exact(t, 3);
+    }
+    if (k == "field" || k == "record") {
+      if (def_->size == 0) return Fail("\"size\" must come before the fields");
+      return FieldStatement(t, &def_->fields, def_->size);
+    }
+    if (k == "table") return TableStatement(t);
+    if (k == "procedure") {
+      Procedure p;
+      p.line = line_;
+      if (!NameArg(t, 1, "a procedure name", true, &p.name)) return false;
+      if (!TrailingLabel(t, 2, &p.title)) return false;
+      if (def_->FindProcedure(p.name) != nullptr) return Fail("procedure " + p.name + " declared twice");
+      def_->procedures.push_back(std::move(p));
+      scope_ = Scope::kProcedure;
+      open_line_ = line_;
+      group_.clear();
+      return true;
+    }
+    return Fail("unknown keyword \"" + k + "\"");
+  }
+
+  bool Exact(const std::vector<Token>& t, std::size_t n) {
+    if (t.size() != n) return Fail("unexpected \"" + t[n].text + "\"");
+    return true;
+  }
+
+  static bool NameTaken(const std::vector<FieldDecl>& fields, const std::string& name) {
+    for (const FieldDecl& f : fields) {
+      if (f.name == name) return true;
+    }
+    return false;
+  }
+
+  bool FieldStatement(const std::vector<Token>& t, std::vector<FieldDecl>* scope, int limit) {
+    FieldDecl f;
+    f.line = line_;
+    long long n = 0;
+    if (!NameArg(t, 1, "a field name", false, &f.name)) return false;
+    if (!NumberArg(t, 2, "the offset", 1 << 24, &n)) return false;
+    f.offset = static_cast<int>(n);
+    std::size_t i = 0;
+    if (t[0].text == "record") {
+      std::string layout;
+      if (!NameArg(t, 3, "a layout name", false, &layout)) return false;
+      const Layout* l = def_->FindLayout(layout);
+      if (l == nullptr) return Fail("no layout " + layout + " (declare it before its use)");
+      if (scope_ == Scope::kLayout && l == &def_->layouts.back()) {
+        return Fail("a layout cannot hold itself");
+      }
+      f.kind = FieldKind::kRecord;
+      f.layout = static_cast<int>(l - def_->layouts.data());
+      f.length = l->length;
+      i = 4;
+    } else {
+      if (!NumberArg(t, 3, "the length", 1 << 24, &n) || n == 0) {
+        return Fail("expected the length as a number above 0");
+      }
+      f.length = static_cast<int>(n);
+      if (t.size() <= 4 || t[4].quoted) return Fail("expected the kind: text, digits, date or flag");
+      const std::string& kind = t[4].text;
+      if (kind == "text") {
+        f.kind = FieldKind::kText;
+      } else if (kind == "digits") {
+        f.kind = FieldKind::kDigits;
+        if (f.length > 76) return Fail("a digits field holds at most 76 digits");
+      } else if (kind == "date") {
+        f.kind = FieldKind::kDate;
+        if (f.length != 8) return Fail("a date field is 8 long");
+      } else if (kind == "flag") {
+        f.kind = FieldKind::kFlag;
+        if (f.length != 1) return Fail("a flag field is 1 long");
+      } else {
+        return Fail("unknown kind \"" + kind + "\" (text, digits, date or flag)");
+      }
+      i = 5;
+    }
+    for (; i < t.size(); ++i) {
+      if (t[i].quoted) {
+        if (i + 1 != t.size()) return Fail("the label must come last");
+        f.label = t[i].text;
+        break;
+      }
+      const std::string& opt = t[i].text;
+      if (opt == "decimals" && f.kind == FieldKind::kDigits) {
+        if (!NumberArg(t, ++i, "the number of decimals", f.length, &n)) return false;
+        f.decimals = static_cast<int>(n);
+      } else if (opt == "signed" && f.kind == FieldKind::kDigits) {
+        f.is_signed = true;
+      } else if (opt == "password" && (f.kind == FieldKind::kText || f.kind == FieldKind::kDigits)) {
+        f.password = true;
+      } else if (opt == "choices" && f.kind == FieldKind::kDigits) {
+        if (!NameArg(t, ++i, "a table name", false, &f.choices)) return false;
+      } else {
+        return Fail("unknown or misplaced option \"" + opt + "\"");
+      }
+    }
+    if (static_cast<long long>(f.offset) + f.length > limit) {
+      return Fail(f.name + " (offset " + std::to_string(f.offset) + ", length " +
+                  std::to_string(f.length) + ") runs past the end (" + std::to_string(limit) + ")");
+    }
+    if (NameTaken(*scope, f.name) || (scope == &def_->fields && def_->FindTable(f.name))) {
+      return Fail(f.name + " declared twice");
+    }
+    scope->push_back(std::move(f));
+    return true;
+  }
+
+  bool TableStatement(const std::vector<Token>& t) {
+    if (def_->size == 0) return Fail("\"size\" must come before the tables");
+    TableDecl tab;
+    tab.line = line_;
+    long long n = 0;
+    std::string layout;
+    if (!NameArg(t, 1, "a table name", false, &tab.name)) return false;
+    if (!NumberArg(t, 2, "the offset", 1 << 24, &n)) return false;
+    tab.offset = static_cast<int>(n);
+    if (!NameArg(t, 3, "the row layout's name", false, &layout)) return false;
+    const Layout* l = def_->FindLayout(layout);
+    if (l == nullptr) return Fail("no layout " + layout + " (declare it before its use)");
+    tab.layout = static_cast<int>(l - def_->layouts.data());
+    tab.row_length = l->length;
+    if (t.size() < 6 || t[4].text != "rows" || t[4].quoted || !Number(t[5], &n) || n == 0 ||
+        n > (1 << 20)) {
+      return Fail("expected \"rows N\" with N above 0");
+    }
+    tab.rows = static_cast<int>(n);
+    std::size_t i = 6;
+    if (i < t.size() && !t[i].quoted && t[i].text == "count") {
+      if (!NameArg(t, i + 1, "the count field's name", false, &tab.count_field)) return false;
+      i += 2;
+    }
+    if (!TrailingLabel(t, i, &tab.label)) return false;
+    if (static_cast<long long>(tab.offset) + static_cast<long long>(tab.rows) * tab.row_length >
+        def_->size) {
+      return Fail("table " + tab.name + " runs past the end of the data block");
+    }
+    if (def_->FindTable(tab.name) || def_->FindField(tab.name)) {
+      return Fail(tab.name + " declared twice");
+    }
+    def_->tables.push_back(std::move(tab));
+    return true;
+  }
+
+  bool ProcedureStatement(const std::vector<Token>& t) {
+    Procedure& p = def_->procedures.back();
+    const std::string& k = t[0].text;
+    if (k == "immediate") {
+      p.immediate = true;
+      if (t.size() == 1) return true;
+      return CodeArg(t, 1, &p.immediate_code) && Exact(t, 2);
+    }
+    if (k == "group") {
+      group_.clear();
+      return TrailingLabel(t, 1, &group_);
+    }
+    if (k == "show" || k == "edit") {
+      ShowItem item;
+      item.kind = ShowItem::Kind::kField;
+      item.editable = k == "edit";
+      item.group = group_;
+      if (t.size() < 2 || t[1].quoted) return Fail("expected a field name");
+      item.name = t[1].text;
+      if (!TrailingLabel(t, 2, &item.label)) return false;
+      uses_.push_back({line_, &p - def_->procedures.data(), p.items.size()});
+      p.items.push_back(std::move(item));
+      return true;
+    }
+    if (k == "table") return ProcedureTable(t, &p);
+    if (k == "button") {
+      Button b;
+      if (!CodeArg(t, 1, &b.code)) return false;
+      if (t.size() < 3 || !t[2].quoted) return Fail("expected the button's label in quotes");
+      b.label = t[2].text;
+      if (t.size() > 3) {
+        if (t.size() != 5 || t[3].text != "key" || t[3].quoted) return Fail("expected \"key KEY\"");
+        if (!NameArg(t, 4, "a key name", true, &b.key)) return false;
+      }
+      p.buttons.push_back(std::move(b));
+      return true;
+    }
+    if (k == "key") {
+      KeyBinding kb;
+      if (!NameArg(t, 1, "a key name", true, &kb.key) || !CodeArg(t, 2, &kb.code) || !Exact(t, 3)) {
+        return false;
+      }
+      p.keys.push_back(std::move(kb));
+      return true;
+    }
+    return Fail("\"" + k + "\" is not allowed in a procedure");
+  }
+
+  bool ProcedureTable(const std::vector<Token>& t, Procedure* p) {
+    ShowItem item;
+    item.kind = ShowItem::Kind::kTable;
+    item.group = group_;
+    if (!NameArg(t, 1, "a table name", false, &item.name)) return false;
+    std::size_t i = 2;
+    while (i < t.size()) {
+      if (t[i].quoted) {
+        if (i + 1 != t.size()) return Fail("the label must come last");
+        item.label = t[i].text;
+        break;
+      }
+      const std::string& opt = t[i].text;
+      if (opt == "columns" || opt == "edit") {
+        std::vector<std::string>* list = opt == "columns" ? &item.columns : &item.edit_columns;
+        ++i;
+        while (i < t.size() && IsName(t[i], false) && t[i].text != "columns" &&
+               t[i].text != "edit" && t[i].text != "select") {
+          list->push_back(t[i++].text);
+        }
+        if (list->empty()) return Fail("\"" + opt + "\" needs at least one column");
+        item.editable = item.editable || opt == "edit";
+      } else if (opt == "select") {
+        if (i + 5 >= t.size() || t[i + 2].quoted || t[i + 2].text != "into" || t[i + 4].quoted ||
+            t[i + 4].text != "code") {
+          return Fail("expected \"select COLUMN into FIELD code CODE\"");
+        }
+        if (!NameArg(t, i + 1, "a column name", false, &item.select_column)) return false;
+        item.select_into = t[i + 3].text;
+        if (!CodeArg(t, i + 5, &item.select_code)) return false;
+        i += 6;
+      } else {
+        return Fail("unknown table option \"" + opt + "\"");
+      }
+    }
+    uses_.push_back({line_, p - def_->procedures.data(), p->items.size()});
+    p->items.push_back(std::move(item));
+    return true;
+  }
+
+  // Checks that need the whole file: names used before their declaration.
+  bool Validate() {
+    line_ = 0;
+    if (def_->program.empty()) return Fail("\"program\" is missing");
+    if (seen_.count("version") == 0) return Fail("\"version\" is missing");
+    if (def_->size == 0) return Fail("\"size\" is missing");
+    if (def_->action_offset >= def_->size) return Fail("the action-code offset lies past the end");
+    if (!def_->message_field.empty()) {
+      const FieldDecl* f = def_->FindField(def_->message_field);
+      if (f == nullptr || f->kind != FieldKind::kText) {
+        return Fail("the message field " + def_->message_field + " is not a text field");
+      }
+    }
+    if (!def_->kind_field.empty() && def_->FindField(def_->kind_field) == nullptr) {
+      return Fail("no field " + def_->kind_field + " for the message kind");
+    }
+    if (!def_->start.empty() && def_->FindProcedure(def_->start) == nullptr) {
+      return Fail("no procedure " + def_->start + " for \"start\"");
+    }
+    for (const TableDecl& tab : def_->tables) {
+      line_ = tab.line;
+      if (!tab.count_field.empty()) {
+        const FieldDecl* f = def_->FindField(tab.count_field);
+        if (f == nullptr || f->kind != FieldKind::kDigits) {
+          return Fail("the count field " + tab.count_field + " is not a digits field");
+        }
+      }
+    }
+    if (!CheckChoices(def_->fields)) return false;
+    for (const Layout& l : def_->layouts) {
+      if (!CheckChoices(l.fields)) return false;
+    }
+    for (const Use& use : uses_) {
+      line_ = use.line;
+      if (!CheckItem(def_->procedures[use.procedure].items[use.item])) return false;
+    }
+    return true;
+  }
+
+  bool CheckChoices(const std::vector<FieldDecl>& fields) {
+    for (const FieldDecl& f : fields) {
+      line_ = f.line;
+      if (!f.choices.empty() && def_->FindTable(f.choices) == nullptr) {
+        return Fail("no table " + f.choices + " for the choices of " + f.name);
+      }
+    }
+    return true;
+  }
+
+  bool RowHasColumn(const TableDecl& tab, const std::string& column) {
+    for (const FieldDecl& f : def_->layouts[tab.layout].fields) {
+      if (f.name == column) return true;
+    }
+    return Fail("table " + tab.name + " has no column " + column);
+  }
+
+  bool CheckItem(const ShowItem& item) {
+    std::string why;
+    FieldRef ref;
+    if (item.kind == ShowItem::Kind::kField) {
+      if (def_->FindTable(item.name) != nullptr) {
+        return Fail("show a table with \"table " + item.name + "\"");
+      }
+      if (!ResolveField(*def_, item.name, &ref, &why)) return Fail(why);
+      return true;
+    }
+    const TableDecl* tab = def_->FindTable(item.name);
+    if (tab == nullptr) return Fail("no table " + item.name);
+    for (const std::string& c : item.columns) {
+      if (!RowHasColumn(*tab, c)) return false;
+    }
+    for (const std::string& c : item.edit_columns) {
+      if (!RowHasColumn(*tab, c)) return false;
+    }
+    if (!item.select_column.empty()) {
+      if (!RowHasColumn(*tab, item.select_column)) return false;
+      if (!ResolveField(*def_, item.select_into, &ref, &why)) return Fail(why);
+      FieldRef col;
+      ResolveField(*def_, item.name + "[1]." + item.select_column, &col, &why);
+      if (col.length != ref.length) {
+        return Fail("the selected column " + item.select_column + " and " + item.select_into +
+                    " differ in length");
+      }
+    }
+    return true;
+  }
+
+  struct Use {
+    int line;
+    std::ptrdiff_t procedure;
+    std::size_t item;
+  };
+
+  const std::string& source_;
+  Definition* def_;
+  std::string* why_;
+  Scope scope_ = Scope::kTop;
+  int line_ = 0;
+  int open_line_ = 0;
+  std::string group_;
+  std::set<std::string> seen_;
+  std::vector<Use> uses_;
+};
+
+}  // namespace
+
+bool ParseDefinition(std::string_view text, const std::string& source, Definition* out,
+                     std::string* why) {
+  std::vector<TokenLine> lines;
+  std::string tok_why;
+  if (!TokenizeLines(text, &lines, &tok_why)) {
+    *why = source + " " + tok_why;
+    return false;
+  }
+  Definition def;
+  def.source = source;
+  Parser parser(source, &def, why);
+  if (!parser.Run(lines)) return false;
+  *out = std::move(def);
+  return true;
+}
+
+LoadResult LoadDefinition(std::string_view name, std::shared_ptr<const Definition>* out,
+                          std::string* why) {
+  std::string host = qv::sys::MapPath(name);
+  if (host.size() < kDefinitionExtension.size() ||
+      host.compare(host.size() - kDefinitionExtension.size(), kDefinitionExtension.size(),
+                   kDefinitionExtension) != 0) {
+    host += kDefinitionExtension;
+  }
+  std::ifstream in(host, std::ios::binary);
+  if (!in) {
+    *why = "no screen definition " + host;
+    return LoadResult::kMissing;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    *why = "cannot read screen definition " + host;
+    return LoadResult::kUnreadable;
+  }
+  auto def = std::make_shared<Definition>();
+  if (!ParseDefinition(text.str(), host, def.get(), why)) return LoadResult::kUnreadable;
+  *out = std::move(def);
+  return LoadResult::kOk;
+}
+
+}  // namespace qv::forms

@@ -1,0 +1,43 @@
+// Dialog scripts: the text that answers a program's forms calls unattended
+// (format: docs/forms.md). A script is a list of steps; each step expects one
+// procedure and lists what to check, what to type and which action to take:
+//
+//   expect SHOW-GERAL
+//     message "Veículo não cadastrado"
+//     check VEICULO.PLACA "ABC1234"
+//     set VALOR 125,50
+//     action F
+//
+// Commands: expect PROC; check PATH [raw] VALUE; message VALUE;
+// set PATH [raw] VALUE; select TABLE ROW; action CODE; fail ERROR.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv::forms {
+
+struct ScriptCommand {
+  enum class Kind { kCheck, kMessage, kSet, kSelect, kAction, kFail };
+  Kind kind = Kind::kCheck;
+  std::string path;   // check, set: the field; select: the table
+  std::string value;  // check, set, message
+  bool raw = false;
+  int number = 0;     // select: the row; fail: the error code
+  char code = 0;      // action
+  int line = 0;
+};
+
+struct ScriptStep {
+  std::string procedure;
+  int line = 0;
+  std::vector<ScriptCommand> commands;
+};
+
+// Parses a script. On failure returns false with `why` naming `source` and
+// the line.
+bool ParseDialogScript(std::string_view text, const std::string& source,
+                       std::vector<ScriptStep>* steps, std::string* why);
+
+}  // namespace qv::forms

@@ -1,0 +1,117 @@
+#include "platform/forms/transcript.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/forms/line_tokens.h"
+#include "platform/forms/settings.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/text.h"
+
+namespace qv::forms {
+namespace {
+
+struct Transcript {
+  std::string explicit_path;
+  int fd = -1;
+  bool tried = false;
+};
+
+Transcript& The() {
+  static Transcript t;
+  return t;
+}
+
+int Fd() {
+  Transcript& t = The();
+  if (t.fd >= 0 || t.tried) return t.fd;
+  t.tried = true;
+  std::string path = t.explicit_path;
+  if (path.empty()) {
+    const std::string setting = FormsSetting("QV_TRANSCRIPT");
+    if (setting.empty()) return -1;
+    path = qv::sys::MapPath(setting);
+  }
+  t.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (t.fd < 0) std::fprintf(stderr, "forms: cannot open the transcript %s\n", path.c_str());
+  return t.fd;
+}
+
+std::string ErrorWord(int error) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "error=%05d", error);
+  return buf;
+}
+
+}  // namespace
+
+void SetTranscriptPath(const std::string& host_path) {
+  ResetTranscript();
+  The().explicit_path = host_path;
+}
+
+std::string FormatCallLine(const FormCall& call, int error) {
+  std::string line = call.program() + " ";
+  line += call.procedure_name().empty() ? "-" : call.procedure_name();
+  if (call.kind() == CallKind::kFirst) line += " first";
+  if (call.immediate()) line += " immediate";
+  if (call.kind() == CallKind::kMessageBox) line += " box";
+  line += " message=" + Quote(call.message());
+  if (call.kind() != CallKind::kMessageBox) {
+    line += " action=" + Quote(qv::sys::ToUtf8(std::string(1, call.action())));
+  }
+  if (error != 0) line += " " + ErrorWord(error);
+  for (const std::string& name : call.named()) {
+    if (call.IsPassword(name)) {
+      line += " " + name + "=***";
+      continue;
+    }
+    std::string value, why;
+    if (call.Read(name, &value, &why)) line += " " + name + "=" + Quote(value);
+  }
+  return line;
+}
+
+void WriteCallLine(const FormCall& call, int error) {
+  if (Fd() < 0) return;
+  WriteTranscriptLine(FormatCallLine(call, error));
+}
+
+void WriteFailureLine(std::string_view program, std::string_view procedure, bool first,
+                      int error) {
+  if (Fd() < 0) return;
+  std::string line(program.empty() ? "-" : program);
+  line += " ";
+  line += procedure.empty() ? "-" : procedure;
+  if (first) line += " first";
+  line += " " + ErrorWord(error);
+  WriteTranscriptLine(line);
+}
+
+void WriteTranscriptLine(std::string_view line) {
+  const int fd = Fd();
+  if (fd < 0) return;
+  std::string whole(line);
+  whole += '\n';
+  // One write per line: O_APPEND then keeps the lines of two processes whole.
+  const char* p = whole.data();
+  std::size_t left = whole.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n <= 0) return;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+void ResetTranscript() {
+  Transcript& t = The();
+  if (t.fd >= 0) ::close(t.fd);
+  t.fd = -1;
+  t.tried = false;
+  t.explicit_path.clear();
+}
+
+}  // namespace qv::forms
