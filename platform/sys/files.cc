@@ -188,8 +188,8 @@ std::vector<FolderEntry> ScanFolder(std::string_view win_folder, std::string_vie
   if (dir == nullptr) return entries;
   // "*.*" names every file, those without an extension included, as on the
   // system's own folder scans.
-  std::string pat = Upper(TrimRight(pattern));
-  if (pat.empty() || pat == "*.*") pat = "*";
+  const std::string upper = Upper(TrimRight(pattern));
+  const std::string pat = upper.empty() || upper == "*.*" ? std::string(1, '*') : upper;
   const int dfd = ::dirfd(dir);
   while (const dirent* e = ::readdir(dir)) {
     const std::string_view name(e->d_name);
