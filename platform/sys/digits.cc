@@ -228,7 +228,7 @@ Wide ReadDigits(const char* field, int width) {
     std::int64_t chunk = 0;
     for (int k = 0; k < n; ++k, ++i) {
       const char c = field[i];
-      chunk = chunk * 10 + (c >= '0' && c <= '9' ? c - '0' : 0);
+      chunk = chunk * 10 + (static_cast<unsigned char>(c) & 0x0F);
     }
     v = v.zero() ? Wide(chunk) : v * Wide::Pow10(n) + Wide(chunk);
   }

@@ -3,8 +3,9 @@
 //
 // Rules (one place for every program):
 //   * a field is read as a whole number, ignoring its implied decimals; the
-//     caller scales where a rule needs it. A blank or other non-digit byte in a
-//     field reads as 0 (fields start as blanks after a load);
+//     caller scales where a rule needs it. Each byte counts as the digit given
+//     by its low four bits, so a blank reads as 0 (fields start as blanks
+//     after a load) and a stray letter does not stop the arithmetic;
 //   * intermediates are exact: Wide is a signed 256-bit integer, enough for a
 //     product of two 38-digit fields and for divisions to more significant
 //     digits than 128 bits hold; never floating point;

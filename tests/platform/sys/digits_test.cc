@@ -110,15 +110,15 @@ TEST(SysWide, PowersTextAndInt64) {
   EXPECT_FALSE(W("18446744073709551615").ToInt64(&out));
 }
 
-TEST(SysDigits, ReadDigitsCountsOtherBytesAsZero) {
+TEST(SysDigits, ReadDigitsCountsEachByteByItsLowFourBits) {
   struct Case {
     std::string field, value;
   };
   const std::vector<Case> cases = {
-      {"00123", "123"}, {"     ", "0"}, {"12 34", "12034"}, {"1A2", "102"}, {"", "0"},
+      {"00123", "123"}, {"     ", "0"}, {"12 34", "12034"}, {"1A2", "112"}, {"", "0"},
       {"9999999999999999999999999", "9999999999999999999999999"},
       {"000000000000000000" "01 2", "102"},  // a blank past the 18th byte
-      {"12s", "120"},  // a signed field read as unsigned: its last byte is no digit
+      {"12s", "123"},  // a signed field read as unsigned: its magnitude
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReadDigits(c.field.data(), static_cast<int>(c.field.size())).ToString(), c.value)
@@ -183,7 +183,7 @@ TEST(SysDigits, SignedFieldsUseTrailingOverpunch) {
     }
   }
   const std::vector<std::pair<std::string, std::string>> reads = {
-      {"00p", "0"}, {"000", "0"}, {"   ", "0"}, {"12s", "-123"}, {"12S", "120"}, {"p", "0"},
+      {"00p", "0"}, {"000", "0"}, {"   ", "0"}, {"12s", "-123"}, {"12S", "123"}, {"p", "0"},
   };
   for (const auto& [field, value] : reads) {
     const Wide v = ReadSigned(field.data(), static_cast<int>(field.size()));
