@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
       peer_program = argv[++i];
       continue;
     }
+    if (arg.empty() || arg[0] == '-') return Usage();
     const auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), count);
     if (ec != std::errc() || end != arg.data() + arg.size() || count == 0 ||
         count > qv::bench::kMaxRecords) {
@@ -73,6 +75,11 @@ int main(int argc, char** argv) {
   std::cout << "Record-file benchmark: " << count << " records of " << qv::bench::kRecordLength
             << " bytes, keys 9 (prime), 9, 20 with duplicates; " << ::sysconf(_SC_NPROCESSORS_ONLN)
             << " processors\n";
+  const char* sync = std::getenv("QV_RECFILE_SYNC");
+  const std::string durability = sync != nullptr && *sync != '\0'
+                                     ? std::string("QV_RECFILE_SYNC=") + sync
+                                     : std::string("the handler's default (QV_RECFILE_SYNC unset)");
+  std::cout << "durability: ours " << durability << "; peer GnuCOBOL's defaults\n";
   const qv::bench::Workload workload = qv::bench::MakeWorkload(count);
 
   std::vector<qv::bench::PhaseResult> peer;
