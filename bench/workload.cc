@@ -54,6 +54,12 @@ std::string Description(std::uint32_t i, std::uint32_t groups) {
   return std::string(text, kDescriptionLength);
 }
 
+std::string Tail(const char* pattern) {
+  std::string tail(kRecordLength - kTailOffset, ' ');
+  for (std::size_t k = 0; k < tail.size(); ++k) tail[k] = pattern[k % 10];
+  return tail;
+}
+
 }  // namespace
 
 Workload MakeWorkload(std::uint32_t count) {
@@ -80,11 +86,14 @@ Workload MakeWorkload(std::uint32_t count) {
 }
 
 void FillRecord(const Workload& w, std::uint32_t i, bool rewritten, char* record) {
+  // The tails are laid down once, so that filling a record costs the side
+  // under test three small copies and one of 504 bytes, as a MOVE does.
+  static const std::string kTails[2] = {Tail("0123456789"), Tail("ABCDEFGHIJ")};
   std::memcpy(record + kPlateOffset, w.plates[i].data(), kPlateLength);
   std::memcpy(record + kFleetOffset, w.fleets[i].data(), kFleetLength);
   std::memcpy(record + kDescriptionOffset, w.descriptions[i].data(), kDescriptionLength);
-  const char* pattern = rewritten ? "ABCDEFGHIJ" : "0123456789";
-  for (int k = kTailOffset; k < kRecordLength; ++k) record[k] = pattern[(k - kTailOffset) % 10];
+  const std::string& tail = kTails[rewritten ? 1 : 0];
+  std::memcpy(record + kTailOffset, tail.data(), tail.size());
 }
 
 bool WriteKeysFile(const Workload& w, const std::string& path) {
