@@ -41,6 +41,7 @@ inline constexpr char kDuplicateAlternate[] = "02";  // write/rewrite made an al
 inline constexpr char kAtEnd[] = "10";
 inline constexpr char kDuplicateKey[] = "22";  // prime or unique alternate key already on file
 inline constexpr char kNotFound[] = "23";
+inline constexpr char kBoundary[] = "24";  // relative record number 0 on a write
 inline constexpr char kIoError[] = "30";
 inline constexpr char kMissingFile[] = "35";
 inline constexpr char kModeNotAllowed[] = "37";  // open mode the file kind does not allow

@@ -1,0 +1,114 @@
+// The storage behind indexed files, and the record locks, as two narrow
+// interfaces. The record-file handler (recfile.h) keeps every rule the
+// programs see (statuses, positions, which operation is refused when) and asks
+// these interfaces only for stored facts, so that a server backend can stand
+// in for the local one without touching the handler or any program.
+//
+// Order. Every key is compared byte by byte (a shorter value that is a prefix
+// of a longer one sorts first). Records with equal values of a key that allows
+// duplicates are kept in the order they were written: each record has a write
+// sequence, increasing with every write and kept by a rewrite, and the order of
+// a key is the order of (key bytes, write sequence). On a unique key the
+// sequence plays no part.
+//
+// Statuses. Operations answer with the handler's own statuses: "00", "02",
+// "22", "23", "35", "39" and class "9" (recfile.h). "23" means that no record
+// qualifies; the handler turns it into "10" where a read next runs off the end.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/recfile/recfile.h"
+
+namespace qv::rf {
+
+// One record as a store hands it back. The buffer is reused from call to call,
+// so that a pass through a file allocates nothing per record.
+struct StoredRecord {
+  std::int64_t seq = 0;  // the write sequence
+  std::string bytes;     // exactly record_length bytes
+};
+
+// Positioning relative to (value, sequence) on one key.
+enum class SeekOp {
+  kFirstAtLeast,  // the first record at or after (value, seq)
+  kFirstAbove,    // the first record after (value, seq)
+  kLastBelow,     // the last record before (value, seq)
+  kLastAtMost,    // the last record at or before (value, seq)
+};
+
+inline constexpr std::int64_t kSeqLowest = INT64_MIN;
+inline constexpr std::int64_t kSeqHighest = INT64_MAX;
+
+class IndexedStore {
+ public:
+  virtual ~IndexedStore() = default;
+
+  // Opens the stored file at a host path for one open of the handler:
+  //   input, extend: the file must exist ("35" otherwise, never created);
+  //   update: a missing file is created empty with the descriptor's record
+  //     length and keys; two processes doing so at once both succeed, and an
+  //     existing file is never emptied;
+  //   output: the file is re-created empty with this descriptor, whatever
+  //     stood at the path before (the caller holds the file exclusively).
+  // For input, update and extend the stored record length and keys must equal
+  // the descriptor's: "39" otherwise.
+  virtual Status Open(const std::string& host_path, OpenMode mode,
+                      const FileDescriptor& descriptor) = 0;
+  virtual void Close() = 0;
+
+  // The first record (lowest sequence) whose key `key` equals `value`.
+  virtual Status Find(int key, std::string_view value, StoredRecord* out) = 0;
+  // The record that `op` names on key `key`. `value` may be shorter than the
+  // key (a leading part): it then compares as that prefix.
+  virtual Status Seek(int key, SeekOp op, std::string_view value, std::int64_t seq,
+                      StoredRecord* out) = 0;
+
+  // Adds a record: "22" when its prime key or a unique alternate key is on
+  // file; "02" when it shares the value of a duplicates key with another.
+  virtual Status Insert(std::string_view record) = 0;
+  // Replaces the record with the same prime key, keeping its sequence: "23"
+  // when there is none; "22" and "02" as for Insert.
+  virtual Status Update(std::string_view record) = 0;
+  // Removes the record with this prime key: "23" when there is none.
+  virtual Status Erase(std::string_view prime_key) = 0;
+};
+
+// The local store: one SQLite database per file (sqlite_store.cc).
+std::unique_ptr<IndexedStore> NewSqliteStore();
+
+// Reads the record length and keys stored in an indexed file, for tools.
+Status ReadStoredDescriptor(const std::string& host_path, FileDescriptor* out);
+
+// Record locks of one open of one file. A lock belongs to the open that took
+// it (two opens in one process are two holders), never waits, and dies with
+// its holder: a process that ends or is killed leaves no lock behind.
+class RecordLocks {
+ public:
+  enum class Result { kTaken, kHeldByOther, kFailed };
+
+  virtual ~RecordLocks() = default;
+
+  // Joins the file's holders for an open in `mode`. An open for output holds
+  // the file alone: it is refused while another open of the file exists, and
+  // other opens are refused while it lasts, both with 9/065.
+  virtual Status Open(const std::string& data_host_path, OpenMode mode) = 0;
+  // Leaves: every lock of this open is released.
+  virtual void Close() = 0;
+
+  // Takes the lock of the record with this prime key for this open. Taking a
+  // lock this open already holds succeeds and changes nothing.
+  virtual Result TryLock(std::string_view prime_key) = 0;
+  virtual void Release(std::string_view prime_key) = 0;
+  // Whether another holder has the record locked (this open's own lock is not
+  // counted).
+  virtual bool HeldByOther(std::string_view prime_key) = 0;
+};
+
+// Locks in a companion file beside the data file (file_locks.cc).
+std::unique_ptr<RecordLocks> NewFileRecordLocks();
+
+}  // namespace qv::rf

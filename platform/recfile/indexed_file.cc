@@ -1,0 +1,284 @@
+// Indexed files: positions, reads, starts and record locks over an
+// IndexedStore and a RecordLocks (backend.h).
+//
+// The position is not a cursor held open in the store but the (key bytes,
+// write sequence) of the record last read or found, on the key that read or
+// start used. Every read next or previous seeks afresh from it, so the record
+// at the position may be rewritten or deleted meanwhile, by this open or any
+// other, and the next read still returns the record that follows it.
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/recfile/backend.h"
+#include "platform/recfile/open_file.h"
+
+namespace qv::rf {
+namespace {
+
+// How often a read with lock looks again when the record it found changed
+// between the search and the lock. Each retry needs another holder's rewrite
+// or delete to land inside that window, so a small bound is ample.
+constexpr int kLockAttempts = 8;
+
+void KeyOf(const KeyDef& key, std::string_view record, std::string* out) {
+  out->clear();
+  for (const KeySegment& seg : key.segments) out->append(record.substr(seg.offset, seg.length));
+}
+
+class IndexedFile final : public OpenFile {
+ public:
+  explicit IndexedFile(const FileDescriptor& d)
+      : d_(d), store_(NewSqliteStore()), locks_(NewFileRecordLocks()) {}
+
+  Status Open(const std::string& host_path, OpenMode mode) override {
+    // A missing file is not opened for input or extend, so nothing is made
+    // beside it either.
+    if ((mode == OpenMode::kInput || mode == OpenMode::kExtend) &&
+        ::access(host_path.c_str(), F_OK) != 0) {
+      return Status::Of(st::kMissingFile);
+    }
+    Status s = locks_->Open(host_path, mode);
+    if (!s.ok()) return s;
+    s = store_->Open(host_path, mode, d_);
+    if (!s.ok()) {
+      locks_->Close();
+      return s;
+    }
+    pos_ = Pos::kBeforeFirst;
+    holding_ = false;
+    return s;
+  }
+
+  Status Close() override {
+    store_->Close();
+    locks_->Close();  // releases every lock of this open
+    holding_ = false;
+    pos_ = Pos::kNone;
+    return Status::Of(st::kOk);
+  }
+
+  Status ReadSequential(RecordFile& f, ReadDirection dir, bool lock) override {
+    if (pos_ == Pos::kNone) return Status::Of(st::kNoPosition);
+    const int key = pos_ == Pos::kBeforeFirst ? f.key_of_reference() : pos_key_;
+    if (!ValidKey(key)) return Status::Of(st::kIoError);
+    SeekOp op;
+    std::string_view value = pos_value_;
+    std::int64_t seq = pos_seq_;
+    switch (pos_) {
+      case Pos::kBeforeFirst:
+        if (dir == ReadDirection::kPrevious) {
+          pos_ = Pos::kNone;
+          return Status::Of(st::kAtEnd);
+        }
+        op = SeekOp::kFirstAtLeast;
+        value = {};
+        seq = kSeqLowest;
+        break;
+      case Pos::kOnRecord:
+        op = dir == ReadDirection::kNext ? SeekOp::kFirstAbove : SeekOp::kLastBelow;
+        break;
+      default:  // kAtStart: the record the start found comes first
+        op = dir == ReadDirection::kNext ? SeekOp::kFirstAtLeast : SeekOp::kLastAtMost;
+        break;
+    }
+    // The position's value is copied, since the search may move pos_value_.
+    const std::string from(value);
+    Status s = Search(f, key, lock, [&] { return store_->Seek(key, op, from, seq, &found_); });
+    if (s.is(st::kNotFound)) {
+      pos_ = Pos::kNone;
+      return Status::Of(st::kAtEnd);
+    }
+    return s;
+  }
+
+  Status ReadKey(RecordFile& f, bool lock) override {
+    const int key = f.key_of_reference();
+    if (!ValidKey(key)) return Status::Of(st::kIoError);
+    std::string value;
+    KeyOf(d_.keys[key], f.record_view(), &value);
+    const Status s = Search(f, key, lock, [&] { return store_->Find(key, value, &found_); });
+    if (s.is(st::kNotFound)) pos_ = Pos::kNone;
+    return s;
+  }
+
+  Status Start(RecordFile& f, Relation relation, int length) override {
+    const int key = f.key_of_reference();
+    if (!ValidKey(key)) return Status::Of(st::kIoError);
+    std::string value;
+    KeyOf(d_.keys[key], f.record_view(), &value);
+    const std::size_t full = value.size();
+    if (length > 0 && static_cast<std::size_t>(length) < full) value.resize(length);
+    const std::size_t lead = value.size();
+    // A leading part p compares below every key that begins with it, and
+    // p + FF..FF (to the key's length) at or above every such key.
+    std::string high = value;
+    high.resize(full, '\xff');
+    Status s;
+    switch (relation) {
+      case Relation::kEqual:
+      case Relation::kNotLess:
+        s = store_->Seek(key, SeekOp::kFirstAtLeast, value, kSeqLowest, &found_);
+        if (s.ok() && relation == Relation::kEqual &&
+            !KeyStartsWith(key, found_.bytes, value, lead)) {
+          s = Status::Of(st::kNotFound);
+        }
+        break;
+      case Relation::kGreater:
+        s = store_->Seek(key, SeekOp::kFirstAbove, high, kSeqHighest, &found_);
+        break;
+      case Relation::kLess:
+        s = store_->Seek(key, SeekOp::kLastBelow, value, kSeqLowest, &found_);
+        break;
+      case Relation::kNotGreater:
+        s = store_->Seek(key, SeekOp::kLastAtMost, high, kSeqHighest, &found_);
+        break;
+    }
+    if (!s.ok()) {
+      pos_ = Pos::kNone;
+      return s;
+    }
+    SetPosition(Pos::kAtStart, key);
+    return s;
+  }
+
+  Status Write(RecordFile& f) override { return store_->Insert(f.record_view()); }
+
+  Status WriteAdvancing(RecordFile&, const Advancing&) override {
+    return Status::Of(st::kWriteNotAllowed);
+  }
+
+  Status Rewrite(RecordFile& f) override {
+    KeyOf(d_.keys[0], f.record_view(), &prime_);
+    return UnderLock(prime_, [&] { return store_->Update(f.record_view()); });
+  }
+
+  Status Delete(RecordFile& f) override {
+    KeyOf(d_.keys[0], f.record_view(), &prime_);
+    return UnderLock(prime_, [&] { return store_->Erase(prime_); });
+  }
+
+  Status Unlock() override {
+    if (holding_) locks_->Release(held_);
+    holding_ = false;
+    return Status::Of(st::kOk);
+  }
+
+ private:
+  enum class Pos { kBeforeFirst, kOnRecord, kAtStart, kNone };
+
+  bool ValidKey(int key) const { return key >= 0 && key < static_cast<int>(d_.keys.size()); }
+
+  bool KeyStartsWith(int key, std::string_view record, std::string_view lead, std::size_t n) {
+    KeyOf(d_.keys[key], record, &scratch_);
+    return scratch_.compare(0, n, lead) == 0;
+  }
+
+  void SetPosition(Pos pos, int key) {
+    pos_ = pos;
+    pos_key_ = key;
+    KeyOf(d_.keys[key], found_.bytes, &pos_value_);
+    pos_seq_ = found_.seq;
+  }
+
+  // Runs a search and, on success, takes the record's lock when asked, then
+  // moves the position to the record and fills the record area. A record
+  // locked by another holder still moves the position (a pass can go on past
+  // it) but leaves the record area and this open's own lock as they were.
+  template <typename SearchFn>
+  Status Search(RecordFile& f, int key, bool lock, SearchFn search) {
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+      Status s = search();
+      if (!s.ok()) return s;
+      if (lock) {
+        const LockStep step = LockFound(key);
+        if (step == LockStep::kRetry) continue;
+        if (step == LockStep::kRefused) {
+          SetPosition(Pos::kOnRecord, key);
+          return Status::Runtime(rt::kRecordLocked);
+        }
+        if (step == LockStep::kFailed) return Status::Of(st::kIoError);
+      }
+      SetPosition(Pos::kOnRecord, key);
+      std::memcpy(f.record(), found_.bytes.data(), found_.bytes.size());
+      return Status::Of(st::kOk);
+    }
+    return Status::Runtime(rt::kRecordLocked);
+  }
+
+  enum class LockStep { kLocked, kRetry, kRefused, kFailed };
+
+  // The record in found_ was read without a lock. Once its lock is taken,
+  // nobody else can rewrite or delete it, so it is read again: if it is still
+  // the record found (same sequence, same key of reference) found_ becomes
+  // that current version; otherwise it changed in between and the search is
+  // made again.
+  LockStep LockFound(int key) {
+    KeyOf(d_.keys[0], found_.bytes, &prime_);
+    if (holding_ && prime_ == held_) return LockStep::kLocked;
+    switch (locks_->TryLock(prime_)) {
+      case RecordLocks::Result::kHeldByOther:
+        return LockStep::kRefused;
+      case RecordLocks::Result::kFailed:
+        return LockStep::kFailed;
+      case RecordLocks::Result::kTaken:
+        break;
+    }
+    const Status s = store_->Find(0, prime_, &check_);
+    KeyOf(d_.keys[key], found_.bytes, &scratch_);
+    std::string now;
+    if (s.ok()) KeyOf(d_.keys[key], check_.bytes, &now);
+    if (!s.ok() || check_.seq != found_.seq || now != scratch_) {
+      locks_->Release(prime_);
+      return s.ok() || s.is(st::kNotFound) ? LockStep::kRetry : LockStep::kFailed;
+    }
+    std::swap(found_, check_);
+    // One locked record per open: the new lock replaces the previous one.
+    if (holding_) locks_->Release(held_);
+    held_.swap(prime_);
+    holding_ = true;
+    return LockStep::kLocked;
+  }
+
+  // A rewrite or delete of a record this open has not locked holds the
+  // record's lock for the length of the operation, so that it is refused at
+  // once while another holder has it, and this open's own lock stays.
+  template <typename OpFn>
+  Status UnderLock(const std::string& prime, OpFn op) {
+    if (holding_ && prime == held_) return op();
+    switch (locks_->TryLock(prime)) {
+      case RecordLocks::Result::kHeldByOther:
+        return Status::Runtime(rt::kRecordLocked);
+      case RecordLocks::Result::kFailed:
+        return Status::Of(st::kIoError);
+      case RecordLocks::Result::kTaken:
+        break;
+    }
+    const Status s = op();
+    locks_->Release(prime);
+    return s;
+  }
+
+  const FileDescriptor& d_;
+  std::unique_ptr<IndexedStore> store_;
+  std::unique_ptr<RecordLocks> locks_;
+  Pos pos_ = Pos::kNone;
+  int pos_key_ = 0;
+  std::string pos_value_;
+  std::int64_t pos_seq_ = 0;
+  bool holding_ = false;
+  std::string held_;
+  StoredRecord found_;
+  StoredRecord check_;
+  std::string prime_;
+  std::string scratch_;
+};
+
+}  // namespace
+
+std::unique_ptr<OpenFile> NewIndexedFile(const FileDescriptor& d) {
+  return std::make_unique<IndexedFile>(d);
+}
+
+}  // namespace qv::rf

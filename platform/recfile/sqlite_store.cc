@@ -1,0 +1,638 @@
+// The local IndexedStore: one SQLite database per indexed file.
+//
+// Layout of the database:
+//   qv_meta(name, value)   "layout" = the record length and keys as text
+//                          (descriptor_text.h), checked at every open;
+//   qv_records(seq INTEGER PRIMARY KEY, k0 BLOB, k1 BLOB, ..., rec BLOB)
+//                          seq is the write sequence (the rowid: a new row
+//                          gets one above the highest, and an UPDATE keeps
+//                          it); kN is key N's bytes (a split key's ranges
+//                          concatenated), rec the whole record;
+//   qv_key0 .. qv_keyN     one index per key, UNIQUE unless the key allows
+//                          duplicates; every index carries the rowid, so a
+//                          duplicates key is ordered by (key, seq).
+//
+// Durability: the journal is a write-ahead log and each operation is its own
+// transaction. With synchronous=NORMAL a commit is in the operating system's
+// hands when the call returns, which survives the process being killed; the
+// log is synced before the database is written back from it, so a power
+// loss costs at most the last commits and never the file. QV_RECFILE_SYNC=full
+// syncs the log at every commit as well (durable against power loss).
+//
+// No statement stays open between operations: a pending statement would hold
+// a read snapshot and hide other processes' commits, so every statement is
+// reset before the operation returns.
+#include <errno.h>
+#include <sqlite3.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/recfile/backend.h"
+#include "platform/recfile/descriptor_text.h"
+
+namespace qv::rf {
+namespace {
+
+constexpr int kBusyTimeoutMs = 10000;
+
+Status FromErrno(int err, Status otherwise) {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+      return Status::Runtime(rt::kNoFolder);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return Status::Runtime(rt::kNoPermission);
+    case ENOSPC:
+    case EDQUOT:
+      return Status::Runtime(rt::kNoSpace);
+    default:
+      return otherwise;
+  }
+}
+
+Status FromSqlite(sqlite3* db, int rc) {
+  const int err = db != nullptr ? sqlite3_system_errno(db) : 0;
+  switch (rc & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_DONE:
+    case SQLITE_ROW:
+      return Status::Of(st::kOk);
+    case SQLITE_CONSTRAINT:
+      return Status::Of(st::kDuplicateKey);
+    case SQLITE_FULL:
+      return Status::Runtime(rt::kNoSpace);
+    case SQLITE_NOTADB:
+      return Status::Runtime(rt::kBadIndexedFile);
+    case SQLITE_CORRUPT:
+      return Status::Runtime(rt::kCorrupt);
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH:
+      return Status::Runtime(rt::kNoPermission);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return Status::Runtime(rt::kFileLocked);
+    case SQLITE_CANTOPEN:
+      return FromErrno(err, Status::Of(st::kIoError));
+    case SQLITE_IOERR:
+      return err == ENOSPC || err == EDQUOT ? Status::Runtime(rt::kNoSpace)
+                                            : Status::Of(st::kIoError);
+    default:
+      return Status::Of(st::kIoError);
+  }
+}
+
+// Resets a statement when the operation that stepped it ends, so that no read
+// snapshot outlives the operation.
+class Resetter {
+ public:
+  explicit Resetter(sqlite3_stmt* s) : s_(s) {}
+  ~Resetter() {
+    if (s_ != nullptr) sqlite3_reset(s_);
+  }
+  Resetter(const Resetter&) = delete;
+  Resetter& operator=(const Resetter&) = delete;
+
+ private:
+  sqlite3_stmt* s_;
+};
+
+bool FileExists(const std::string& path, bool* is_dir) {
+  struct stat sb;
+  if (::stat(path.c_str(), &sb) != 0) return false;
+  *is_dir = S_ISDIR(sb.st_mode);
+  return true;
+}
+
+std::string Column(int key) { return "k" + std::to_string(key); }
+
+class SqliteStore final : public IndexedStore {
+ public:
+  ~SqliteStore() override { Close(); }
+
+  Status Open(const std::string& host_path, OpenMode mode,
+              const FileDescriptor& descriptor) override {
+    Close();
+    d_ = descriptor;
+    layout_ = DescriptorText(d_);
+    has_dup_key_ = false;
+    for (const KeyDef& k : d_.keys) has_dup_key_ = has_dup_key_ || k.duplicates;
+    key_buf_.assign(d_.keys.size(), std::string());
+
+    const Status s = OpenDatabase(host_path, mode);
+    if (!s.ok()) Close();
+    return s;
+  }
+
+  void Close() override {
+    for (sqlite3_stmt*& s : stmts_) {
+      sqlite3_finalize(s);
+      s = nullptr;
+    }
+    for (auto& per_key : key_stmts_) {
+      for (sqlite3_stmt*& s : per_key) {
+        sqlite3_finalize(s);
+        s = nullptr;
+      }
+    }
+    key_stmts_.clear();
+    if (db_ != nullptr) sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+
+  Status Find(int key, std::string_view value, StoredRecord* out) override {
+    sqlite3_stmt* s = KeyStmt(key, kFind);
+    if (s == nullptr) return Failure();
+    Resetter reset(s);
+    sqlite3_bind_blob(s, 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    return Fetch(s, out);
+  }
+
+  Status Seek(int key, SeekOp op, std::string_view value, std::int64_t seq,
+              StoredRecord* out) override {
+    sqlite3_stmt* s = KeyStmt(key, kSeekFirst + static_cast<int>(op));
+    if (s == nullptr) return Failure();
+    Resetter reset(s);
+    sqlite3_bind_blob(s, 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    if (d_.keys[key].duplicates) sqlite3_bind_int64(s, 2, seq);
+    return Fetch(s, out);
+  }
+
+  Status Insert(std::string_view record) override {
+    sqlite3_stmt* ins = Stmt(kInsert);
+    if (ins == nullptr) return Failure();
+    // Without a duplicates key the insert is its own transaction; with one,
+    // the probe for the "02" remark runs in the same transaction.
+    if (!has_dup_key_) {
+      Resetter reset(ins);
+      BindAllKeys(ins, record);
+      BindRecord(ins, static_cast<int>(d_.keys.size()) + 1, record);
+      return Done(sqlite3_step(ins));
+    }
+    Status s = Begin();
+    if (!s.ok()) return s;
+    {
+      Resetter reset(ins);
+      BindAllKeys(ins, record);
+      BindRecord(ins, static_cast<int>(d_.keys.size()) + 1, record);
+      s = Done(sqlite3_step(ins));
+    }
+    if (!s.ok()) return Rollback(s);
+    bool dup = false;
+    s = ProbeDuplicates(record, &dup);
+    if (!s.ok()) return Rollback(s);
+    s = Commit();
+    if (!s.ok()) return s;
+    return Status::Of(dup ? st::kDuplicateAlternate : st::kOk);
+  }
+
+  Status Update(std::string_view record) override {
+    Status s = Begin();
+    if (!s.ok()) return s;
+    // An index is maintained only when its key changes: most rewrites change
+    // data fields alone and then write one page instead of one per key.
+    bool keys_changed = false;
+    {
+      sqlite3_stmt* old = Stmt(kSelectKeys);
+      if (old == nullptr) return Rollback(Failure());
+      Resetter reset(old);
+      BindKey(old, 1, 0, record);
+      const int rc = sqlite3_step(old);
+      if (rc == SQLITE_DONE) return Rollback(Status::Of(st::kNotFound));
+      if (rc != SQLITE_ROW) return Rollback(FromSqlite(db_, rc));
+      for (std::size_t k = 1; k < d_.keys.size(); ++k) {
+        const std::string_view now = KeyView(static_cast<int>(k), record);
+        const int col = static_cast<int>(k) - 1;
+        const auto* was = static_cast<const char*>(sqlite3_column_blob(old, col));
+        const int was_len = sqlite3_column_bytes(old, col);
+        if (was_len != static_cast<int>(now.size()) ||
+            (was_len > 0 && std::memcmp(was, now.data(), now.size()) != 0)) {
+          keys_changed = true;
+          break;
+        }
+      }
+    }
+    {
+      sqlite3_stmt* upd = Stmt(keys_changed ? kUpdateAll : kUpdateRecord);
+      if (upd == nullptr) return Rollback(Failure());
+      Resetter reset(upd);
+      if (keys_changed) {
+        BindAllKeys(upd, record);
+        BindRecord(upd, static_cast<int>(d_.keys.size()) + 1, record);
+      } else {
+        BindKey(upd, 1, 0, record);
+        BindRecord(upd, 2, record);
+      }
+      s = Done(sqlite3_step(upd));
+      if (!s.ok()) return Rollback(s);
+    }
+    bool dup = false;
+    if (has_dup_key_) {
+      s = ProbeDuplicates(record, &dup);
+      if (!s.ok()) return Rollback(s);
+    }
+    s = Commit();
+    if (!s.ok()) return s;
+    return Status::Of(dup ? st::kDuplicateAlternate : st::kOk);
+  }
+
+  Status Erase(std::string_view prime_key) override {
+    sqlite3_stmt* del = Stmt(kErase);
+    if (del == nullptr) return Failure();
+    Resetter reset(del);
+    sqlite3_bind_blob(del, 1, prime_key.data(), static_cast<int>(prime_key.size()),
+                      SQLITE_STATIC);
+    const Status s = Done(sqlite3_step(del));
+    if (!s.ok()) return s;
+    return Status::Of(sqlite3_changes(db_) == 0 ? st::kNotFound : st::kOk);
+  }
+
+  // For ReadStoredDescriptor: opens without creating and reads the layout.
+  Status OpenForDescription(const std::string& host_path, std::string* layout) {
+    bool is_dir = false;
+    if (!FileExists(host_path, &is_dir) || is_dir) return Status::Of(st::kMissingFile);
+    int rc = sqlite3_open_v2(host_path.c_str(), &db_,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) return FromSqlite(db_, rc);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    return ReadLayout(layout);
+  }
+
+ private:
+  // Statements of the whole file, prepared at their first use.
+  enum Slot { kInsert, kUpdateAll, kUpdateRecord, kSelectKeys, kErase, kProbe,
+              kBegin, kCommit, kRollback, kSlotCount };
+  // Statements of one key.
+  enum KeySlot { kFind, kSeekFirst, kKeySlotCount = kSeekFirst + 4 };
+
+  Status OpenDatabase(const std::string& host_path, OpenMode mode) {
+    bool is_dir = false;
+    const bool exists = FileExists(host_path, &is_dir);
+    if (is_dir) return Status::Of(st::kIoError);
+    if ((mode == OpenMode::kInput || mode == OpenMode::kExtend) && !exists) {
+      return Status::Of(st::kMissingFile);
+    }
+    if (mode == OpenMode::kOutput && exists) {
+      // The caller holds the file alone, so the old database, its log and
+      // its shared index can go; a fresh file also gives back the space.
+      for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::string p = host_path + suffix;
+        if (::unlink(p.c_str()) != 0 && errno != ENOENT) {
+          return FromErrno(errno, Status::Of(st::kIoError));
+        }
+      }
+    }
+
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (mode == OpenMode::kUpdate || mode == OpenMode::kOutput) flags |= SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(host_path.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK && mode == OpenMode::kInput) {
+      // A file this user may only read is still open for input.
+      sqlite3_close_v2(db_);
+      db_ = nullptr;
+      rc = sqlite3_open_v2(host_path.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+    }
+    if (rc != SQLITE_OK) return FromSqlite(db_, rc);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    Status s = Configure();
+    if (!s.ok()) return s;
+
+    std::string stored;
+    s = ReadLayout(&stored);
+    if (s.is(st::kMissingFile)) {
+      // A database without any table is a file whose creation never
+      // finished (or an empty file): open for update creates it now, open
+      // for input and extend take it as missing.
+      if (mode != OpenMode::kUpdate && mode != OpenMode::kOutput) return s;
+      s = Create();
+      if (!s.ok()) return s;
+      s = ReadLayout(&stored);
+    }
+    if (!s.ok()) return s;
+    if (stored != layout_) return Status::Of(st::kDescriptorMismatch);
+    key_stmts_.assign(d_.keys.size(), {});
+    return Status::Of(st::kOk);
+  }
+
+  Status Configure() {
+    const char* sync = std::getenv("QV_RECFILE_SYNC");
+    const bool full = sync != nullptr && ::strcasecmp(sync, "full") == 0;
+    std::string pragmas = full ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;";
+    pragmas += "PRAGMA cache_size=-16384;";
+    const int rc = sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? Status::Of(st::kOk) : FromSqlite(db_, rc);
+  }
+
+  // "00" with the stored layout; "35" for a database without any table;
+  // 9/071 for a database that is not one of ours, or not a database.
+  Status ReadLayout(std::string* layout) {
+    sqlite3_stmt* s = nullptr;
+    int rc = SQLITE_OK;
+    for (int attempt = 0;; ++attempt) {
+      rc = sqlite3_prepare_v2(db_, "SELECT value FROM qv_meta WHERE name='layout'", -1, &s,
+                              nullptr);
+      if (rc == SQLITE_OK) break;
+      sqlite3_finalize(s);
+      s = nullptr;
+      if ((rc & 0xff) != SQLITE_ERROR) return FromSqlite(db_, rc);
+      int tables = 0;
+      const Status counted = CountTables(&tables);
+      if (!counted.ok()) return counted;
+      if (tables == 0) return Status::Of(st::kMissingFile);
+      // The tables may have been made by another process after this
+      // connection last read the schema; counting them read it afresh, so
+      // one more try tells a foreign database from a stale view.
+      if (attempt > 0) return Status::Runtime(rt::kBadIndexedFile);
+    }
+    rc = sqlite3_step(s);
+    Status result = Status::Runtime(rt::kBadIndexedFile);
+    if (rc == SQLITE_ROW && sqlite3_column_type(s, 0) == SQLITE_TEXT) {
+      layout->assign(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                     sqlite3_column_bytes(s, 0));
+      result = Status::Of(st::kOk);
+    } else if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+      result = FromSqlite(db_, rc);
+    }
+    sqlite3_finalize(s);
+    return result;
+  }
+
+  Status CountTables(int* n) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema", -1, &s, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) *n = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    return rc == SQLITE_ROW ? Status::Of(st::kOk) : FromSqlite(db_, rc);
+  }
+
+  // Switching a new database to the write-ahead log begins as a read and
+  // then needs the database alone for a moment; SQLite does not wait for
+  // that upgrade (another creator may be reading at the same instant), so
+  // the switch is tried again, within the same bound as every other wait.
+  int UseWriteAheadLog() {
+    int rc = SQLITE_OK;
+    for (int waited_ms = 0;; ) {
+      rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+      if ((rc & 0xff) != SQLITE_BUSY || waited_ms >= kBusyTimeoutMs) return rc;
+      const int pause_ms = waited_ms < 20 ? 1 : 10;
+      ::usleep(pause_ms * 1000);
+      waited_ms += pause_ms;
+    }
+  }
+
+  // Creates the tables in one transaction. Two processes may get here for one
+  // missing file at once: the second waits for the first's transaction and
+  // then finds the tables made.
+  Status Create() {
+    int rc = UseWriteAheadLog();
+    if (rc != SQLITE_OK) return FromSqlite(db_, rc);
+    rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return FromSqlite(db_, rc);
+    std::string layout;
+    Status s = ReadLayout(&layout);
+    if (s.is(st::kMissingFile)) {
+      std::string sql =
+          "CREATE TABLE qv_meta(name TEXT PRIMARY KEY, value TEXT NOT NULL);"
+          "INSERT INTO qv_meta VALUES('layout','" + layout_ + "');"
+          "CREATE TABLE qv_records(seq INTEGER PRIMARY KEY";
+      for (std::size_t k = 0; k < d_.keys.size(); ++k) sql += ", k" + std::to_string(k) + " BLOB NOT NULL";
+      sql += ", rec BLOB NOT NULL);";
+      for (std::size_t k = 0; k < d_.keys.size(); ++k) {
+        const std::string n = std::to_string(k);
+        sql += std::string(d_.keys[k].duplicates ? "CREATE INDEX" : "CREATE UNIQUE INDEX") +
+               " qv_key" + n + " ON qv_records(k" + n + ");";
+      }
+      rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+      s = rc == SQLITE_OK ? Status::Of(st::kOk) : FromSqlite(db_, rc);
+    }
+    if (!s.ok()) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return s;
+    }
+    rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return FromSqlite(db_, rc);
+    }
+    return Status::Of(st::kOk);
+  }
+
+  sqlite3_stmt* Prepare(const std::string& sql) {
+    sqlite3_stmt* s = nullptr;
+    last_rc_ = sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    if (last_rc_ != SQLITE_OK) {
+      sqlite3_finalize(s);
+      return nullptr;
+    }
+    return s;
+  }
+
+  Status Failure() const { return FromSqlite(db_, last_rc_); }
+
+  sqlite3_stmt* Stmt(Slot slot) {
+    if (stmts_[slot] == nullptr) stmts_[slot] = Prepare(SlotSql(slot));
+    return stmts_[slot];
+  }
+
+  sqlite3_stmt* KeyStmt(int key, int slot) {
+    sqlite3_stmt*& s = key_stmts_[key][slot];
+    if (s == nullptr) s = Prepare(KeySql(key, slot));
+    return s;
+  }
+
+  std::string SlotSql(Slot slot) const {
+    const int n = static_cast<int>(d_.keys.size());
+    std::string sql;
+    switch (slot) {
+      case kInsert:
+        sql = "INSERT INTO qv_records(";
+        for (int k = 0; k < n; ++k) sql += Column(k) + ",";
+        sql += "rec) VALUES(";
+        for (int k = 0; k <= n; ++k) sql += (k > 0 ? ",?" : "?") + std::to_string(k + 1);
+        return sql + ")";
+      case kUpdateAll:
+        sql = "UPDATE qv_records SET ";
+        for (int k = 1; k < n; ++k) sql += Column(k) + "=?" + std::to_string(k + 1) + ",";
+        return sql + "rec=?" + std::to_string(n + 1) + " WHERE k0=?1";
+      case kUpdateRecord:
+        return "UPDATE qv_records SET rec=?2 WHERE k0=?1";
+      case kSelectKeys:
+        sql = "SELECT ";
+        for (int k = 1; k < n; ++k) sql += (k > 1 ? "," : "") + Column(k);
+        if (n == 1) sql += "1";
+        return sql + " FROM qv_records WHERE k0=?1";
+      case kErase:
+        return "DELETE FROM qv_records WHERE k0=?1";
+      case kProbe:
+        // Another record with the same value of a duplicates key.
+        sql = "SELECT 0";
+        for (int k = 1; k < n; ++k) {
+          if (!d_.keys[k].duplicates) continue;
+          sql += " OR EXISTS(SELECT 1 FROM qv_records WHERE " + Column(k) + "=?" +
+                 std::to_string(k + 1) + " AND k0<>?1)";
+        }
+        return sql;
+      case kBegin:
+        return "BEGIN IMMEDIATE";
+      case kCommit:
+        return "COMMIT";
+      case kRollback:
+        return "ROLLBACK";
+      case kSlotCount:
+        break;
+    }
+    return std::string();
+  }
+
+  // On a unique key the order is the key alone. On a duplicates key the
+  // order is (key, seq): the first arm looks among the records with the
+  // same value, the second beyond them; UNION ALL yields its arms in order,
+  // so the outer LIMIT takes the second arm only when the first is empty, and
+  // each arm is a single index seek.
+  std::string KeySql(int key, int slot) const {
+    const std::string c = Column(key);
+    const std::string from = "SELECT seq,rec FROM qv_records WHERE ";
+    const bool dup = d_.keys[key].duplicates;
+    if (slot == kFind) {
+      return from + c + "=?1" + (dup ? " ORDER BY seq LIMIT 1" : "");
+    }
+    const auto op = static_cast<SeekOp>(slot - kSeekFirst);
+    const bool forward = op == SeekOp::kFirstAtLeast || op == SeekOp::kFirstAbove;
+    const bool inclusive = op == SeekOp::kFirstAtLeast || op == SeekOp::kLastAtMost;
+    const std::string order = forward ? " ORDER BY " + c + ",seq LIMIT 1"
+                                      : " ORDER BY " + c + " DESC,seq DESC LIMIT 1";
+    if (!dup) {
+      const std::string rel = forward ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<");
+      return from + c + rel + "?1" + order;
+    }
+    const std::string seq_rel = forward ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<");
+    const std::string same = from + c + "=?1 AND seq" + seq_rel + "?2 ORDER BY seq" +
+                             (forward ? "" : " DESC") + " LIMIT 1";
+    const std::string beyond = from + c + (forward ? ">" : "<") + "?1" + order;
+    return "SELECT seq,rec FROM (" + same + ") UNION ALL SELECT seq,rec FROM (" + beyond +
+           ") LIMIT 1";
+  }
+
+  // A key's bytes inside the record, or (split key) gathered into a buffer
+  // that lives as long as the store.
+  std::string_view KeyView(int key, std::string_view record) {
+    const KeyDef& def = d_.keys[key];
+    if (def.segments.size() == 1) {
+      return record.substr(def.segments[0].offset, def.segments[0].length);
+    }
+    std::string& buf = key_buf_[key];
+    buf.clear();
+    for (const KeySegment& seg : def.segments) buf.append(record.substr(seg.offset, seg.length));
+    return buf;
+  }
+
+  void BindKey(sqlite3_stmt* s, int param, int key, std::string_view record) {
+    const std::string_view v = KeyView(key, record);
+    sqlite3_bind_blob(s, param, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
+  }
+
+  void BindAllKeys(sqlite3_stmt* s, std::string_view record) {
+    for (int k = 0; k < static_cast<int>(d_.keys.size()); ++k) BindKey(s, k + 1, k, record);
+  }
+
+  static void BindRecord(sqlite3_stmt* s, int param, std::string_view record) {
+    sqlite3_bind_blob(s, param, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
+  }
+
+  Status ProbeDuplicates(std::string_view record, bool* dup) {
+    sqlite3_stmt* p = Stmt(kProbe);
+    if (p == nullptr) return Failure();
+    Resetter reset(p);
+    BindKey(p, 1, 0, record);
+    for (int k = 1; k < static_cast<int>(d_.keys.size()); ++k) {
+      if (d_.keys[k].duplicates) BindKey(p, k + 1, k, record);
+    }
+    const int rc = sqlite3_step(p);
+    if (rc != SQLITE_ROW) return FromSqlite(db_, rc);
+    *dup = sqlite3_column_int(p, 0) != 0;
+    return Status::Of(st::kOk);
+  }
+
+  Status Fetch(sqlite3_stmt* s, StoredRecord* out) {
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return Status::Of(st::kNotFound);
+    if (rc != SQLITE_ROW) return FromSqlite(db_, rc);
+    out->seq = sqlite3_column_int64(s, 0);
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, 1));
+    const int len = sqlite3_column_bytes(s, 1);
+    if (len != d_.record_length) return Status::Runtime(rt::kCorrupt);
+    out->bytes.assign(bytes, static_cast<std::size_t>(len));
+    return Status::Of(st::kOk);
+  }
+
+  Status Done(int rc) { return rc == SQLITE_DONE ? Status::Of(st::kOk) : FromSqlite(db_, rc); }
+
+  Status Begin() {
+    sqlite3_stmt* s = Stmt(kBegin);
+    if (s == nullptr) return Failure();
+    Resetter reset(s);
+    return Done(sqlite3_step(s));
+  }
+
+  Status Commit() {
+    sqlite3_stmt* s = Stmt(kCommit);
+    if (s == nullptr) return Rollback(Failure());
+    int rc;
+    {
+      Resetter reset(s);
+      rc = sqlite3_step(s);
+    }
+    if (rc != SQLITE_DONE) return Rollback(FromSqlite(db_, rc));
+    return Status::Of(st::kOk);
+  }
+
+  // Ends a failed transaction and answers the failure's status.
+  Status Rollback(Status why) {
+    if (!sqlite3_get_autocommit(db_)) {
+      sqlite3_stmt* s = Stmt(kRollback);
+      if (s != nullptr) {
+        Resetter reset(s);
+        sqlite3_step(s);
+      } else {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      }
+    }
+    return why;
+  }
+
+  sqlite3* db_ = nullptr;
+  FileDescriptor d_;
+  std::string layout_;
+  bool has_dup_key_ = false;
+  int last_rc_ = SQLITE_OK;
+  std::array<sqlite3_stmt*, kSlotCount> stmts_{};
+  std::vector<std::array<sqlite3_stmt*, kKeySlotCount>> key_stmts_;
+  std::vector<std::string> key_buf_;
+};
+
+}  // namespace
+
+std::unique_ptr<IndexedStore> NewSqliteStore() { return std::make_unique<SqliteStore>(); }
+
+Status ReadStoredDescriptor(const std::string& host_path, FileDescriptor* out) {
+  SqliteStore store;
+  std::string layout;
+  const Status s = store.OpenForDescription(host_path, &layout);
+  if (!s.ok()) return s;
+  if (!ParseDescriptorText(layout, out)) return Status::Runtime(rt::kBadIndexedFile);
+  return Status::Of(st::kOk);
+}
+
+}  // namespace qv::rf

@@ -1,0 +1,120 @@
+// A second process for the multi-process record-file tests. It prints one
+// line per step on its standard output (flushed at once) and takes commands
+// on its standard input:
+//
+//   recfile_helper hold <path> <plate>    opens the vehicle-shaped file for
+//       update, reads <plate> with lock, prints the status; then runs the
+//       commands "unlock", "close", "lock <plate>" and "quit", printing the
+//       status of each;
+//   recfile_helper write <kind> <path> <count>   kind indexed, relative or
+//       line: opens for update (line: output) and writes records 1..count,
+//       printing "written <i>" after each write that returned "00"; then
+//       waits to be killed;
+//   recfile_helper create <path>          opens the missing file for update
+//       and prints the status.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "platform/recfile/recfile.h"
+
+namespace {
+
+using qv::rf::FileDescriptor;
+using qv::rf::Key;
+using qv::rf::OpenMode;
+using qv::rf::Organization;
+using qv::rf::RecordFile;
+
+FileDescriptor Vehicles() {
+  FileDescriptor d;
+  d.select_name = "VEICULO";
+  d.record_length = 60;
+  d.keys = {Key({{0, 9}}), Key({{9, 9}}), Key({{18, 20}}, true)};
+  return d;
+}
+
+void Say(const std::string& line) {
+  std::fputs((line + "\n").c_str(), stdout);
+  std::fflush(stdout);
+}
+
+std::string Numbered(int i) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "R%06d", i);
+  return buf;
+}
+
+int Hold(const std::string& path, const std::string& plate) {
+  RecordFile f(Vehicles());
+  f.set_path(path);
+  if (!f.Open(OpenMode::kUpdate).ok()) {
+    Say("open " + f.status().text());
+    return 1;
+  }
+  f.SetRecord(plate);
+  Say(f.ReadKey(true).text());
+  std::string cmd;
+  while (std::getline(std::cin, cmd)) {
+    if (cmd == "unlock") {
+      Say(f.Unlock().text());
+    } else if (cmd == "close") {
+      Say(f.Close().text());
+    } else if (cmd.rfind("lock ", 0) == 0) {
+      f.SetRecord(cmd.substr(5));
+      Say(f.ReadKey(true).text());
+    } else if (cmd == "quit") {
+      break;
+    }
+  }
+  return 0;
+}
+
+int Write(const std::string& kind, const std::string& path, int count) {
+  FileDescriptor d = Vehicles();
+  if (kind == "relative") d.organization = Organization::kRelative;
+  if (kind == "line") d.organization = Organization::kLineSequential;
+  RecordFile f(d);
+  f.set_path(path);
+  const OpenMode mode = kind == "line" ? OpenMode::kOutput : OpenMode::kUpdate;
+  if (!f.Open(mode).ok()) {
+    Say("open " + f.status().text());
+    return 1;
+  }
+  for (int i = 1; i <= count; ++i) {
+    const std::string r = Numbered(i);
+    f.SetRecord(r + "  " + r + "  DESC" + std::to_string(i % 7));
+    f.set_relative_key(static_cast<std::uint32_t>(i));
+    if (!f.Write().ok()) {
+      Say("write " + f.status().text());
+      return 1;
+    }
+    Say("written " + std::to_string(i));
+  }
+  for (;;) ::pause();
+}
+
+int Create(const std::string& path) {
+  RecordFile f(Vehicles());
+  f.set_path(path);
+  const std::string open = f.Open(OpenMode::kUpdate).text();
+  const std::string r = Numbered(static_cast<int>(::getpid()));
+  f.SetRecord(r + "  " + r + "  " + r);
+  const std::string write = f.Write().text();
+  Say(open + " " + write + " " + f.Close().text());
+  return open == "00" ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string cmd = argc > 1 ? argv[1] : "";
+  if (cmd == "hold" && argc == 4) return Hold(argv[2], argv[3]);
+  if (cmd == "write" && argc == 5) return Write(argv[2], argv[3], std::atoi(argv[4]));
+  if (cmd == "create" && argc == 3) return Create(argv[2]);
+  std::fprintf(stderr, "usage: recfile_helper hold|write|create ...\n");
+  return 2;
+}

@@ -1,0 +1,217 @@
+// Record locks, durability and file creation between processes, with
+// recfile_helper as the other process.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/platform/recfile/recfile_fixture.h"
+
+extern char** environ;
+
+namespace qv::rf {
+namespace {
+
+using testing::TempHome;
+using testing::Vehicle;
+using testing::VehicleShape;
+
+// A helper process with a pipe to its standard input and one from its
+// standard output.
+class Helper {
+ public:
+  explicit Helper(const std::vector<std::string>& args) {
+    int in[2], out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, in[0], 0);
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    std::vector<std::string> all = {RECFILE_HELPER};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, RECFILE_HELPER, &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(in[0]);
+    ::close(out[1]);
+    to_ = ::fdopen(in[1], "w");
+    from_ = ::fdopen(out[0], "r");
+  }
+  ~Helper() {
+    Kill();
+    if (to_ != nullptr) std::fclose(to_);
+    if (from_ != nullptr) std::fclose(from_);
+  }
+
+  // The next line the helper prints ("" when it ended).
+  std::string Line() {
+    char buf[256];
+    if (from_ == nullptr || std::fgets(buf, sizeof buf, from_) == nullptr) return "";
+    std::string s = buf;
+    if (!s.empty() && s.back() == '\n') s.pop_back();
+    return s;
+  }
+
+  std::string Ask(const std::string& cmd) {
+    std::fputs((cmd + "\n").c_str(), to_);
+    std::fflush(to_);
+    return Line();
+  }
+
+  // Kills the helper at once and waits until it is gone.
+  void Kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    int status;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+
+  int Wait() {
+    int status = 0;
+    if (pid_ > 0) ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
+};
+
+class RecfileProcesses : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = home_.Path("QVMAN01.DTA");
+    f_.set_path(path_);
+    ASSERT_TRUE(f_.Open(OpenMode::kUpdate).ok());
+    for (const char* p : {"P1", "P2", "P3"}) {
+      f_.SetRecord(Vehicle(p, p, p));
+      ASSERT_TRUE(f_.Write().ok());
+    }
+  }
+
+  // This process's answers for plate p: read with lock, rewrite, delete,
+  // plain read. A refused lock leaves nothing to undo; a granted one is
+  // released again.
+  std::string Answers(const std::string& p) {
+    std::string out;
+    f_.SetRecord(Vehicle(p, p, p));
+    out += f_.ReadKey(true).text();
+    f_.Unlock();
+    f_.SetRecord(Vehicle(p, p, p));
+    out += " " + f_.Rewrite().text();
+    out += " " + f_.Delete().text();
+    if (f_.status().ok()) {  // put it back
+      f_.SetRecord(Vehicle(p, p, p));
+      f_.Write();
+    }
+    f_.SetRecord(Vehicle(p, "", ""));
+    out += " " + f_.ReadKey().text();
+    return out;
+  }
+
+  TempHome home_;
+  std::string path_;
+  RecordFile f_{VehicleShape()};
+};
+
+constexpr char kRefused[] = "9/068 9/068 9/068 00";
+constexpr char kFree[] = "00 00 00 00";
+
+TEST_F(RecfileProcesses, ALockHeldByAnotherProcessAndWhatReleasesIt) {
+  Helper h({"hold", path_, "P2"});
+  ASSERT_EQ(h.Line(), "00");
+  EXPECT_EQ(Answers("P2"), kRefused);
+  EXPECT_EQ(Answers("P1"), kFree);
+  EXPECT_EQ(h.Ask("unlock"), "00");
+  EXPECT_EQ(Answers("P2"), kFree);
+  EXPECT_EQ(h.Ask("lock P2"), "00");
+  EXPECT_EQ(Answers("P2"), kRefused);
+  EXPECT_EQ(h.Ask("lock P3"), "00");  // a new read with lock releases P2
+  EXPECT_EQ(Answers("P2"), kFree);
+  EXPECT_EQ(Answers("P3"), kRefused);
+  EXPECT_EQ(h.Ask("close"), "00");
+  EXPECT_EQ(Answers("P3"), kFree);
+}
+
+TEST_F(RecfileProcesses, ALockDiesWithItsHolder) {
+  Helper h({"hold", path_, "P1"});
+  ASSERT_EQ(h.Line(), "00");
+  EXPECT_EQ(Answers("P1"), kRefused);
+  h.Kill();
+  EXPECT_EQ(Answers("P1"), kFree);
+  // And this process's own lock refuses the other process.
+  f_.SetRecord(Vehicle("P3", "", ""));
+  ASSERT_TRUE(f_.ReadKey(true).ok());
+  Helper h2({"hold", path_, "P3"});
+  EXPECT_EQ(h2.Line(), "9/068");
+}
+
+TEST(RecfileDurability, AKilledWriterLosesNoWriteThatReturned00) {
+  for (const char* kind : {"indexed", "relative", "line"}) {
+    TempHome home;
+    const std::string path = home.Path("W.DTA");
+    int last = 0;
+    {
+      Helper h({"write", kind, path, "100000"});
+      for (std::string line; (line = h.Line()).rfind("written ", 0) == 0;) {
+        last = std::stoi(line.substr(8));
+        if (last == 3000) break;
+      }
+      h.Kill();  // right after a write that returned "00"
+    }
+    ASSERT_GE(last, 3000) << kind;
+    FileDescriptor d = VehicleShape();
+    if (std::string(kind) == "relative") d.organization = Organization::kRelative;
+    if (std::string(kind) == "line") d.organization = Organization::kLineSequential;
+    RecordFile f(d);
+    f.set_path(path);
+    ASSERT_TRUE(f.Open(OpenMode::kInput).ok()) << kind;
+    int n = 0;
+    while (f.ReadNext().ok()) {
+      ++n;
+      char want[16];
+      std::snprintf(want, sizeof want, "R%06d", n);
+      ASSERT_EQ(std::string(f.record(), 7), want) << kind;
+    }
+    EXPECT_GE(n, last) << kind;
+    EXPECT_EQ(f.status().text(), "10") << kind;
+  }
+}
+
+TEST(RecfileCreation, ProcessesCreatingOneMissingFileAtOnceAllSucceed) {
+  TempHome home;
+  constexpr int kProcesses = 8;
+  for (int round = 0; round < 5; ++round) {
+    const std::string path = home.Path("NEW" + std::to_string(round) + ".DTA");
+    std::vector<std::unique_ptr<Helper>> helpers;
+    for (int i = 0; i < kProcesses; ++i) {
+      helpers.push_back(std::make_unique<Helper>(std::vector<std::string>{"create", path}));
+    }
+    for (auto& h : helpers) {
+      EXPECT_EQ(h->Line(), "00 00 00") << round;
+      EXPECT_EQ(h->Wait(), 0);
+    }
+    // Every process's record is there: no creation emptied another's file.
+    RecordFile f(VehicleShape());
+    f.set_path(path);
+    ASSERT_TRUE(f.Open(OpenMode::kInput).ok());
+    int n = 0;
+    while (f.ReadNext().ok()) ++n;
+    EXPECT_EQ(n, kProcesses);
+  }
+}
+
+}  // namespace
+}  // namespace qv::rf

@@ -1,0 +1,110 @@
+// Shared pieces of the record-file tests: a throw-away workstation tree, the
+// descriptors of the file shapes the programs use, and a record builder.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/recfile/recfile.h"
+#include "platform/sys/paths.h"
+
+namespace qv::rf::testing {
+
+// A fresh folder used as QV_HOME for one test, removed when the test ends.
+class TempHome {
+ public:
+  TempHome() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qv-rf-XXXXXX").string();
+    root_ = ::mkdtemp(tmpl.data());
+    ::setenv("QV_HOME", root_.c_str(), 1);
+    ::unsetenv("QV_RECFILE_SYNC");
+    sys::ResetPathSettings();
+  }
+  ~TempHome() {
+    ::unsetenv("QV_HOME");
+    sys::ResetPathSettings();
+    std::filesystem::remove_all(root_);
+  }
+  TempHome(const TempHome&) = delete;
+  TempHome& operator=(const TempHome&) = delete;
+
+  const std::string& root() const { return root_; }
+  std::string Path(const std::string& name) const { return root_ + "/" + name; }
+
+  static std::string Read(const std::string& host) {
+    std::ifstream in(host, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static void Write(const std::string& host, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(host).parent_path());
+    std::ofstream(host, std::ios::binary) << bytes;
+  }
+
+ private:
+  std::string root_;
+};
+
+// The vehicle file's shape: plate 0/9 unique, fleet number 9/9 unique,
+// description 18/20 with duplicates.
+inline FileDescriptor VehicleShape(int length = 60) {
+  FileDescriptor d;
+  d.select_name = "VEICULO";
+  d.organization = Organization::kIndexed;
+  d.record_length = length;
+  d.keys = {Key({{0, 9}}), Key({{9, 9}}), Key({{18, 20}}, true)};
+  return d;
+}
+
+// A record of the vehicle shape; the rest of the record is blanks.
+inline std::string Vehicle(const std::string& plate, const std::string& fleet,
+                           const std::string& desc, const std::string& tail = "",
+                           int length = 60) {
+  std::string r(static_cast<std::size_t>(length), ' ');
+  r.replace(0, std::min<std::size_t>(plate.size(), 9), plate.substr(0, 9));
+  r.replace(9, std::min<std::size_t>(fleet.size(), 9), fleet.substr(0, 9));
+  r.replace(18, std::min<std::size_t>(desc.size(), 20), desc.substr(0, 20));
+  r.replace(38, std::min<std::size_t>(tail.size(), 22), tail.substr(0, 22));
+  return r;
+}
+
+inline std::string Plate(const RecordFile& f) {
+  std::string p(f.record(), 9);
+  while (!p.empty() && p.back() == ' ') p.pop_back();
+  return p;
+}
+
+// Reads forward (or backward) until the status is not "00"/"02" and returns
+// the plates read; `last` gets the status that ended it.
+inline std::vector<std::string> Pass(RecordFile& f, bool forward, Status* last = nullptr,
+                                     int limit = 1000) {
+  std::vector<std::string> plates;
+  for (int i = 0; i < limit; ++i) {
+    const Status s = forward ? f.ReadNext() : f.ReadPrevious();
+    if (!s.ok()) {
+      if (last != nullptr) *last = s;
+      break;
+    }
+    plates.push_back(Plate(f));
+  }
+  return plates;
+}
+
+inline std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t j = text.find(' ', i);
+    out.push_back(text.substr(i, j == std::string::npos ? std::string::npos : j - i));
+    if (j == std::string::npos) break;
+    i = j + 1;
+  }
+  if (text.empty()) out.clear();
+  return out;
+}
+
+}  // namespace qv::rf::testing
