@@ -1,4 +1,5 @@
 // A module's open files at its unload.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "platform/loader/loader.h"
 #include "platform/recfile/recfile.h"
+#include "platform/sys/paths.h"
 #include "tests/platform/loader/temp_workstation.h"
 
 namespace {
@@ -25,6 +27,10 @@ struct Statuses {
 TEST(LoaderFiles, AFileLeftOpenIsClosedAtUnloadAndOpensAgain) {
   qv::testing::TempWorkstation ws;
   ws.Install("TESTMOD2.so");
+  // Kept mapped by an extra reference: only the close-all, not the dynamic
+  // loader's unmapping, may close the module's file.
+  void* pin = dlopen(qv::sys::MapLibraryPath(kMod2).c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(pin, nullptr);
 
   qv::loader::Library lib;
   ASSERT_EQ(lib.Load(kMod2), 0);
@@ -56,6 +62,7 @@ TEST(LoaderFiles, AFileLeftOpenIsClosedAtUnloadAndOpensAgain) {
     EXPECT_EQ(again.Open(), "00");
     EXPECT_EQ(again.Lock(), "00");
   }
+  dlclose(pin);
 }
 
 }  // namespace
