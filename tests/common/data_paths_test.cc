@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/data_paths.h"
 #include "platform/recfile/recfile.h"
@@ -67,6 +69,26 @@ TEST(CommonDataPaths, TheDataRootAndTheUserFilePath) {
     qv::common::BuildDataPaths(root, path, "\\QV\\DTA\\QVMAN00.DTA");
     EXPECT_EQ(std::string(path, 100), Field(c.path, 100));
   }
+}
+
+TEST(CommonDataPaths, AnUnreadableFileGoesToTheErrorReport) {
+  qv::testing::TempWorkstation ws;
+  std::filesystem::create_directories(ws.Host("C/QV/PRG/QVMAN.INI"));  // no file to read
+  std::vector<std::string> reports;
+  qv::rf::SetErrorReport([&](const qv::rf::RecordFile& f, qv::rf::Status s) {
+    reports.push_back(f.descriptor().select_name + " " + s.text());
+  });
+  qv::rf::RecordFile ini(qv::common::DataRootDescriptor());
+  char root[50];
+  std::memset(root, 'X', sizeof root);
+  const DataRootSource source = qv::common::ReadDataRoot(ini, root);
+  qv::rf::SetErrorReport({});
+  // The default report ends the run; one that returns leaves the root "C:".
+  EXPECT_EQ(source, DataRootSource::kUnreadable);
+  EXPECT_EQ(std::string(root, 50), Field("C:", 50));
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports[0].substr(0, 15), "DataRootRecord ");
+  EXPECT_EQ(ini.path(), qv::common::kDataRootPath);  // taken when none was set
 }
 
 TEST(CommonDataPaths, APathLongerThanItsFieldIsCut) {
