@@ -23,11 +23,14 @@
 // a read snapshot and hide other processes' commits, so every statement is
 // reset before the operation returns.
 #include <errno.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <strings.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +44,8 @@ namespace qv::rf {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
+// Both copies of the log index header (2 x 48 bytes).
+constexpr std::size_t kLogHeaderBytes = 96;
 
 Status FromErrno(int err, Status otherwise) {
   switch (err) {
@@ -145,6 +150,8 @@ class SqliteStore final : public IndexedStore {
       }
     }
     key_stmts_.clear();
+    UnmapLogIndex();
+    ahead_.rows_ready = 0;
     if (db_ != nullptr) sqlite3_close_v2(db_);
     db_ = nullptr;
   }
@@ -159,6 +166,14 @@ class SqliteStore final : public IndexedStore {
 
   Status Seek(int key, SeekOp op, std::string_view value, std::int64_t seq,
               StoredRecord* out) override {
+    // A move from a record (not from a start's bound) is a step of a pass,
+    // which the read-ahead serves.
+    const bool step = (op == SeekOp::kFirstAbove || op == SeekOp::kLastBelow) &&
+                      seq != kSeqLowest && seq != kSeqHighest;
+    if (step && log_index_ != nullptr) {
+      return Step(key, op == SeekOp::kFirstAbove, value, seq, out);
+    }
+    ahead_.rows_ready = 0;
     sqlite3_stmt* s = KeyStmt(key, kSeekFirst + static_cast<int>(op));
     if (s == nullptr) return Failure();
     Resetter reset(s);
@@ -168,6 +183,7 @@ class SqliteStore final : public IndexedStore {
   }
 
   Status Insert(std::string_view record) override {
+    ahead_.rows_ready = 0;
     sqlite3_stmt* ins = Stmt(kInsert);
     if (ins == nullptr) return Failure();
     // Without a duplicates key the insert is its own transaction; with one,
@@ -196,6 +212,7 @@ class SqliteStore final : public IndexedStore {
   }
 
   Status Update(std::string_view record) override {
+    ahead_.rows_ready = 0;
     Status s = Begin();
     if (!s.ok()) return s;
     // An index is maintained only when its key changes: most rewrites change
@@ -246,6 +263,7 @@ class SqliteStore final : public IndexedStore {
   }
 
   Status Erase(std::string_view prime_key) override {
+    ahead_.rows_ready = 0;
     sqlite3_stmt* del = Stmt(kErase);
     if (del == nullptr) return Failure();
     Resetter reset(del);
@@ -272,7 +290,8 @@ class SqliteStore final : public IndexedStore {
   enum Slot { kInsert, kUpdateAll, kUpdateRecord, kSelectKeys, kErase, kProbe,
               kBegin, kCommit, kRollback, kSlotCount };
   // Statements of one key.
-  enum KeySlot { kFind, kSeekFirst, kKeySlotCount = kSeekFirst + 4 };
+  enum KeySlot { kFind, kSeekFirst, kAheadForward = kSeekFirst + 4, kAheadBackward,
+                 kKeySlotCount };
 
   Status OpenDatabase(const std::string& host_path, OpenMode mode) {
     bool is_dir = false;
@@ -322,6 +341,7 @@ class SqliteStore final : public IndexedStore {
     if (!s.ok()) return s;
     if (stored != layout_) return Status::Of(st::kDescriptorMismatch);
     key_stmts_.assign(d_.keys.size(), {});
+    MapLogIndex(host_path);
     return Status::Of(st::kOk);
   }
 
@@ -329,7 +349,13 @@ class SqliteStore final : public IndexedStore {
     const char* sync = std::getenv("QV_RECFILE_SYNC");
     const bool full = sync != nullptr && ::strcasecmp(sync, "full") == 0;
     std::string pragmas = full ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;";
-    pragmas += "PRAGMA cache_size=-16384;";
+    // Reads go through a memory map of the database, which saves a system
+    // call and a copy per page; the page cache keeps what the map does not
+    // cover (pages still in the log). The log is written back to the
+    // database every 10000 pages (about 40 MB), so that the syncs of a
+    // write-back are shared by many operations.
+    pragmas += "PRAGMA cache_size=-16384;PRAGMA mmap_size=1073741824;"
+               "PRAGMA wal_autocheckpoint=10000;";
     const int rc = sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr);
     return rc == SQLITE_OK ? Status::Of(st::kOk) : FromSqlite(db_, rc);
   }
@@ -508,21 +534,25 @@ class SqliteStore final : public IndexedStore {
     if (slot == kFind) {
       return from + c + "=?1" + (dup ? " ORDER BY seq LIMIT 1" : "");
     }
-    const auto op = static_cast<SeekOp>(slot - kSeekFirst);
+    // The read-ahead: the next ?3 records after (value, seq), in pass order.
+    const bool ahead = slot == kAheadForward || slot == kAheadBackward;
+    const auto op = ahead ? (slot == kAheadForward ? SeekOp::kFirstAbove : SeekOp::kLastBelow)
+                          : static_cast<SeekOp>(slot - kSeekFirst);
+    const std::string limit = ahead ? " LIMIT ?3" : " LIMIT 1";
     const bool forward = op == SeekOp::kFirstAtLeast || op == SeekOp::kFirstAbove;
     const bool inclusive = op == SeekOp::kFirstAtLeast || op == SeekOp::kLastAtMost;
-    const std::string order = forward ? " ORDER BY " + c + ",seq LIMIT 1"
-                                      : " ORDER BY " + c + " DESC,seq DESC LIMIT 1";
+    const std::string order = forward ? " ORDER BY " + c + ",seq" + limit
+                                      : " ORDER BY " + c + " DESC,seq DESC" + limit;
     if (!dup) {
       const std::string rel = forward ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<");
       return from + c + rel + "?1" + order;
     }
     const std::string seq_rel = forward ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<");
     const std::string same = from + c + "=?1 AND seq" + seq_rel + "?2 ORDER BY seq" +
-                             (forward ? "" : " DESC") + " LIMIT 1";
+                             (forward ? "" : " DESC") + limit;
     const std::string beyond = from + c + (forward ? ">" : "<") + "?1" + order;
     return "SELECT seq,rec FROM (" + same + ") UNION ALL SELECT seq,rec FROM (" + beyond +
-           ") LIMIT 1";
+           ")" + limit;
   }
 
   // A key's bytes inside the record, or (split key) gathered into a buffer
@@ -612,7 +642,99 @@ class SqliteStore final : public IndexedStore {
     return why;
   }
 
+  // Read-ahead of passes. A pass (read next or previous from the record
+  // read before) fetches the records that follow in one statement, 4 at
+  // first and twice as many at each refill up to 64, and hands them out one
+  // by one while nothing was committed to the file meanwhile. That is known
+  // without a system call from the header of SQLite's shared log index (the
+  // "-shm" file, whose layout is fixed by its version number 3007000): every
+  // commit of any connection, in any process, rewrites the header's change
+  // counter and frame count, so an unchanged header means the rows fetched
+  // are still the file's rows. Without that index (or of another version)
+  // every step is its own statement.
+  struct ReadAhead {
+    int key = -1;
+    bool forward = true;
+    std::vector<StoredRecord> rows;
+    std::size_t rows_ready = 0;  // rows fetched; 0 when there is no read-ahead
+    std::size_t served = 0;      // rows handed out
+    bool reached_end = false;    // the fetch found fewer rows than it asked for
+    int depth = 4;
+    unsigned char header[kLogHeaderBytes] = {};
+  };
+
+  Status Step(int key, bool forward, std::string_view value, std::int64_t seq,
+              StoredRecord* out) {
+    ReadAhead& a = ahead_;
+    const bool continues = a.rows_ready > 0 && a.served > 0 && a.key == key &&
+                           a.forward == forward && a.rows[a.served - 1].seq == seq &&
+                           KeyView(key, a.rows[a.served - 1].bytes) == value &&
+                           std::memcmp(a.header, log_index_, kLogHeaderBytes) == 0;
+    if (continues && a.served < a.rows_ready) {
+      *out = a.rows[a.served++];
+      return Status::Of(st::kOk);
+    }
+    if (continues && a.reached_end) return Status::Of(st::kNotFound);
+    a.depth = continues ? std::min(a.depth * 2, 64) : 4;
+    a.rows_ready = a.served = 0;
+    a.key = key;
+    a.forward = forward;
+    // The header is taken before the fetch: a commit between the two makes
+    // the next step fetch again, never trust an older view.
+    std::memcpy(a.header, log_index_, kLogHeaderBytes);
+    sqlite3_stmt* s = KeyStmt(key, forward ? kAheadForward : kAheadBackward);
+    if (s == nullptr) return Failure();
+    Resetter reset(s);
+    sqlite3_bind_blob(s, 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    if (d_.keys[key].duplicates) sqlite3_bind_int64(s, 2, seq);
+    sqlite3_bind_int(s, 3, a.depth);
+    if (a.rows.size() < static_cast<std::size_t>(a.depth)) a.rows.resize(a.depth);
+    std::size_t n = 0;
+    for (;; ++n) {
+      const Status got = n < static_cast<std::size_t>(a.depth) ? Fetch(s, &a.rows[n])
+                                                               : Status::Of(st::kNotFound);
+      if (got.is(st::kNotFound)) break;
+      if (!got.ok()) return got;
+    }
+    a.reached_end = n < static_cast<std::size_t>(a.depth);
+    if (n == 0) return Status::Of(st::kNotFound);
+    a.rows_ready = n;
+    a.served = 1;
+    *out = a.rows[0];
+    return Status::Of(st::kOk);
+  }
+
+  // Maps the start of the shared log index for reading, once the database
+  // has been read (SQLite makes the index at its first read).
+  void MapLogIndex(const std::string& host_path) {
+    const std::string path = host_path + "-shm";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat sb;
+    void* map = MAP_FAILED;
+    if (::fstat(fd, &sb) == 0 && sb.st_size >= static_cast<off_t>(kLogHeaderBytes)) {
+      map = ::mmap(nullptr, kLogHeaderBytes, PROT_READ, MAP_SHARED, fd, 0);
+    }
+    ::close(fd);
+    if (map == MAP_FAILED) return;
+    std::uint32_t version = 0;
+    std::memcpy(&version, map, sizeof version);
+    const unsigned char is_init = static_cast<const unsigned char*>(map)[12];
+    if (version != 3007000 || is_init != 1) {
+      ::munmap(map, kLogHeaderBytes);
+      return;
+    }
+    log_index_ = static_cast<const unsigned char*>(map);
+  }
+
+  void UnmapLogIndex() {
+    if (log_index_ != nullptr) ::munmap(const_cast<unsigned char*>(log_index_), kLogHeaderBytes);
+    log_index_ = nullptr;
+  }
+
   sqlite3* db_ = nullptr;
+  const unsigned char* log_index_ = nullptr;  // the log index header, read only
+  ReadAhead ahead_;
   FileDescriptor d_;
   std::string layout_;
   bool has_dup_key_ = false;

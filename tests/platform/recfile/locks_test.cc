@@ -2,6 +2,7 @@
 // holder of its own, as a module and the sub-module it calls are.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -157,6 +158,73 @@ TEST_F(RecfileLocks, NoLocksInInputModeOrAutomaticMode) {
     ASSERT_TRUE(c.Close().ok());
   }
   EXPECT_EQ(Try("P3", "read-lock"), "00");
+}
+
+}  // namespace
+}  // namespace qv::rf
+
+namespace qv::rf {
+namespace {
+
+// A pass of one open sees every change another open made ahead of its
+// position, whichever way it reads, however far it has read.
+TEST(RecfilePassesAndOtherOpens, APassSeesChangesMadeAheadOfIt) {
+  TempHome home;
+  RecordFile a(VehicleShape()), b(VehicleShape());
+  a.set_path(home.Path("F.DTA"));
+  b.set_path(home.Path("F.DTA"));
+  ASSERT_TRUE(a.Open(OpenMode::kUpdate).ok());
+  ASSERT_TRUE(b.Open(OpenMode::kUpdate).ok());
+  auto plate = [](int i) {
+    char p[16];
+    std::snprintf(p, sizeof p, "P%04d", i);
+    return std::string(p);
+  };
+  for (int i = 0; i < 400; i += 2) {
+    b.SetRecord(Vehicle(plate(i), plate(i), i % 3 ? "ODD" : "EVEN"));
+    ASSERT_TRUE(b.Write().ok());
+  }
+  int round = 0;
+  for (int key : {0, 2}) {
+    for (bool forward : {true, false}) {
+      auto pass = [&](RecordFile& f, int limit) {
+        f.set_key_of_reference(key);
+        f.SetRecord(forward ? std::string() : std::string(60, '\xff'));
+        EXPECT_TRUE(f.Start(forward ? Relation::kNotLess : Relation::kNotGreater).ok());
+        std::vector<std::string> out;
+        while (static_cast<int>(out.size()) < limit && (forward ? f.ReadNext() : f.ReadPrevious()).ok()) {
+          out.push_back(std::string(f.record_view()));
+        }
+        return out;
+      };
+      RecordFile c(VehicleShape());
+      c.set_path(home.Path("F.DTA"));
+      ASSERT_TRUE(c.Open(OpenMode::kInput).ok());
+      const std::vector<std::string> before = pass(c, 1000);
+      std::vector<std::string> seen = pass(a, 120);
+      ASSERT_EQ(seen.size(), 120u);
+      // b changes the records ahead of a's position: a new record (sorting
+      // last in this pass's direction), a delete and a rewrite a few on.
+      const std::string& ahead3 = before[123];
+      const std::string& ahead5 = before[125];
+      const std::string fresh_plate = (forward ? "Q" : "A") + std::to_string(round++);
+      b.SetRecord(Vehicle(fresh_plate, fresh_plate, forward ? "ZZZZ" : "AAAA"));
+      ASSERT_TRUE(b.Write().ok());
+      b.SetRecord(ahead3);
+      ASSERT_TRUE(b.Delete().ok());
+      std::string changed = ahead5;
+      changed.replace(50, 7, "CHANGED");
+      b.SetRecord(changed);
+      ASSERT_TRUE(b.Rewrite().ok());
+      while ((forward ? a.ReadNext() : a.ReadPrevious()).ok()) {
+        seen.push_back(std::string(a.record_view()));
+      }
+      const std::vector<std::string> after = pass(c, 1000);
+      ASSERT_EQ(seen.size(), after.size()) << key << forward;
+      EXPECT_EQ(seen, after) << key << forward;
+      EXPECT_NE(after, before);
+    }
+  }
 }
 
 }  // namespace
