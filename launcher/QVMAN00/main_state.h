@@ -1,0 +1,52 @@
+// The working storage of QVMAN00, the main program: everything it holds from
+// its start to its end. Built with the initial values (blanks, and the values
+// the program declares: the data root "C:", the value factor and the password
+// "0000000000", the stop flag "0").
+#pragma once
+
+#include <memory>
+
+#include "common/dialog/dialog.h"
+#include "common/frame.h"
+#include "common/signon_channel/channel_server.h"
+#include "launcher/QVMAN00/screen_block.h"
+#include "platform/recfile/recfile.h"
+
+namespace qvman00 {
+
+inline constexpr int kTableCount = 5;
+
+struct MainState : qv::frame::ProgramState {
+  MainState();
+
+  char screen[screen::kSize];
+  qv::dialog::Dialog dialog;
+
+  // Declared in this order, which the close-all follows.
+  qv::rf::RecordFile ini;     // C:\QV\PRG\QVMAN.INI
+  qv::rf::RecordFile users;   // USUARIOS: the main-menu user file
+  qv::rf::RecordFile users2;  // USUARIOS2: the report user file
+  qv::rf::RecordFile config;  // C:\QV\PRG\QVMAN.DTA
+
+  char data_root[50];
+  char user_file[100];
+  char report_file[100];
+  char table_files[kTableCount][100];
+
+  // The name of the current good sign-on, blank while nobody is signed on.
+  // The modules receive it, the report launcher gets it on its command line.
+  char signed_on_user[10];
+  char value_factor[10];
+  char session_guard[3];  // SessionGuardRequest
+  char stop_flag;         // SetupCallParameters
+
+  // Answers the report launchers this program starts; opened at the first
+  // start of one.
+  qv::signon::ChannelServer channel;
+};
+
+// Every change of the signed-on user goes through here, so that the channel
+// always answers for the user the menu works for.
+void SetSignedOnUser(MainState& s, const char* user10);
+
+}  // namespace qvman00

@@ -1,0 +1,222 @@
+#include "launcher/QVMAN00/sign_on.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/passwords/passwords.h"
+#include "common/records/menu_user_record.h"
+#include "common/records/report_user_record.h"
+#include "launcher/QVMAN00/file_messages.h"
+#include "launcher/QVMAN00/screen_calls.h"
+#include "platform/loader/loader.h"
+#include "platform/sys/fields.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
+
+namespace qvman00 {
+namespace {
+
+namespace mu = qv::records::menu_user;
+namespace ru = qv::records::report_user;
+using qv::rf::LockMode;
+using qv::rf::OpenMode;
+
+constexpr char kLauncher[] = "C:\\QV\\PRG\\QVMAP00.EXE";
+constexpr int kCommandLineWidth = 80;
+
+void WriteSeed(qv::rf::RecordFile& file, const char* name, int rights_at, int rights) {
+  char* r = file.record();
+  qv::sys::PutBytes(r, 0, 10, name);
+  std::memcpy(r + 10, qv::passwords::kUnset, 10);
+  std::memset(r + rights_at, '1', rights);
+  file.Write();
+}
+
+void LoadUserRights(MainState& s) {
+  std::memcpy(s.screen + screen::kRights, s.users.record() + mu::kRights, mu::kRightCount);
+  s.screen[screen::kAdmin] = IsAdministratorName(s.screen + screen::kUser) ? '1' : '0';
+}
+
+void InstallCodeTables(MainState& s) {
+  if (qv::sys::FileExists(std::string_view(s.table_files[0], 100)) == 0) return;
+  for (int t = 0; t < kTableCount; ++t) {
+    const std::string shipped = "C:\\QV\\PRG\\TAB0" + std::to_string(t + 1) + ".INI";
+    qv::sys::CopyFile(shipped, std::string_view(s.table_files[t], 100));
+  }
+}
+
+void StartReportLauncher(MainState& s) {
+  const std::string program = qv::sys::MapExecutablePath(kLauncher);
+  if (qv::sys::FileExists(program) != 0) return;
+  // "C:\QV\PRG\QVMAP00.EXE ", the user, blanks to 80. The program path is the
+  // run unit itself; the rest of the line is its one argument, kept whole
+  // (trailing blanks included) and never seen by a shell.
+  std::string line = std::string(kLauncher) + ' ';
+  line.append(s.signed_on_user, sizeof s.signed_on_user);
+  line.resize(kCommandLineWidth, ' ');
+  const std::vector<std::string> args = {line.substr(sizeof kLauncher)};
+  if (!s.channel.running()) s.channel.Start();
+  // Whether it starts is not reported: the sign-on goes on at once.
+  s.channel.StartAsker([&] { return qv::loader::RunUnit(kLauncher, args, false).pid; });
+}
+
+void GoodSignOn(MainState& s) {
+  LoadUserRights(s);
+  SetSignedOnUser(s, s.screen + screen::kUser);
+  if (s.screen[screen::kAdmin] == '1') InstallCodeTables(s);
+  StartReportLauncher(s);
+}
+
+// The first password of an account that has none. The user file is closed by
+// the caller before the dialogue. A store that did not take effect leaves
+// nobody signed on: the account would otherwise stay open with no password
+// while the user believes one was set.
+void FirstPassword(MainState& s) {
+  char entry[10];
+  if (!AskNewPassword(s, entry)) {
+    ClearUserRights(s);
+    return;
+  }
+  if (std::memcmp(entry, qv::passwords::kUnset, 10) == 0) {
+    ShowError(s, "Senha inválida");
+    ClearUserRights(s);
+    return;
+  }
+  char user[10];
+  std::memcpy(user, s.screen + screen::kUser, 10);
+  std::string why;
+  const StoreResult stored = StorePassword(s, user, entry, &why);
+  if (stored != StoreResult::kStored) ShowError(s, why);
+  if (stored == StoreResult::kMainRefused) {
+    ClearUserRights(s);
+    return;
+  }
+  // The record StorePassword read is in the record area: its rights are
+  // what the sign-on loads.
+  GoodSignOn(s);
+}
+
+}  // namespace
+
+bool IsAdministratorName(const char* user10) {
+  return std::memcmp(user10, "ADMIN     ", 10) == 0 || std::memcmp(user10, "SUPERVISOR", 10) == 0;
+}
+
+void CreateUserFiles(MainState& s) {
+  // Statuses are not looked at: a name already on file is refused as a
+  // duplicate and its record stays.
+  s.users.set_path(std::string_view(s.user_file, 100));
+  s.users.Open(OpenMode::kUpdate, LockMode::kManual);
+  WriteSeed(s.users, "ADMIN", mu::kRights, mu::kRightCount);
+  WriteSeed(s.users, "SUPERVISOR", mu::kRights, mu::kRightCount);
+  if (s.users.is_open()) s.users.Close();
+  s.users2.set_path(std::string_view(s.report_file, 100));
+  s.users2.Open(OpenMode::kUpdate, LockMode::kManual);
+  WriteSeed(s.users2, "ADMIN", ru::kRights, ru::kRightCount);
+  WriteSeed(s.users2, "SUPERVISOR", ru::kRights, ru::kRightCount);
+  if (s.users2.is_open()) s.users2.Close();
+}
+
+void ClearUserRights(MainState& s) {
+  std::memset(s.screen + screen::kRights, '0', screen::kRightCount);
+  s.screen[screen::kAdmin] = '0';
+  static const char kNobody[10] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  SetSignedOnUser(s, kNobody);
+}
+
+void SignOn(MainState& s) {
+  s.users.set_path(std::string_view(s.user_file, 100));
+  s.users.Open(OpenMode::kUpdate, LockMode::kManual);
+  std::memcpy(s.users.record() + mu::kUser, s.screen + screen::kUser, mu::kUserWidth);
+  s.users.set_key_of_reference(0);
+  // A failed open shows in the read's status.
+  const qv::rf::Status read = s.users.ReadKey(false);
+  const char* typed = s.screen + screen::kPassword;
+  const char* stored = s.users.record() + mu::kPassword;
+
+  if (read.invalid_key()) {
+    ClearUserRights(s);
+    ShowError(s, "Usuário não cadastrado");
+  } else if (!read.ok()) {
+    ClearUserRights(s);
+    ShowError(s, FileFailureText(read, FileStep::kRead, std::string_view(s.user_file, 100)));
+  } else if (qv::passwords::IsUnset(stored) &&
+             std::memcmp(typed, qv::passwords::kUnset, 10) == 0) {
+    s.users.Close();
+    FirstPassword(s);
+  } else if (qv::passwords::PasswordMatches(s.screen + screen::kUser, typed, stored)) {
+    GoodSignOn(s);
+  } else {
+    ClearUserRights(s);
+    ShowError(s, "Senha incorreta");
+  }
+  if (s.users.is_open()) s.users.Close();
+  ShowMain(s);
+}
+
+bool AskNewPassword(MainState& s, char* entry10) {
+  // The option codes these two calls bring back are not looked at.
+  Call(s, "SENHA1");
+  char first[10];
+  std::memcpy(first, s.screen + screen::kPassword, 10);
+  Call(s, "SENHA2");
+  std::memcpy(entry10, s.screen + screen::kPassword, 10);
+  if (std::memcmp(first, entry10, 10) != 0) {
+    ShowError(s, "Senha inválida");
+    return false;
+  }
+  return true;
+}
+
+StoreResult StorePassword(MainState& s, const char* user10, const char* entry10,
+                          std::string* why) {
+  const std::string_view main_path(s.user_file, 100);
+  const std::string_view report_path(s.report_file, 100);
+  char stored[10];
+  if (!qv::passwords::EncodePassword(user10, entry10, stored)) {
+    *why = FileFailureText(qv::rf::Status::Of(qv::rf::st::kIoError), FileStep::kStore, main_path);
+    return StoreResult::kMainRefused;
+  }
+
+  // The records are read without a lock and rewritten: a user register that
+  // rewrites the same record later wins, as between any two workstations.
+  s.users.set_path(main_path);
+  s.users.Open(OpenMode::kUpdate, LockMode::kManual);
+  std::memcpy(s.users.record() + mu::kUser, user10, mu::kUserWidth);
+  s.users.set_key_of_reference(0);
+  qv::rf::Status st = s.users.ReadKey(false);
+  if (st.ok()) {
+    std::memcpy(s.users.record() + mu::kPassword, stored, 10);
+    st = s.users.Rewrite();
+    if (!st.ok()) *why = FileFailureText(st, FileStep::kStore, main_path);
+  } else {
+    // Gone since the sign-on read it, or unreadable.
+    *why = FileFailureText(st, FileStep::kRead, main_path);
+  }
+  if (s.users.is_open()) s.users.Close();
+  if (!st.ok()) return StoreResult::kMainRefused;
+
+  s.users2.set_path(report_path);
+  s.users2.Open(OpenMode::kUpdate, LockMode::kManual);
+  std::memcpy(s.users2.record() + ru::kUser, user10, ru::kUserWidth);
+  s.users2.set_key_of_reference(0);
+  st = s.users2.ReadKey(false);
+  StoreResult result = StoreResult::kStored;
+  if (st.ok()) {
+    std::memcpy(s.users2.record() + ru::kPassword, stored, 10);
+    st = s.users2.Rewrite();
+    if (!st.ok()) {
+      *why = FileFailureText(st, FileStep::kStore, report_path);
+      result = StoreResult::kReportRefused;
+    }
+  } else if (!st.invalid_key()) {
+    // "2" means no report account: nothing to store there.
+    *why = FileFailureText(st, FileStep::kRead, report_path);
+    result = StoreResult::kReportRefused;
+  }
+  if (s.users2.is_open()) s.users2.Close();
+  return result;
+}
+
+}  // namespace qvman00

@@ -1,0 +1,47 @@
+// The user files and the sign-on: creating both user files with the two
+// administrator accounts, the sign-on on option "0" with the first-password
+// dialogue, the rights it loads, the shipped code tables an administrator's
+// sign-on installs, the report launcher it starts, and the password store that
+// the password change shares.
+#pragma once
+
+#include <string>
+
+#include "launcher/QVMAN00/main_state.h"
+
+namespace qvman00 {
+
+// True for "ADMIN" (and five blanks) and "SUPERVISOR", over all ten bytes.
+bool IsAdministratorName(const char* user10);
+
+// Both user files with "ADMIN" and "SUPERVISOR", unset passwords, every right.
+// A record already on file stays as it is.
+void CreateUserFiles(MainState& s);
+
+// Option "0".
+void SignOn(MainState& s);
+
+// Rights and the administrator flag "0", nobody signed on.
+void ClearUserRights(MainState& s);
+
+// "SENHA1", "SENHA2": the new password, or false (refused with "Senha
+// inválida", shown) when the two entries differ.
+bool AskNewPassword(MainState& s, char* entry10);
+
+// How a password store went. A store that did not take effect leaves the old
+// password in that file; after a refusal on the main-menu file the report
+// file is not touched, so both keep the old one.
+enum class StoreResult {
+  kStored,         // in the main-menu record, and in the report record if any
+  kMainRefused,    // the main-menu record kept the old password
+  kReportRefused,  // stored in the main-menu record only
+};
+
+// Stores the new password in the user's main-menu record and, when the user
+// has one, report record. On a refusal `why` says which file and why, for the
+// caller to show. The main-menu record read stays in the record area of
+// `s.users` after the file is closed.
+StoreResult StorePassword(MainState& s, const char* user10, const char* entry10,
+                          std::string* why);
+
+}  // namespace qvman00
