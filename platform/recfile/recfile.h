@@ -25,7 +25,15 @@
 //     followed by a read gives the last record below the value;
 //   * read next / read previous move from the last record read (or found by a
 //     start), so deleting the current record during a pass does not lose the
-//     place.
+//     place; they follow the key of the last start or read by key (right after
+//     the open: the key of reference, read next giving the first record and
+//     read previous "10"). After "10", a failed start or a failed read by key
+//     there is no position: read next and read previous give "46";
+//   * an open for output holds the file alone: it gets 9/065 while another
+//     open of the file exists, and other opens get 9/065 while it lasts;
+//   * a file that is not an indexed data file gives 9/071, a missing folder
+//     9/009 (open for input of a missing file or folder: "35"), no permission
+//     9/037, a full disk 9/007, other failures of the storage "30".
 //
 // Record locks (manual lock mode, file open for update)
 //   * a read with lock locks the record for this open; one locked record per
@@ -36,15 +44,40 @@
 //     with lock, a rewrite or a delete, and the operation has no effect; plain
 //     reads are never refused. A lock dies with the process that holds it;
 //   * a read next with lock that meets a locked record still moves past it,
-//     so that a batch pass can skip it.
+//     so that a batch pass can skip it;
+//   * a read with lock that fails keeps the lock this open held, and leaves
+//     the record area as it was; a rewrite or delete keeps it too;
+//   * in automatic lock mode, and in input mode, reads take no record lock;
+//     rewrites and deletes are refused all the same while another holder has
+//     the record locked. Relative and line files take no record locks.
 //
-// Relative files hold fixed slots by record number (1, 2, ...); line-sequential
-// files read LF or CRLF lines padded with blanks to the record length (a longer
-// line gives its first N characters; an empty file gives "10" at once) and
-// write lines without trailing blanks, ended by CRLF.
+// Relative files hold fixed slots by record number (1, 2, ...): slot n lies at
+// byte (n - 1) * (record_length + 2) of a plain file and holds the record
+// followed by CR LF, or all zero bytes when the slot is empty. A read by key of
+// an empty slot gives "23", a write on a present one "22", a write with record
+// number 0 "24"; read next skips empty slots and sets the relative key. Open
+// for update creates a missing file; open extend gives "37".
+//
+// Line-sequential files read LF or CRLF lines padded with blanks to the record
+// length (a longer line gives its first N characters; an empty file gives "10"
+// at once) and write lines without trailing blanks, ended by CR LF, straight
+// to the file. Write with advancing: before n lines = the line, CR, n LF;
+// before a page = the line, CR, FF; after n lines = n LF, the line, CR; after
+// a page = FF, the line, CR. Open for update gives "37"; open extend appends.
+//
+// Statuses of every kind: "41" open of an open file (it stays open as it
+// was), "42" close of a closed file, "47" a read or start on a file not open
+// for input or update, "48" a write on a file not open for output, update or
+// extend, "49" a rewrite or delete on a file not open for update, "37" an
+// open mode the kind does not allow, 9/004 an empty path, "30" a descriptor
+// the handler cannot work with (no record length; an indexed file without a
+// prime key, with a prime key allowing duplicates, or a key outside the
+// record).
 //
 // Durability: an operation that returned "00" is in the file: a process killed
 // right after it loses nothing, and no file is ever left unreadable.
+// QV_RECFILE_SYNC=full makes it durable against a power loss too
+// (docs/settings.md).
 //
 // Files without a status item: a status whose first character is above "2"
 // goes to the error report (SetErrorReport), which by default writes a line
@@ -141,7 +174,8 @@ class RecordFile {
   // area; the first of equal duplicates. Relative: by the relative key.
   Status ReadKey(bool lock = false);
   // Positions on the key of reference compared over its first `length` bytes
-  // (0: the whole key), with the value taken from the record area.
+  // (0, or more than the key's length: the whole key), with the value taken
+  // from the record area. Relative files: on the relative key.
   Status Start(Relation relation, int length = 0);
   Status Write();
   Status Rewrite();
