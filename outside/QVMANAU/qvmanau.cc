@@ -1,0 +1,73 @@
+// QVMANAU: the audit log. The registers hand it one line with each
+// insertion, change, deletion or reversal: item 1 the signed-on user (10
+// characters), item 2 the audit text (102 characters). Each line is appended,
+// with the date, the time and the user in front, to the data root's
+// \QV\LOG\QVMANAU.LOG (docs/audit-log.md gives the line format). Neither item
+// is changed; nothing is shown.
+//
+// Several workstations append to one log: each line goes to the file in one
+// write to a descriptor opened for appending, so lines never interleave.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "common/data_paths.h"
+#include "common/frame.h"
+#include "platform/sys/dates.h"
+#include "platform/sys/fields.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
+
+namespace {
+
+constexpr int kUserWidth = 10;
+constexpr int kTextWidth = 102;
+constexpr char kLogFolderSuffix[] = "\\QV\\LOG";
+constexpr char kLogSuffix[] = "\\QV\\LOG\\QVMANAU.LOG";
+
+struct AuditState : qv::frame::ProgramState {
+  AuditState() {
+    qv::common::InitialDataRoot(data_root);
+    files.Add(ini);
+  }
+  char data_root[qv::common::kDataRootWidth];
+  qv::rf::RecordFile ini{qv::common::DataRootDescriptor()};
+};
+
+// The line as stored: Windows-1252 bytes as handed, the text without its
+// trailing blanks, ended by CRLF like every text line of the system.
+std::string BuildLine(const char* user, const char* text) {
+  std::string line = qv::sys::Today() + " " + qv::sys::NowTime() + " ";
+  line.append(user, kUserWidth);
+  line += ' ';
+  line += qv::sys::TrimRight(std::string_view(text, kTextWidth));
+  line += "\r\n";
+  return line;
+}
+
+int AppendLine(const std::string& host_path, const std::string& line) {
+  const int fd = ::open(host_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return 1;
+  const ssize_t n = ::write(fd, line.data(), line.size());
+  const int synced = ::fdatasync(fd);
+  ::close(fd);
+  return (n == static_cast<ssize_t>(line.size()) && synced == 0) ? 0 : 1;
+}
+
+void Run(AuditState& s, qv::frame::Params& p) {
+  qv::common::ReadDataRoot(s.ini, s.data_root);
+  char folder[qv::common::kDataPathWidth];
+  char log[qv::common::kDataPathWidth];
+  qv::common::BuildDataPaths(s.data_root, folder, kLogFolderSuffix);
+  qv::common::BuildDataPaths(s.data_root, log, kLogSuffix);
+  qv::sys::MakeFolder(std::string_view(folder, sizeof folder));
+  s.return_code = AppendLine(qv::sys::MapPath(std::string_view(log, sizeof log)),
+                             BuildLine(p.item(1), p.item(2)));
+}
+
+constexpr qv::frame::ItemDecl kItems[] = {{kUserWidth}, {kTextWidth}};
+
+}  // namespace
+
+QV_MODULE(QVMANAU, AuditState, Run, kItems)
