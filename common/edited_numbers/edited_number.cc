@@ -1,0 +1,93 @@
+#include "common/edited_numbers/edited_number.h"
+
+#include <cstddef>
+
+namespace qv::edit {
+
+namespace {
+
+using sys::Wide;
+
+bool IsDigitPosition(char c) { return c == '9' || c == 'Z'; }
+
+}  // namespace
+
+std::string EditNumber(const Wide& value, int decimals, std::string_view mask) {
+  const bool leading_sign = !mask.empty() && mask.front() == '-';
+  const bool trailing_sign = mask.size() > 1 && mask.back() == '-';
+  const std::size_t body_begin = leading_sign ? 1 : 0;
+  const std::size_t body_end = mask.size() - (trailing_sign ? 1 : 0);
+
+  // Digit positions on each side of the comma.
+  int int_digits = 0;
+  int frac_digits = 0;
+  bool after_comma = false;
+  bool any_nine = false;
+  for (std::size_t i = body_begin; i < body_end; ++i) {
+    const char c = mask[i];
+    if (c == ',') after_comma = true;
+    if (!IsDigitPosition(c)) continue;
+    if (c == '9') any_nine = true;
+    (after_comma ? frac_digits : int_digits) += 1;
+  }
+
+  // Scale to the mask's decimals, then keep the digits the mask can show.
+  const bool negative = value.negative();
+  Wide v = value.abs();
+  if (frac_digits > decimals) v = v * Wide::Pow10(frac_digits - decimals);
+  if (frac_digits < decimals) v = v / Wide::Pow10(decimals - frac_digits);
+  const int total = int_digits + frac_digits;
+  v = v % Wide::Pow10(total);
+  std::string digits = v.ToString();
+  if (static_cast<int>(digits.size()) < total) digits.insert(0, total - digits.size(), '0');
+
+  std::string out(mask.size(), ' ');
+  if (!any_nine && v.zero()) return out;  // an all-Z mask blanks a zero
+
+  bool suppressing = true;
+  std::size_t first_shown = body_end;  // where the floating sign goes before
+  int next_digit = 0;
+  for (std::size_t i = body_begin; i < body_end; ++i) {
+    const char c = mask[i];
+    if (IsDigitPosition(c)) {
+      const char d = digits[next_digit++];
+      if (suppressing && c == 'Z' && d == '0') continue;  // stays blank
+      suppressing = false;
+      out[i] = d;
+    } else if (c == '.') {
+      if (suppressing) continue;
+      out[i] = '.';
+    } else if (c == ',') {
+      suppressing = false;
+      out[i] = ',';
+    } else {
+      out[i] = c;
+      if (suppressing) continue;
+    }
+    if (first_shown == body_end) first_shown = i;
+  }
+
+  // A value shown as zero carries no sign.
+  const bool show_minus = negative && !v.zero();
+  if (leading_sign && show_minus) {
+    const std::size_t at = first_shown == body_end ? body_end : first_shown;
+    out[at > 0 ? at - 1 : 0] = '-';
+  }
+  if (trailing_sign) out.back() = show_minus ? '-' : ' ';
+  return out;
+}
+
+std::string EditDigits(const char* field, int width, int decimals, std::string_view mask) {
+  return EditNumber(sys::ReadDigits(field, width), decimals, mask);
+}
+
+std::string EditDateSlashes(std::string_view yyyymmdd) {
+  if (yyyymmdd.size() < 8) return std::string(10, ' ');
+  std::string out;
+  out.reserve(10);
+  out.append(yyyymmdd.substr(6, 2)).append("/").append(yyyymmdd.substr(4, 2)).append("/");
+  out.append(yyyymmdd.substr(0, 4));
+  return out;
+}
+
+}  // namespace qv::edit

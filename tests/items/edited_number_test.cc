@@ -1,0 +1,67 @@
+// Edited numbers: the masks of the exports, zero suppression, group points,
+// the decimal comma, signs, and the low-order digits a mask keeps.
+#include <gtest/gtest.h>
+
+#include "common/edited_numbers/edited_number.h"
+
+namespace {
+
+using qv::edit::EditNumber;
+using qv::sys::Wide;
+
+struct Case {
+  long long value;
+  int decimals;
+  const char* mask;
+  const char* expected;
+};
+
+TEST(ItemsEditedNumber, Masks) {
+  const Case cases[] = {
+      // Quantity pattern: 6 integer digits, 4 decimals.
+      {0, 4, qv::edit::kQuantityMask, "      0,0000"},
+      {12345000, 4, qv::edit::kQuantityMask, "  1.234,5000"},
+      {9999999999, 4, qv::edit::kQuantityMask, "999.999,9999"},
+      {1000000, 4, qv::edit::kQuantityMask, "    100,0000"},
+      {50, 4, qv::edit::kQuantityMask, "      0,0050"},
+      {10000000, 4, qv::edit::kQuantityMask, "  1.000,0000"},
+      // A 7th integer digit is lost: a mask keeps the low-order digits.
+      {12345678901, 4, qv::edit::kQuantityMask, "234.567,8901"},
+      // More decimals than the mask shows are truncated, fewer are padded.
+      {123456, 6, qv::edit::kQuantityMask, "      0,1234"},
+      {15, 1, qv::edit::kQuantityMask, "      1,5000"},
+      // Reading pattern: 12 digits in four groups.
+      {0, 0, qv::edit::kReadingMask, "              0"},
+      {600, 0, qv::edit::kReadingMask, "            600"},
+      {1234567, 0, qv::edit::kReadingMask, "      1.234.567"},
+      {999999999999, 0, qv::edit::kReadingMask, "999.999.999.999"},
+      // Dipstick pattern.
+      {0, 0, qv::edit::kDipstickMask, "   0"},
+      {42, 0, qv::edit::kDipstickMask, "  42"},
+      {1234, 0, qv::edit::kDipstickMask, "1234"},
+      // Signed pattern: a floating minus directly before the first digit.
+      {-20, 0, qv::edit::kSignedCountMask, "        -20"},
+      {20, 0, qv::edit::kSignedCountMask, "         20"},
+      {0, 0, qv::edit::kSignedCountMask, "          0"},
+      {-1234, 0, qv::edit::kSignedCountMask, "     -1.234"},
+      {-12345678, 0, qv::edit::kSignedCountMask, "-12.345.678"},
+      {12345678, 0, qv::edit::kSignedCountMask, " 12.345.678"},
+      {-100000000, 0, qv::edit::kSignedCountMask, "          0"},  // low digits zero: no sign
+      // Other masks later exports use: money with a trailing sign, all-Z.
+      {-123456, 2, "Z.ZZZ.ZZ9,99-", "    1.234,56-"},
+      {123456, 2, "Z.ZZZ.ZZ9,99-", "    1.234,56 "},
+      {0, 2, "ZZZ,ZZ", "      "},
+      {5, 2, "ZZZ,ZZ", "   ,05"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EditNumber(Wide(c.value), c.decimals, c.mask), c.expected)
+        << c.value << " in " << c.mask;
+  }
+}
+
+TEST(ItemsEditedNumber, DigitFieldsAndDates) {
+  EXPECT_EQ(qv::edit::EditDigits("0000105000", 10, 4, qv::edit::kQuantityMask), "     10,5000");
+  EXPECT_EQ(qv::edit::EditDateSlashes("20240315"), "15/03/2024");
+}
+
+}  // namespace
