@@ -26,7 +26,6 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <strings.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,7 +149,7 @@ class SqliteStore final : public IndexedStore {
       }
     }
     key_stmts_.clear();
-    UnmapLogIndex();
+    log_index_ = nullptr;  // SQLite's mapping goes with the connection
     ahead_.rows_ready = 0;
     if (db_ != nullptr) sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -341,7 +340,7 @@ class SqliteStore final : public IndexedStore {
     if (!s.ok()) return s;
     if (stored != layout_) return Status::Of(st::kDescriptorMismatch);
     key_stmts_.assign(d_.keys.size(), {});
-    MapLogIndex(host_path);
+    FindLogIndex();
     return Status::Of(st::kOk);
   }
 
@@ -704,36 +703,32 @@ class SqliteStore final : public IndexedStore {
     return Status::Of(st::kOk);
   }
 
-  // Maps the start of the shared log index for reading, once the database
-  // has been read (SQLite makes the index at its first read).
-  void MapLogIndex(const std::string& host_path) {
-    const std::string path = host_path + "-shm";
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat sb;
-    void* map = MAP_FAILED;
-    if (::fstat(fd, &sb) == 0 && sb.st_size >= static_cast<off_t>(kLogHeaderBytes)) {
-      map = ::mmap(nullptr, kLogHeaderBytes, PROT_READ, MAP_SHARED, fd, 0);
-    }
-    ::close(fd);
-    if (map == MAP_FAILED) return;
-    std::uint32_t version = 0;
-    std::memcpy(&version, map, sizeof version);
-    const unsigned char is_init = static_cast<const unsigned char*>(map)[12];
-    if (version != 3007000 || is_init != 1) {
-      ::munmap(map, kLogHeaderBytes);
+  // Finds SQLite's own mapping of the shared log index, once the database
+  // has been read (SQLite maps the index at its first read). The index file
+  // is never opened here: closing a descriptor of it would drop the locks
+  // that this process's connection holds on it.
+  void FindLogIndex() {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr || file->pMethods->iVersion < 2 ||
+        file->pMethods->xShmMap == nullptr) {
       return;
     }
-    log_index_ = static_cast<const unsigned char*>(map);
-  }
-
-  void UnmapLogIndex() {
-    if (log_index_ != nullptr) ::munmap(const_cast<unsigned char*>(log_index_), kLogHeaderBytes);
-    log_index_ = nullptr;
+    volatile void* region = nullptr;
+    // 32 KiB is the size in which SQLite maps the index; every caller must
+    // name the same size. Region 0 begins with the header.
+    if (file->pMethods->xShmMap(file, 0, 32768, 0, &region) != SQLITE_OK || region == nullptr) {
+      return;
+    }
+    const auto* index = static_cast<const unsigned char*>(const_cast<void*>(region));
+    std::uint32_t version = 0;
+    std::memcpy(&version, index, sizeof version);
+    if (version != 3007000 || index[12] != 1) return;
+    log_index_ = index;
   }
 
   sqlite3* db_ = nullptr;
-  const unsigned char* log_index_ = nullptr;  // the log index header, read only
+  const unsigned char* log_index_ = nullptr;  // SQLite's log index, only read here
   ReadAhead ahead_;
   FileDescriptor d_;
   std::string layout_;

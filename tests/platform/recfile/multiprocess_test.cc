@@ -193,7 +193,7 @@ TEST(RecfileDurability, AKilledWriterLosesNoWriteThatReturned00) {
 TEST(RecfileCreation, ProcessesCreatingOneMissingFileAtOnceAllSucceed) {
   TempHome home;
   constexpr int kProcesses = 8;
-  for (int round = 0; round < 5; ++round) {
+  for (int round = 0; round < 10; ++round) {
     const std::string path = home.Path("NEW" + std::to_string(round) + ".DTA");
     std::vector<std::unique_ptr<Helper>> helpers;
     for (int i = 0; i < kProcesses; ++i) {
