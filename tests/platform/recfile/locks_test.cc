@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/recfile/backend.h"
 #include "tests/platform/recfile/recfile_fixture.h"
 
 namespace qv::rf {
@@ -225,6 +226,39 @@ TEST(RecfilePassesAndOtherOpens, APassSeesChangesMadeAheadOfIt) {
       EXPECT_NE(after, before);
     }
   }
+}
+
+}  // namespace
+}  // namespace qv::rf
+
+namespace qv::rf {
+namespace {
+
+// The lock interface on its own, as a server backend must also provide it.
+TEST(RecfileLockBackend, TakeTestAndReleaseBetweenTwoHolders) {
+  TempHome home;
+  const std::string data = home.Path("F.DTA");
+  auto a = NewFileRecordLocks();
+  auto b = NewFileRecordLocks();
+  ASSERT_TRUE(a->Open(data, OpenMode::kUpdate).ok());
+  ASSERT_TRUE(b->Open(data, OpenMode::kUpdate).ok());
+  EXPECT_EQ(a->TryLock("KEY1"), RecordLocks::Result::kTaken);
+  EXPECT_EQ(a->TryLock("KEY1"), RecordLocks::Result::kTaken);  // its own lock again
+  EXPECT_FALSE(a->HeldByOther("KEY1"));
+  EXPECT_TRUE(b->HeldByOther("KEY1"));
+  EXPECT_EQ(b->TryLock("KEY1"), RecordLocks::Result::kHeldByOther);
+  EXPECT_EQ(b->TryLock("KEY2"), RecordLocks::Result::kTaken);
+  a->Release("KEY1");
+  EXPECT_FALSE(b->HeldByOther("KEY1"));
+  EXPECT_EQ(b->TryLock("KEY1"), RecordLocks::Result::kTaken);
+  b->Close();
+  EXPECT_EQ(a->TryLock("KEY2"), RecordLocks::Result::kTaken);
+  // An open for output excludes every other holder, and the other way round.
+  auto out = NewFileRecordLocks();
+  EXPECT_EQ(out->Open(data, OpenMode::kOutput).text(), "9/065");
+  a->Close();
+  EXPECT_TRUE(out->Open(data, OpenMode::kOutput).ok());
+  EXPECT_EQ(b->Open(data, OpenMode::kInput).text(), "9/065");
 }
 
 }  // namespace
