@@ -1,0 +1,183 @@
+// The main program's start-up and end, run as a process: the local folders,
+// the data root, the value factor, the sign-on screen, the reachability test
+// and the creation of the user files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/recfile/recfile.h"
+#include "tests/launcher/support/launcher_home.h"
+#include "tests/launcher/support/scripts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qv::launcher_test;
+
+const std::vector<std::string> kImages = {"QV.BMP", "QV.DLL",    "QV.ICN",      "QV.RC",
+                                          "QV.RES", "VERDE.BMP", "VERMELHO.BMP"};
+
+std::vector<std::string> Procedures(const RunResult& r) {
+  std::vector<std::string> p;
+  for (const FormLine& f : r.forms) p.push_back(f.procedure);
+  return p;
+}
+
+TEST(LauncherStartup, WithoutLocalQvFolderEndsBeforeAnyScreen) {
+  LauncherHome home;
+  fs::remove_all(home.Host("C/QV"));
+  // The program itself stands outside the workstation tree here.
+  const RunResult r = home.RunProgram((BuildPrg() / "QVMAN00").string(), FirstScreen("ADMIN", ""));
+  EXPECT_TRUE(r.forms.empty()) << r.Describe();
+  EXPECT_FALSE(home.Exists("C/QV")) << "C:\\QV is never created";
+  // The last program called, the set-up library, could not be loaded.
+  EXPECT_EQ(r.exit_code, 255) << r.Describe();
+}
+
+TEST(LauncherStartup, LocalFolders) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> folders_before;
+    const char* blocking_file;  // a file where a folder should be
+    bool reaches_screen;
+    std::vector<std::string> folders_after;
+    bool images_copied;
+  } cases[] = {
+      {"fresh workstation", {}, nullptr, true, {"TMP", "TXT", "XML", "IMG"}, true},
+      {"image folder already there", {"TMP", "IMG"}, nullptr, true, {"TXT", "XML", "IMG"}, false},
+      {"a folder that cannot be made", {}, "C/QV/TXT", false, {"TMP"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LauncherHome home;
+    for (const std::string& f : c.folders_before) fs::create_directories(home.Host("C/QV/" + f));
+    if (c.blocking_file) home.Write(c.blocking_file, "x");
+    const RunResult r = home.Run(FirstScreen("ADMIN", "", 'Z'));
+    EXPECT_EQ(r.exit_code, 0) << r.Describe();
+    EXPECT_EQ(r.forms.empty(), !c.reaches_screen) << r.Describe();
+    for (const std::string& f : c.folders_after) EXPECT_TRUE(fs::is_directory(home.Host("C/QV/" + f))) << f;
+    if (c.blocking_file) {
+      EXPECT_FALSE(home.Exists("C/QV/XML")) << "the folders after the failing one are not touched";
+    }
+    for (const std::string& image : kImages) {
+      if (c.images_copied) {
+        EXPECT_EQ(home.Read("C/QV/IMG/" + image), home.Read("C/QV/PRG/" + image)) << image;
+      } else {
+        EXPECT_FALSE(home.Exists("C/QV/IMG/" + image)) << image;
+      }
+    }
+  }
+}
+
+void WriteConfig(const LauncherHome& home, int record_number, const std::string& factor) {
+  qv::rf::FileDescriptor d;
+  d.organization = qv::rf::Organization::kRelative;
+  d.record_length = 28;
+  d.has_status_item = false;
+  qv::rf::RecordFile f(d);
+  f.set_path(home.Host("C/QV/PRG/QVMAN.DTA").string());
+  f.Open(qv::rf::OpenMode::kOutput, qv::rf::LockMode::kAutomatic);
+  f.SetRecord("0001000002" + factor + "20240301");
+  f.set_relative_key(record_number);
+  f.Write();
+  f.Close();
+}
+
+TEST(LauncherStartup, ValueFactorPassedToTheModules) {
+  struct Case {
+    const char* name;
+    int record;  // 0: no QVMAN.DTA
+    const char* stored;
+    const char* passed;
+  } cases[] = {
+      {"no configuration file", 0, "", "0000000000"},
+      {"ten zeros", 1, "0000000000", "0000010000"},
+      {"a factor of 2.5", 1, "0000025000", "0000025000"},
+      {"no record 1", 2, "0000025000", "0000010000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LauncherHome home;
+    home.InstallRecorders({"QVMAN12"});
+    home.AddMenuUser("TESTE", StoredPassword("TESTE", "1234"));
+    if (c.record != 0) WriteConfig(home, c.record, c.stored);
+    const RunResult r = home.Run(FirstScreen("TESTE", "1234") + Menu('L') + Menu('Z'));
+    ASSERT_EQ(r.exit_code, 0) << r.Describe();
+    EXPECT_EQ(home.Calls(),
+              std::vector<std::string>{"QVMAN12 items=1 10:\"" + std::string(c.passed) + "\""});
+  }
+}
+
+TEST(LauncherStartup, AdministratorLeavingAtOnceCreatesBothUserFiles) {
+  const std::string all17(17, '1'), all30(30, '1');
+  for (const char* admin : {"ADMIN", "SUPERVISOR"}) {
+    SCOPED_TRACE(admin);
+    LauncherHome home;
+    home.InstallRecorders({"QVMANAS", "QVMANPS"});
+    // A report record already there is refused as a duplicate and stays.
+    home.AddReportUser("ADMIN", "1111111111", std::string(30, '0'));
+    const RunResult r = home.Run(FirstScreen(admin, "", 'Z'));
+    ASSERT_EQ(r.exit_code, 0) << r.Describe();
+    EXPECT_EQ(Procedures(r), std::vector<std::string>{"ENTRADA"});
+    EXPECT_EQ(home.MenuUsers(), (std::vector<std::string>{"ADMIN     0000000000" + all17,
+                                                          "SUPERVISOR0000000000" + all17}));
+    EXPECT_EQ(home.ReportUsers(),
+              (std::vector<std::string>{"ADMIN     1111111111" + std::string(30, '0'),
+                                        "SUPERVISOR0000000000" + all30}));
+    // Nobody signed on: no code table is installed. The end ran as usual.
+    EXPECT_FALSE(home.Exists("C/QV/DTA/TAB01.INI"));
+    EXPECT_EQ(home.Calls(), (std::vector<std::string>{"QVMANAS items=0", "QVMANPS items=0"}));
+  }
+}
+
+TEST(LauncherStartup, OtherNamesOnAMissingUserFileEndTheProgram) {
+  for (const char* name : {"admin", "TESTE", "ADMINX"}) {
+    SCOPED_TRACE(name);
+    LauncherHome home;
+    home.InstallRecorders({"QVMANAS"});
+    const RunResult r = home.Run(FirstScreen(name, "") +
+                                 "expect MENSAGEM\n  message \"Usuário não autorizado\"\n");
+    EXPECT_EQ(r.exit_code, 0) << r.Describe();
+    EXPECT_EQ(Procedures(r), (std::vector<std::string>{"ENTRADA", "MENSAGEM"}));
+    EXPECT_FALSE(home.Exists("C/QV/DTA/QVMAN00.DTA"));
+    EXPECT_FALSE(home.Exists("C/QV/DTA/QVMAP00.DTA"));
+    EXPECT_TRUE(home.Calls().empty()) << "no end sequence";
+  }
+}
+
+TEST(LauncherStartup, DataRootNotReachableEndsAfterTheSignOnScreen) {
+  LauncherHome home;
+  home.InstallRecorders({"QVMANAS"});
+  home.Write("C/QV/PRG/QVMAN.INI", "F:\\DADOS\r\n");
+  const RunResult r = home.Run(FirstScreen("ADMIN", "1234") + Refusal("Sistema Off-Line"));
+  EXPECT_EQ(r.exit_code, 0) << r.Describe();
+  EXPECT_EQ(Procedures(r), (std::vector<std::string>{"ENTRADA", "SHOW-GERAL"}));
+  EXPECT_FALSE(home.Exists("F"));
+  EXPECT_FALSE(home.Exists("C/QV/DTA/QVMAN00.DTA"));
+  EXPECT_TRUE(home.Calls().empty()) << "no end sequence";
+}
+
+TEST(LauncherStartup, UserFilesLieUnderTheDataRoot) {
+  LauncherHome home;
+  home.Write("C/QV/PRG/QVMAN.INI", "D:\\FROTA DA EMPRESA\r\n");
+  fs::create_directories(home.Host("D/FROTA/QV/DTA"));
+  const RunResult r = home.Run(FirstScreen("ADMIN", "", 'Z'));
+  EXPECT_EQ(r.exit_code, 0) << r.Describe();
+  // The data root is cut at its first blank.
+  EXPECT_TRUE(home.Exists("D/FROTA/QV/DTA/QVMAN00.DTA"));
+  EXPECT_TRUE(home.Exists("D/FROTA/QV/DTA/QVMAP00.DTA"));
+  EXPECT_FALSE(home.Exists("C/QV/DTA/QVMAN00.DTA"));
+}
+
+TEST(LauncherStartup, FirstFormCallFailingEndsWithItsErrorLine) {
+  LauncherHome home;
+  fs::remove(home.Host("C/QV/PRG/QVMAN00.qvf"));
+  const RunResult r = home.Run(FirstScreen("ADMIN", ""));
+  EXPECT_EQ(r.out, "Dialog Error00001\n") << r.Describe();
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_FALSE(home.Exists("C/QV/DTA/QVMAN00.DTA"));
+}
+
+}  // namespace
