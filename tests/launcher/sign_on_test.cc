@@ -157,8 +157,8 @@ TEST(LauncherSignOn, EveryGoodSignOnStartsAReportLauncherForItsUser) {
   const RunResult r = home.Run(
       FirstScreen("TESTE", "1234") + Menu('C') + SignOnFromMenu("NINGUEM", "1") +
           Refusal("Usuário não cadastrado") + SignOnFromMenu("ADMIN", "4321") + Menu('C') + Menu('Z'),
-      {"QV_TEST_AWAIT_LAUNCHERS=1", "QV_TEST_ASK_ALSO=OUTRO",
-       "QV_TEST_RELEASE=" + home.Host("hold").string()});
+      {"QV_TEST_AWAIT_QVMAN03=1", "QV_TEST_ASK_ALSO=OUTRO",
+       "QV_TEST_RELEASE_QVMAN03=" + home.Host("hold").string()});
   ASSERT_EQ(r.exit_code, 0) << r.Describe();
   const std::vector<std::string> lines = home.LauncherLines(2);
   ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);

@@ -5,16 +5,17 @@
 //
 //   QVMAN01 items=2 10:"ADMIN     " 10:"0000010000"
 //
-// Two settings let a test hold the main program at a known point while a
-// report launcher it started does its part:
-//   QV_TEST_AWAIT_LAUNCHERS=1  before recording, wait until the report
-//                              launchers' log $QV_TEST_LAUNCHER_LOG holds one
-//                              line more than this library has calls logged
-//                              before (so the n-th call waits for the n-th
-//                              launcher to have asked and written);
-//   QV_TEST_RELEASE=<file>     delete that file (a running test launcher
-//                              waits while it exists), then wait until no
-//                              child of this process runs QVMAP00.
+// Two settings, each for one name (QV_TEST_AWAIT_QVMAN03, ...), let a test
+// hold the main program at a known point while a report launcher it started
+// does its part:
+//   QV_TEST_AWAIT_<NAME>=1        before recording, wait until the report
+//                                 launchers' log $QV_TEST_LAUNCHER_LOG holds
+//                                 one line more than this library has calls
+//                                 logged before (so the n-th call waits for
+//                                 the n-th launcher to have asked and written);
+//   QV_TEST_RELEASE_<NAME>=<file> delete that file (a running test launcher
+//                                 waits while it exists), then wait until no
+//                                 child of this process runs QVMAP00.
 // Each wait gives up after 20 seconds, so a broken test cannot hang.
 #include <dirent.h>
 #include <fcntl.h>
@@ -35,8 +36,8 @@ namespace {
 
 constexpr char kName[] = QV_STR(RECORDER_NAME);
 
-std::string Setting(const char* name) {
-  const char* v = std::getenv(name);
+std::string Setting(const std::string& name) {
+  const char* v = std::getenv(name.c_str());
   return v ? v : "";
 }
 
@@ -106,12 +107,12 @@ std::string Quoted(const char* bytes, int n) {
 extern "C" __attribute__((visibility("default"))) int RECORDER_NAME(int count, void* const* items,
                                                                     const int* lengths) {
   const std::string log = Setting("QV_TEST_CALL_LOG");
-  if (Setting("QV_TEST_AWAIT_LAUNCHERS") == "1") {
+  if (Setting(std::string("QV_TEST_AWAIT_") + kName) == "1") {
     const int want = CountLines(log, std::string(kName) + " ") + 1;
     const std::string launchers = Setting("QV_TEST_LAUNCHER_LOG");
     WaitUntil([&] { return CountLines(launchers, "") >= want; });
   }
-  const std::string release = Setting("QV_TEST_RELEASE");
+  const std::string release = Setting(std::string("QV_TEST_RELEASE_") + kName);
   if (!release.empty()) {
     ::unlink(release.c_str());
     WaitUntil([] { return !LauncherChildRunning(); });

@@ -26,9 +26,24 @@ inline std::string Menu(char option) {
   return "expect SHOW-GERAL\n  check TIPO 1\n  action " + std::string(1, option) + "\n";
 }
 
+// A text as one quoted script word.
+inline std::string Quote(const std::string& text) {
+  std::string q = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') q += '\\';
+    q += c;
+  }
+  return q + "\"";
+}
+
 // An error on the main screen (kind "X"); its answer is not dispatched.
 inline std::string Refusal(const std::string& message) {
-  return "expect SHOW-GERAL\n  check TIPO X\n  message \"" + message + "\"\n";
+  return "expect SHOW-GERAL\n  check TIPO X\n  message " + Quote(message) + "\n";
+}
+
+// The message of "MENSAGEM".
+inline std::string Notice(const std::string& message) {
+  return "expect MENSAGEM\n  message " + Quote(message) + "\n";
 }
 
 // The two entries of a new password.
