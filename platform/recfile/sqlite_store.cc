@@ -21,7 +21,15 @@
 //
 // No statement stays open between operations: a pending statement would hold
 // a read snapshot and hide other processes' commits, so every statement is
-// reset before the operation returns.
+// reset before the operation returns. Passes are served by a read-ahead that
+// is checked against SQLite's shared log index before each record it hands
+// out (see ReadAhead).
+//
+// SQLite's locks on the database and its "-shm" index are POSIX locks, which
+// a process loses on every one of those files as soon as it closes any
+// descriptor of it. Nothing here opens those files itself (the existence
+// checks use stat, the log index is reached through SQLite's own mapping);
+// the SQL text lives in sqlite_sql.cc.
 #include <errno.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -38,6 +46,7 @@
 
 #include "platform/recfile/backend.h"
 #include "platform/recfile/descriptor_text.h"
+#include "platform/recfile/sqlite_sql.h"
 
 namespace qv::rf {
 namespace {
@@ -116,8 +125,6 @@ bool FileExists(const std::string& path, bool* is_dir) {
   *is_dir = S_ISDIR(sb.st_mode);
   return true;
 }
-
-std::string Column(int key) { return "k" + std::to_string(key); }
 
 class SqliteStore final : public IndexedStore {
  public:
@@ -285,13 +292,6 @@ class SqliteStore final : public IndexedStore {
   }
 
  private:
-  // Statements of the whole file, prepared at their first use.
-  enum Slot { kInsert, kUpdateAll, kUpdateRecord, kSelectKeys, kErase, kProbe,
-              kBegin, kCommit, kRollback, kSlotCount };
-  // Statements of one key.
-  enum KeySlot { kFind, kSeekFirst, kAheadForward = kSeekFirst + 4, kAheadBackward,
-                 kKeySlotCount };
-
   Status OpenDatabase(const std::string& host_path, OpenMode mode) {
     bool is_dir = false;
     const bool exists = FileExists(host_path, &is_dir);
@@ -428,17 +428,7 @@ class SqliteStore final : public IndexedStore {
     std::string layout;
     Status s = ReadLayout(&layout);
     if (s.is(st::kMissingFile)) {
-      std::string sql =
-          "CREATE TABLE qv_meta(name TEXT PRIMARY KEY, value TEXT NOT NULL);"
-          "INSERT INTO qv_meta VALUES('layout','" + layout_ + "');"
-          "CREATE TABLE qv_records(seq INTEGER PRIMARY KEY";
-      for (std::size_t k = 0; k < d_.keys.size(); ++k) sql += ", k" + std::to_string(k) + " BLOB NOT NULL";
-      sql += ", rec BLOB NOT NULL);";
-      for (std::size_t k = 0; k < d_.keys.size(); ++k) {
-        const std::string n = std::to_string(k);
-        sql += std::string(d_.keys[k].duplicates ? "CREATE INDEX" : "CREATE UNIQUE INDEX") +
-               " qv_key" + n + " ON qv_records(k" + n + ");";
-      }
+      const std::string sql = CreateSql(d_, layout_);
       rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
       s = rc == SQLITE_OK ? Status::Of(st::kOk) : FromSqlite(db_, rc);
     }
@@ -466,92 +456,16 @@ class SqliteStore final : public IndexedStore {
 
   Status Failure() const { return FromSqlite(db_, last_rc_); }
 
-  sqlite3_stmt* Stmt(Slot slot) {
-    if (stmts_[slot] == nullptr) stmts_[slot] = Prepare(SlotSql(slot));
-    return stmts_[slot];
+  // Statements are prepared at their first use and kept for the open.
+  sqlite3_stmt* Stmt(FileStatement which) {
+    if (stmts_[which] == nullptr) stmts_[which] = Prepare(FileSql(d_, which));
+    return stmts_[which];
   }
 
-  sqlite3_stmt* KeyStmt(int key, int slot) {
-    sqlite3_stmt*& s = key_stmts_[key][slot];
-    if (s == nullptr) s = Prepare(KeySql(key, slot));
+  sqlite3_stmt* KeyStmt(int key, int which) {
+    sqlite3_stmt*& s = key_stmts_[key][which];
+    if (s == nullptr) s = Prepare(KeySql(d_, key, static_cast<KeyStatement>(which)));
     return s;
-  }
-
-  std::string SlotSql(Slot slot) const {
-    const int n = static_cast<int>(d_.keys.size());
-    std::string sql;
-    switch (slot) {
-      case kInsert:
-        sql = "INSERT INTO qv_records(";
-        for (int k = 0; k < n; ++k) sql += Column(k) + ",";
-        sql += "rec) VALUES(";
-        for (int k = 0; k <= n; ++k) sql += (k > 0 ? ",?" : "?") + std::to_string(k + 1);
-        return sql + ")";
-      case kUpdateAll:
-        sql = "UPDATE qv_records SET ";
-        for (int k = 1; k < n; ++k) sql += Column(k) + "=?" + std::to_string(k + 1) + ",";
-        return sql + "rec=?" + std::to_string(n + 1) + " WHERE k0=?1";
-      case kUpdateRecord:
-        return "UPDATE qv_records SET rec=?2 WHERE k0=?1";
-      case kSelectKeys:
-        sql = "SELECT ";
-        for (int k = 1; k < n; ++k) sql += (k > 1 ? "," : "") + Column(k);
-        if (n == 1) sql += "1";
-        return sql + " FROM qv_records WHERE k0=?1";
-      case kErase:
-        return "DELETE FROM qv_records WHERE k0=?1";
-      case kProbe:
-        // Another record with the same value of a duplicates key.
-        sql = "SELECT 0";
-        for (int k = 1; k < n; ++k) {
-          if (!d_.keys[k].duplicates) continue;
-          sql += " OR EXISTS(SELECT 1 FROM qv_records WHERE " + Column(k) + "=?" +
-                 std::to_string(k + 1) + " AND k0<>?1)";
-        }
-        return sql;
-      case kBegin:
-        return "BEGIN IMMEDIATE";
-      case kCommit:
-        return "COMMIT";
-      case kRollback:
-        return "ROLLBACK";
-      case kSlotCount:
-        break;
-    }
-    return std::string();
-  }
-
-  // On a unique key the order is the key alone. On a duplicates key the
-  // order is (key, seq): the first arm looks among the records with the
-  // same value, the second beyond them; UNION ALL yields its arms in order,
-  // so the outer LIMIT takes the second arm only when the first is empty, and
-  // each arm is a single index seek.
-  std::string KeySql(int key, int slot) const {
-    const std::string c = Column(key);
-    const std::string from = "SELECT seq,rec FROM qv_records WHERE ";
-    const bool dup = d_.keys[key].duplicates;
-    if (slot == kFind) {
-      return from + c + "=?1" + (dup ? " ORDER BY seq LIMIT 1" : "");
-    }
-    // The read-ahead: the next ?3 records after (value, seq), in pass order.
-    const bool ahead = slot == kAheadForward || slot == kAheadBackward;
-    const auto op = ahead ? (slot == kAheadForward ? SeekOp::kFirstAbove : SeekOp::kLastBelow)
-                          : static_cast<SeekOp>(slot - kSeekFirst);
-    const std::string limit = ahead ? " LIMIT ?3" : " LIMIT 1";
-    const bool forward = op == SeekOp::kFirstAtLeast || op == SeekOp::kFirstAbove;
-    const bool inclusive = op == SeekOp::kFirstAtLeast || op == SeekOp::kLastAtMost;
-    const std::string order = forward ? " ORDER BY " + c + ",seq" + limit
-                                      : " ORDER BY " + c + " DESC,seq DESC" + limit;
-    if (!dup) {
-      const std::string rel = forward ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<");
-      return from + c + rel + "?1" + order;
-    }
-    const std::string seq_rel = forward ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<");
-    const std::string same = from + c + "=?1 AND seq" + seq_rel + "?2 ORDER BY seq" +
-                             (forward ? "" : " DESC") + limit;
-    const std::string beyond = from + c + (forward ? ">" : "<") + "?1" + order;
-    return "SELECT seq,rec FROM (" + same + ") UNION ALL SELECT seq,rec FROM (" + beyond +
-           ")" + limit;
   }
 
   // A key's bytes inside the record, or (split key) gathered into a buffer
@@ -734,8 +648,8 @@ class SqliteStore final : public IndexedStore {
   std::string layout_;
   bool has_dup_key_ = false;
   int last_rc_ = SQLITE_OK;
-  std::array<sqlite3_stmt*, kSlotCount> stmts_{};
-  std::vector<std::array<sqlite3_stmt*, kKeySlotCount>> key_stmts_;
+  std::array<sqlite3_stmt*, kFileStatementCount> stmts_{};
+  std::vector<std::array<sqlite3_stmt*, kKeyStatementCount>> key_stmts_;
   std::vector<std::string> key_buf_;
 };
 
