@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Lays out a workstation tree of its own under $1 (default ws/ in the repo):
-#   <root>/C/QV/PRG   programs, libraries, screen definitions, QVMAN.INI
+# Lays out a workstation tree of its own under $1 (default ws/ in the repo),
+# the tree QV_HOME names:
+#   <root>/C/QV/PRG   C:\QV\PRG: programs, libraries, screen definitions, the
+#                     shipped code tables TAB01.INI to TAB05.INI, the image
+#                     files, QVMAN.INI and QVMAN.DTA
 #   <root>/C/QV/TMP, TXT, XML, IMG   the local work folders
-#   <root>/C/QV/DTA, RAZ, DOC, LOG, MOV, CSV   the data root's tree
-# The data root is "C:" (the workstation's own drive), so the system runs on
-# embedded storage with no server. An existing tree keeps its data files; the
-# programs and libraries are refreshed from the build.
+#   <root>/C/QV/DTA, RAZ, DOC, LOG, MOV, CSV   the data root's \QV tree
+# The data root is "C:", the workstation's own drive, so the system runs on
+# embedded storage with no server. An existing tree keeps its data files and
+# its settings; the programs and libraries are refreshed from the build.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${QV_BUILD_DIR:-$here/build}
@@ -17,16 +20,34 @@ prg=$root/C/QV/PRG
 mkdir -p "$prg"
 for d in TMP TXT XML IMG DTA RAZ DOC LOG MOV CSV; do mkdir -p "$root/C/QV/$d"; done
 
-# Programs, libraries and whatever the build placed beside them.
+# Programs, libraries and what the build placed beside them, without the
+# test programs and libraries and the benchmark.
 if [ -d "$build/prg" ]; then
-  find "$build/prg" -maxdepth 1 -type f ! -name '*_test' ! -name 'recfile_bench' \
-    -exec cp -p {} "$prg/" \;
+  find "$build/prg" -maxdepth 1 -type f \
+    ! -name 'TEST*' ! -name 'FORM*' ! -name '*_test' ! -name 'recfile_bench' \
+    ! -name 'recfile_helper' -exec cp -p {} "$prg/" \;
 fi
+
+# The image folder as the main program fills it when it makes it.
+for image in QV.BMP QV.DLL QV.ICN QV.RC QV.RES VERDE.BMP VERMELHO.BMP; do
+  if [ -f "$prg/$image" ] && [ ! -e "$root/C/QV/IMG/$image" ]; then
+    cp -p "$prg/$image" "$root/C/QV/IMG/"
+  fi
+done
 
 # The data root: line 1 of QVMAN.INI. Written only when missing, so a tree
 # pointed at another data root keeps its setting.
 if [ ! -s "$prg/QVMAN.INI" ]; then
   printf 'C:\r\n' > "$prg/QVMAN.INI"
+fi
+
+# The configuration record (update batch 0, value file 0, value factor 1.0000,
+# no update check yet), which the set-up library keeps from then on.
+if [ ! -e "$prg/QVMAN.DTA" ] && [ -x "$prg/qvdata" ]; then
+  printf '0000000000000001000000000000\n' > "$root/C/QV/TMP/QVMAN.DTA.txt"
+  QV_HOME=$root "$prg/qvdata" load 'C:\QV\PRG\QVMAN.DTA' 'C:\QV\TMP\QVMAN.DTA.txt' \
+    --kind relative --length 28 >/dev/null
+  rm -f "$root/C/QV/TMP/QVMAN.DTA.txt"
 fi
 
 echo "Workstation tree laid out under $root (QV_HOME):"

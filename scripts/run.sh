@@ -1,16 +1,77 @@
 #!/usr/bin/env bash
 # The run command: installs what is missing, builds, lays out a workstation
-# tree of its own (embedded storage, no server) and starts the system on it.
+# tree of its own (embedded storage, no server) and starts the main program
+# QVMAN00 on it.
+#
+# With a display and the interactive front end built, the main program opens
+# its windows on the tree ws/ (or $QV_HOME). Otherwise (or with QV_DEMO=1) it
+# runs a short demonstration on a fresh tree of its own, driven by a dialog
+# script: the first sign-on of the administrator "ADMIN", who sets a
+# password, the main menu, a module letter, the end; and prints what each
+# screen showed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-root=${QV_HOME:-$here/ws}
+build=${QV_BUILD_DIR:-$here/build}
 "$here/scripts/setup.sh"
 "$here/scripts/build.sh"
-"$here/scripts/install-workstation.sh" "$root"
-export QV_HOME=$root
-prg=$root/C/QV/PRG
-if [ -x "$prg/QVMAN00" ]; then
-  cd "$root/C/QV"
-  exec "$prg/QVMAN00"
+
+interactive=0
+if [ "${QV_DEMO:-0}" != 1 ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; } &&
+   [ -f "$build/prg/QVFORMSQT.so" ]; then
+  interactive=1
 fi
-echo "The main program is not built yet: the tree above is ready for it."
+
+if [ "$interactive" = 1 ]; then
+  root=${QV_HOME:-$here/ws}
+  "$here/scripts/install-workstation.sh" "$root"
+  export QV_HOME=$root
+  cd "$root/C/QV"
+  exec "$root/C/QV/PRG/QVMAN00"
+fi
+
+demo=$(mktemp -d "${TMPDIR:-/tmp}/qv-demo-XXXXXX")
+trap 'rm -rf "$demo"' EXIT
+"$here/scripts/install-workstation.sh" "$demo" >/dev/null
+# The demonstration signs on once; a report launcher would need a script of
+# its own, so this tree has none.
+rm -f "$demo/C/QV/PRG/QVMAP00"
+
+cat > "$demo/script.txt" <<'SCRIPT'
+# A new workstation: nobody has signed on yet, so the user files are made
+# with the administrators "ADMIN" and "SUPERVISOR", who have no password.
+expect ENTRADA
+  set USUARIO ADMIN
+  action 0
+# The first sign-on asks the new password twice.
+expect SENHA1
+  set SENHA 2024
+expect SENHA2
+  set SENHA 2024
+# The main menu, signed on as an administrator: letter C names a module
+# that is not installed here.
+expect SHOW-GERAL
+  check TIPO 1
+  check ADMINISTRADOR 1
+  action C
+expect SHOW-GERAL
+  message "Módulo não localizado"
+expect SHOW-GERAL
+  check TIPO 1
+  action Z
+SCRIPT
+
+echo "Demonstration: QVMAN00 on a fresh workstation tree, driven by a dialog script."
+echo
+set +e
+(cd "$demo/C/QV" && QV_HOME=$demo QV_DIALOG_SCRIPT=$demo/script.txt \
+   QV_TRANSCRIPT=$demo/transcript.txt QV_SIGNON_DIR=$demo/run "$demo/C/QV/PRG/QVMAN00")
+code=$?
+set -e
+echo "What each screen showed (the password is never written):"
+sed 's/^/  /' "$demo/transcript.txt"
+echo
+echo "QVMAN00 ended with exit code $code. The data files it made:"
+(cd "$demo/C/QV/DTA" && ls -1 | grep -v '\.lck$' | sed 's/^/  /')
+echo
+echo "To work with the windows, run this command where a display is available."
+exit "$code"
