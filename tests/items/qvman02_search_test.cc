@@ -47,7 +47,8 @@ class Qvman02Search : public ::testing::Test {
     });
   }
   void RunAndExpectClean(const std::string& script) {
-    EXPECT_EQ(home_.Run(script + "expect SHOW-GERAL\n  action Z\n"), 0);
+    // The script ends with a step that takes no action: it leaves there.
+    EXPECT_EQ(home_.Run(script + "  action Z\n"), 0);
     EXPECT_EQ(home_.Failures(), std::vector<std::string>{});
   }
   Qvman02Home home_;
@@ -70,7 +71,8 @@ TEST_F(Qvman02Search, FourPassesInOrderWithTheirLabels) {
       "  check LISTA[7] raw \"\"\n"
       "  select LISTA 3\n"
       "expect SHOW-GERAL\n  check ESTADO 4\n  check ITEM.CODIGO ABC-002\n"
-      "  check ITEM.DESCRICAO \"ABC CORREIA DENTADA\"\n  check QTDE_LISTA 000\n  action D\n");
+      "  check ITEM.DESCRICAO \"ABC CORREIA DENTADA\"\n  check QTDE_LISTA 000\n  action D\n"
+      "expect SHOW-GERAL\n  check ESTADO 1\n");
 }
 
 // Comparisons are exact; a blank text searches nothing; the similar code
