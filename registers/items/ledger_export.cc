@@ -86,13 +86,22 @@ class Export {
     block_ = records::LedgerGarageOffset(garage - '0');
 
     s_.razao.set_path(std::string_view(path, sizeof path));
-    s_.razao.Open(rf::OpenMode::kInput);
+    Status found = s_.razao.Open(rf::OpenMode::kInput);
     tank_open_ = s_.tanque.Open(rf::OpenMode::kInput).ok();
-    std::memset(s_.razao.record(), ' ', records::kItemLedgerRecordLength);
-    std::memcpy(s_.razao.record(), from_.data(), 8);
-    s_.razao.set_key_of_reference(0);
-    if (!s_.razao.Start(rf::Relation::kNotLess).ok()) {
+    if (found.ok()) {
+      std::memset(s_.razao.record(), ' ', records::kItemLedgerRecordLength);
+      std::memcpy(s_.razao.record(), from_.data(), 8);
+      s_.razao.set_key_of_reference(0);
+      found = s_.razao.Start(rf::Relation::kNotLess);
+    }
+    if (!found.ok()) {
+      // No day from the first date on: no file, nothing said. A ledger that
+      // cannot be opened or positioned says why.
       CloseFiles();
+      if (found.error() &&
+          !Message(s_, common::FileFailureText(found, common::FileStep::kRead))) {
+        return;
+      }
       return End();
     }
     WriteCsv();
