@@ -1,0 +1,114 @@
+// QVMAN01, the vehicle register: its working storage and its routines.
+//
+// The working storage (RegisterState) is created at the first entry after the
+// library is loaded and destroyed by the close-all at the unload, so every
+// call starts from the initial values. The routines work on it through
+// VehicleRegister, one source file per routine group, each keeping the steps
+// in the order the behaviour runs:
+//   main.cc            entry, start-up (data root, paths, missing files,
+//                      first form call, code tables) and the main dispatch
+//   initial_block.cc   the data block's starting values
+//   general.cc         the general screen, the sub-module calls
+//   search.cc          the search for the pick list
+//   vehicle_screen.cc  the read for the screen and its six steps
+//   store.cc           insert, change and delete with their audit lines
+//   kmh_edit.cc        the two km|h windows
+//   statistics.cc      the vehicle statistics
+//   fleet_export.cc    FROTA.CSV and the viewer hand-off
+//   fleet_line.cc      one line of FROTA.CSV
+//   batch.cc           the batch recalculation from the fuel postings
+#pragma once
+
+#include <string_view>
+
+#include "common/dialog/dialog.h"
+#include "common/frame.h"
+#include "platform/recfile/recfile.h"
+#include "registers/vehicles/layout.h"
+
+namespace qvman01 {
+
+struct RegisterState : qv::frame::ProgramState {
+  RegisterState();
+
+  char data[kSize];
+  qv::dialog::Dialog dialog;
+
+  char data_root[50];
+  char vehicle_path[100];
+  char posting_path[100];
+  char item_path[100];
+  char table_paths[kCodeTableCount][100];
+
+  // Declaration order, which is also the order of the close-all.
+  qv::rf::RecordFile ini;
+  qv::rf::RecordFile vehicles;
+  qv::rf::RecordFile items;
+  qv::rf::RecordFile postings;
+  qv::rf::RecordFile work;
+  qv::rf::RecordFile tables[kCodeTableCount];
+  qv::rf::RecordFile export_file;
+
+  // True while the data block holds a vehicle that the vehicle screen showed:
+  // read from the file (state "4") or prepared for a plate not on file ("3").
+  // Insert, change and delete act only then; a failed read, the general
+  // screen and every run clear it.
+  bool vehicle_shown = false;
+};
+
+class VehicleRegister {
+ public:
+  VehicleRegister(RegisterState& s, qv::frame::Params& p) : s_(s), p_(p), d_(s.dialog) {}
+
+  // VehicleRegisterMain.
+  void Run();
+
+ private:
+  // Items of the caller.
+  char* user() const { return p_.item(1); }
+  const char* factor() const { return p_.item(2); }
+
+  char* db() { return s_.data; }
+  char* vehicle() { return s_.data + kVehicle; }
+  bool leaving() const { return d_.leaving(); }
+
+  // Form calls; each keeps the run-time's return code as the program's.
+  void Call(std::string_view procedure);
+  void Message(std::string_view utf8);
+  // Sets the next action code unless a failed form call has just put the
+  // leave code there.
+  void Next(char code);
+  void SetState(char state) { s_.data[kScreenState] = state; }
+
+  // main.cc
+  void Dispatch();
+  void LoadCodeTables();
+  // general.cc
+  void General();
+  void CallSubmodule(const char* path, bool with_plate);
+  // search.cc
+  void SearchVehicle();
+  // vehicle_screen.cc
+  void ShowVehicle();
+  void RunSteps();
+  void LookUpPositions();
+  // store.cc
+  void InsertVehicle();
+  void ChangeVehicle();
+  void DeleteVehicle();
+  // kmh_edit.cc
+  void EditKmh();
+  void EditKmhFinal();
+  // statistics.cc
+  void Statistics();
+  // fleet_export.cc
+  void ExportFleet();
+  // batch.cc
+  void RecalculateVehicles();
+
+  RegisterState& s_;
+  qv::frame::Params& p_;
+  qv::dialog::Dialog& d_;
+};
+
+}  // namespace qvman01

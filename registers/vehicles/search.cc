@@ -1,0 +1,24 @@
+// Action "A": the pick list for the text typed on the general screen.
+#include "common/vehicle_search/vehicle_search.h"
+#include "platform/sys/fields.h"
+#include "registers/vehicles/register.h"
+
+namespace qvman01 {
+
+void VehicleRegister::SearchVehicle() {
+  qv::common::VehicleListLayout layout;
+  layout.text_offset = kSearchText;
+  layout.count_offset = kListCount;
+  layout.list_offset = kList;
+  layout.row_width = kListRow;
+  layout.display_width = kListText;
+  layout.cut_run = 4;
+  layout.rows = kListRowsUsed;
+  layout.overflow_count = kListRowsUsed;
+  const int count = qv::common::FillVehicleList(s_.vehicles, db(), layout);
+  s_.vehicle_shown = false;
+  SetState(count == 0 ? '1' : '2');
+  Call("SHOW-GERAL");
+}
+
+}  // namespace qvman01
