@@ -49,10 +49,11 @@ void FileSet::Declare(std::initializer_list<rf::RecordFile*> files) {
 }
 
 void FECHA_ARQUIVOS(FileSet& files) {
-  // Only files that are open are closed: a close of a closed file would give
-  // "42", which for a file without a status item would end the program.
+  // Only files that are open are closed, and no close status reaches the
+  // error report: a close that fails on a file without a status item would
+  // otherwise end the program in the middle of its unload.
   for (rf::RecordFile* file : files.files()) {
-    if (file != nullptr && file->is_open()) file->Close();
+    if (file != nullptr && file->is_open()) file->CloseUnreported();
   }
 }
 

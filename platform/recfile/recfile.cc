@@ -138,10 +138,15 @@ Status RecordFile::Open(OpenMode mode, LockMode lock) {
 
 Status RecordFile::Close() {
   if (!impl_->file) return Finish(Status::Of(st::kNotOpen));
+  return Finish(CloseUnreported());
+}
+
+Status RecordFile::CloseUnreported() {
+  if (!impl_->file) return status_ = Status::Of(st::kNotOpen);
   const Status s = impl_->file->Close();
   impl_->file.reset();
   mode_ = OpenMode::kClosed;
-  return Finish(s);
+  return status_ = s;
 }
 
 // Reads and starts need a file open for input or update; a record lock is

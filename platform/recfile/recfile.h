@@ -148,6 +148,9 @@ class RecordFile {
 
   Status Open(OpenMode mode, LockMode lock = LockMode::kManual);
   Status Close();
+  // Closes like Close, but a failure never goes to the error report: the
+  // close-all that runs when a program is unloaded looks at no status.
+  Status CloseUnreported();
   bool is_open() const { return mode_ != OpenMode::kClosed; }
   OpenMode mode() const { return mode_; }
 
