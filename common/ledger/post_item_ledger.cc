@@ -135,6 +135,7 @@ class Posting {
     sys::StoreIfFits(rec + LedgerGarageField(garage_, lg::kOpeningBalance), lg::kValueWidth,
                      carried);
     if (!AddMovement(rec, garage_, m_)) return {LedgerPostResult::kTooLarge, {}, {}};
+    if (retry_.before_new_day) retry_.before_new_day();
     const Status written = f_.Write();
     if (written.ok()) return {};
     if (written.is(rf::st::kDuplicateKey)) {

@@ -37,6 +37,7 @@
 //     record opened on a guessed balance would be wrong.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -77,6 +78,10 @@ struct LedgerPostOutcome {
 struct LedgerRetry {
   int attempts = 100;
   int pause_ms = 10;
+  // Runs between the read that found no day record and the write of the new
+  // one. Only tests set it, to stand for another workstation writing the same
+  // day at that moment.
+  std::function<void()> before_new_day;
 };
 
 // The garage block (1 to 6) a garage character selects.

@@ -84,7 +84,7 @@ class ItemsLedger : public ::testing::Test {
   }
 
   ItemsHome home_;
-  qv::ledger::LedgerRetry retry_{3, 1};
+  qv::ledger::LedgerRetry retry_{3, 1, {}};
 };
 
 TEST_F(ItemsLedger, PathTakesTheCodeUpToItsFirstBlank) {
@@ -225,7 +225,7 @@ TEST_F(ItemsLedger, LockedDayIsRetriedThenReported) {
   EXPECT_EQ(refused.status.runtime_error(), qv::rf::rt::kRecordLocked);
   EXPECT_EQ(Ledger(), std::vector<std::string>{day});
 
-  retry_ = {1000, 2};  // up to two seconds; the lock goes after a few milliseconds
+  retry_ = {1000, 2, {}};  // up to two seconds; the lock goes after a few milliseconds
   std::thread release([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     holder.Unlock();
@@ -235,6 +235,24 @@ TEST_F(ItemsLedger, LockedDayIsRetriedThenReported) {
   EXPECT_TRUE(posted.posted());
   EXPECT_EQ(Ledger(), std::vector<std::string>{Day("20240301", {{1, {0, 20000, 0, 0, 0, 20000}}})});
   holder.Close();
+}
+
+// The write of a new day finds that another workstation wrote that day since
+// the read: the movement is added into the record on file, whose opening
+// balance stands.
+TEST_F(ItemsLedger, DayWrittenElsewhereMeanwhileTakesTheMovement) {
+  Seed({Day("20240301", {{1, {0, 90000, 0, 0, 0, 90000}}})});
+  bool written_elsewhere = false;
+  retry_.before_new_day = [&written_elsewhere] {
+    written_elsewhere = true;
+    WriteRecords(ItemLedgerDescriptor(), std::string("C:") + kP100,
+                 {Day("20240305", {{1, {90000, 50000, 0, 0, 0, 140000}}}, 0, 77)});
+  };
+  ASSERT_TRUE(Post('1', "20240305", 20000, LedgerMovementKind::kIssue, 31000).posted());
+  EXPECT_TRUE(written_elsewhere);
+  EXPECT_EQ(Ledger(), (std::vector<std::string>{
+                          Day("20240301", {{1, {0, 90000, 0, 0, 0, 90000}}}),
+                          Day("20240305", {{1, {90000, 50000, 20000, 0, 0, 120000}}}, 0, 31000)}));
 }
 
 // Two processes posting into the same new days at once: every movement is
