@@ -156,11 +156,15 @@ void SignOn(MainState& s) {
 }
 
 bool AskNewPassword(MainState& s, char* entry10) {
-  // The option codes these two calls bring back are not looked at.
+  // The option codes these two calls bring back are not looked at. A call
+  // that failed brought no entry at all: the field still holds what it held
+  // before, which must never be stored as a new password.
   Call(s, "SENHA1");
+  if (FormsFailed(s)) return false;
   char first[10];
   std::memcpy(first, s.screen + screen::kPassword, 10);
   Call(s, "SENHA2");
+  if (FormsFailed(s)) return false;
   std::memcpy(entry10, s.screen + screen::kPassword, 10);
   if (std::memcmp(first, entry10, 10) != 0) {
     ShowError(s, "Senha inválida");

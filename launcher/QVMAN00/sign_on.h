@@ -24,8 +24,9 @@ void SignOn(MainState& s);
 // Rights and the administrator flag "0", nobody signed on.
 void ClearUserRights(MainState& s);
 
-// "SENHA1", "SENHA2": the new password, or false (refused with "Senha
-// inválida", shown) when the two entries differ.
+// "SENHA1", "SENHA2": the new password, or false when the two entries differ
+// (refused with "Senha inválida", shown) or a form call failed (nothing more
+// is shown; the failed call has set the option "Z").
 bool AskNewPassword(MainState& s, char* entry10);
 
 // How a password store went. A store that did not take effect leaves the old

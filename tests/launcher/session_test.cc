@@ -65,6 +65,18 @@ TEST(LauncherSession, ARefusedEndWhoseScreensFailEndsAnyway) {
   EXPECT_EQ(home.Calls(), (std::vector<std::string>{"QVMANAS items=0", "QVMANPS items=0"}));
 }
 
+TEST(LauncherSession, AFormsFailureInTheMenuEndsAsAfterZ) {
+  LauncherHome home;
+  home.InstallRecorders({"QVMANAS", "QVMANPS"});
+  home.AddMenuUser("TESTE", StoredPassword("TESTE", "1234"));
+  // The script ends after the sign-on: the main screen's call fails.
+  const RunResult r = home.Run(FirstScreen("TESTE", "1234"));
+  EXPECT_EQ(r.out, "Dialog Error00009\n") << r.Describe();
+  EXPECT_EQ(home.Calls(), (std::vector<std::string>{"QVMANAS items=0", "QVMANPS items=0"}));
+  // The registry agreed: its return code is the exit code.
+  EXPECT_EQ(r.exit_code, 0);
+}
+
 TEST(LauncherSession, PasswordChange) {
   struct Case {
     const char* name;
@@ -104,6 +116,19 @@ TEST(LauncherSession, PasswordChange) {
     }
     EXPECT_EQ(home.ReportUser("ADMIN"), "ADMIN     " + kUnset + std::string(30, '1'));
   }
+}
+
+TEST(LauncherSession, APasswordDialogueWhoseScreenFailsStoresNothing) {
+  LauncherHome home;
+  home.AddMenuUser("TESTE", StoredPassword("TESTE", "1234"));
+  // The script ends at the second entry; the first was typed.
+  const RunResult r =
+      home.Run(FirstScreen("TESTE", "1234") + Menu('9') + "expect SENHA1\n  set SENHA 5678\n");
+  // SENHA2 and then the main screen fail; the field still holds the first
+  // entry, which is not stored.
+  EXPECT_EQ(r.out, "Dialog Error00009\nDialog Error00009\n") << r.Describe();
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(home.MenuUser("TESTE").substr(10, 10), StoredPassword("TESTE", "1234"));
 }
 
 TEST(LauncherSession, PasswordChangeNeedsASignedOnUser) {
