@@ -15,7 +15,6 @@
 #include "common/data_paths.h"
 #include "common/frame.h"
 #include "platform/sys/dates.h"
-#include "platform/sys/fields.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 
@@ -35,13 +34,14 @@ struct AuditState : qv::frame::ProgramState {
   qv::rf::RecordFile ini{qv::common::DataRootDescriptor()};
 };
 
-// The line as stored: Windows-1252 bytes as handed, the text without its
-// trailing blanks, ended by CRLF like every text line of the system.
+// The line as stored: the user and the whole 102-character text exactly as
+// handed (Windows-1252 bytes, trailing blanks included), ended by CRLF like
+// every text line of the system.
 std::string BuildLine(const char* user, const char* text) {
   std::string line = qv::sys::Today() + " " + qv::sys::NowTime() + " ";
   line.append(user, kUserWidth);
   line += ' ';
-  line += qv::sys::TrimRight(std::string_view(text, kTextWidth));
+  line.append(text, kTextWidth);
   line += "\r\n";
   return line;
 }

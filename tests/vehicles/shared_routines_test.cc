@@ -84,7 +84,7 @@ TEST(AuditLogStandIn, AppendsEachLineAndChangesNothing) {
   }
   EXPECT_EQ(user, user_before);
   EXPECT_EQ(text, text_before);
-  const std::string line = "20240210 103000 JOAO       " + W("ALTERAÇÃO VEÍCULO: PLACA: ABC1234");
+  const std::string line = "20240210 103000 JOAO       " + text_before;
   EXPECT_EQ(home.Read("C/QV/LOG/QVMANAU.LOG"), line + "\r\n" + line + "\r\n");
 }
 

@@ -1,6 +1,11 @@
 #include "tests/vehicles/vehicles_home.h"
 
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
 
 #include <algorithm>
 #include <fstream>
@@ -265,5 +270,36 @@ std::string Digits(long long value, int width) {
 }
 
 std::string W(std::string_view utf8) { return qv::sys::FromUtf8(utf8); }
+
+LockHolder::LockHolder(const std::string& plate) {
+  int in[2], out[2];
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, in[0], 0);
+  posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+  std::string program = std::string(QV_TEST_VEHICLES_DIR) + "/LOCKHOLDER";
+  std::string file = kVehicleFile;
+  std::string key = plate;
+  char* argv[] = {program.data(), file.data(), key.data(), nullptr};
+  if (posix_spawn(&pid_, program.c_str(), &fa, nullptr, argv, environ) != 0) pid_ = -1;
+  posix_spawn_file_actions_destroy(&fa);
+  ::close(in[0]);
+  ::close(out[1]);
+  to_child_ = in[1];
+  char buf[64];
+  const ssize_t n = ::read(out[0], buf, sizeof buf);
+  ::close(out[0]);
+  if (n > 0) answer_.assign(buf, static_cast<std::size_t>(n));
+  if (!answer_.empty() && answer_.back() == '\n') answer_.pop_back();
+}
+
+LockHolder::~LockHolder() {
+  if (to_child_ >= 0) ::close(to_child_);
+  if (pid_ > 0) {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+}
 
 }  // namespace qvman01::testing

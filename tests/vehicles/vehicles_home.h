@@ -88,3 +88,23 @@ std::string Digits(long long value, int width);
 std::string W(std::string_view utf8);
 
 }  // namespace qvman01::testing
+
+namespace qvman01::testing {
+
+// Another process that holds one vehicle locked until it is destroyed.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& plate);
+  ~LockHolder();
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+  // "locked" once the lock is held, else the status the holder got.
+  const std::string& answer() const { return answer_; }
+
+ private:
+  int pid_ = -1;
+  int to_child_ = -1;
+  std::string answer_;
+};
+
+}  // namespace qvman01::testing
