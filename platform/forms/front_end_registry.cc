@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/forms/front_end_library.h"
 #include "platform/forms/script_front_end.h"
 #include "platform/forms/settings.h"
 
@@ -12,6 +13,7 @@ namespace {
 struct Registry {
   std::map<std::string, FrontEndFactory> factories;
   std::shared_ptr<FrontEnd> active;
+  std::string active_name;
   std::string failure;  // why none could be started, once tried
 };
 
@@ -20,27 +22,30 @@ Registry& The() {
   return r;
 }
 
-std::shared_ptr<FrontEnd> Start(std::string* why) {
-  Registry& r = The();
+// The name the settings choose; "" with `why` when they choose none.
+std::string ChosenName(std::string* why) {
   std::string name = FormsSetting("QV_FRONTEND");
-  if (name.empty()) {
-    if (!FormsSetting("QV_DIALOG_SCRIPT").empty()) {
-      name = "script";
-    } else if (r.factories.count("qt") != 0) {
-      name = "qt";
-    } else {
-      *why = "no front end: set QV_DIALOG_SCRIPT (or QV_FRONTEND)";
-      return nullptr;
-    }
-  }
-  if (name == "script") return ScriptFrontEndFromSettings();
-  auto it = r.factories.find(name);
+  if (!name.empty() && name != "auto") return name;
+  if (!FormsSetting("QV_DIALOG_SCRIPT").empty()) return "script";
+  if (DisplayPresent()) return "qt";
+  *why = "no front end: no display (DISPLAY, WAYLAND_DISPLAY) and no dialog script "
+         "(QV_DIALOG_SCRIPT); see QV_FRONTEND";
+  return "";
+}
+
+std::shared_ptr<FrontEnd> Start(std::string* name, std::string* why) {
+  Registry& r = The();
+  *name = ChosenName(why);
+  if (name->empty()) return nullptr;
+  if (*name == "script") return ScriptFrontEndFromSettings();
+  if (r.factories.count(*name) == 0 && !LoadFrontEndLibrary(*name, why)) return nullptr;
+  auto it = r.factories.find(*name);
   if (it == r.factories.end()) {
-    *why = "no front end named \"" + name + "\"";
+    *why = "no front end named \"" + *name + "\"";
     return nullptr;
   }
   std::unique_ptr<FrontEnd> fe = it->second(why);
-  if (fe == nullptr && why->empty()) *why = "front end \"" + name + "\" did not start";
+  if (fe == nullptr && why->empty()) *why = "front end \"" + *name + "\" did not start";
   return std::shared_ptr<FrontEnd>(std::move(fe));
 }
 
@@ -53,6 +58,7 @@ void RegisterFrontEnd(const std::string& name, FrontEndFactory factory) {
 void SetFrontEnd(std::shared_ptr<FrontEnd> front_end) {
   Registry& r = The();
   r.active = std::move(front_end);
+  r.active_name.clear();
   r.failure.clear();
 }
 
@@ -65,8 +71,9 @@ FrontEnd* ActiveFrontEnd(std::string* why) {
     *why = r.failure;
     return nullptr;
   }
-  r.active = Start(why);
+  r.active = Start(&r.active_name, why);
   if (r.active == nullptr) {
+    r.active_name.clear();
     r.failure = *why;
     std::fprintf(stderr, "forms: %s\n", why->c_str());
   }
@@ -75,9 +82,17 @@ FrontEnd* ActiveFrontEnd(std::string* why) {
 
 FrontEnd* StartedFrontEnd() { return The().active.get(); }
 
+std::string FrontEndName() {
+  Registry& r = The();
+  if (r.active != nullptr) return r.active_name;
+  std::string why;
+  return ChosenName(&why);
+}
+
 void ResetFrontEnd() {
   Registry& r = The();
   r.active.reset();
+  r.active_name.clear();
   r.failure.clear();
 }
 

@@ -1,12 +1,14 @@
 // Which front end serves the process's calls. A test may set one; otherwise
-// the settings choose at the first call that needs one:
-//   QV_FRONTEND=script, or QV_DIALOG_SCRIPT set  -> the scripted front end;
-//   QV_FRONTEND=<name>                            -> the front end registered
-//                                                    under that name;
-//   neither                                       -> "qt" when registered.
-// An interactive front end registers itself (RegisterFrontEnd) before the
-// program's first screen. When none can be started every call fails with
-// kFrontEndFailure and one line on the standard error says why.
+// the setting QV_FRONTEND chooses at the first call that needs one:
+//   script              -> the scripted front end;
+//   <name> (qt)         -> the front end registered under that name, loaded
+//                          from its library when it is not registered yet
+//                          (front_end_library.h);
+//   auto, or unset      -> the scripted front end when QV_DIALOG_SCRIPT is
+//                          set, else "qt" when a display is there
+//                          (DisplayPresent), else none.
+// When none can be started every call fails with kFrontEndFailure and one
+// line on the standard error says why.
 #pragma once
 
 #include <functional>
@@ -29,6 +31,13 @@ FrontEnd* ActiveFrontEnd(std::string* why);
 
 // The front end when one is started already, else nullptr.
 FrontEnd* StartedFrontEnd();
+
+// The name of the front end that serves the process: the started one's ("" for
+// one a test set with SetFrontEnd), or, before any is started, the one the
+// settings choose ("" when they choose none). Starts nothing. Lets a program
+// outside the forms (the print program) work unattended exactly when the
+// screens do.
+std::string FrontEndName();
 
 // Forgets the started front end (not the registrations).
 void ResetFrontEnd();

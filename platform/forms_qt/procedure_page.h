@@ -1,0 +1,94 @@
+// The screen of one procedure: its items in the order written, grouped in
+// boxes by their group labels, fields with their labels (read-only where the
+// procedure only shows them), tables as grids, the buttons in a row at the
+// bottom, and the keys bound to action codes.
+//
+// What the keys do, beside the definition's own bindings:
+//   Enter  - in a table being edited: ends the cell's edit; in a pick list:
+//            chooses the row under the cursor; else the action bound to
+//            Enter; else, on a screen that offers no action, OK; else the
+//            next field.
+//   Escape - the action bound to Escape (which "leaves": entries that are
+//            not acceptable are dropped instead of holding the user back);
+//            else, on a screen that offers no action, OK.
+// A screen that offers no action code gets an "OK" that leaves the action
+// code as it was.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/definition.h"
+#include "platform/forms/front_end.h"
+#include "platform/forms_qt/editors.h"
+#include "platform/forms_qt/table_item.h"
+
+class QPushButton;
+
+namespace qv::forms_qt {
+
+class ProcedurePage : public QWidget {
+  Q_OBJECT
+
+ public:
+  // What the user asked for.
+  struct Request {
+    enum class Kind { kAction, kChoose, kOk };
+    Kind kind = Kind::kOk;
+    char code = 0;
+    bool leaving = false;          // the Escape action
+    const TableItem* table = nullptr;
+    int row = 0;                   // from 1
+  };
+
+  ProcedurePage(const qv::forms::Definition& def, const qv::forms::Procedure& proc,
+                QWidget* parent);
+
+  const qv::forms::Procedure& procedure() const { return proc_; }
+  // What could not be laid out as written (an unknown key name), one line each.
+  const std::vector<std::string>& problems() const { return problems_; }
+
+  void OnRequest(std::function<void(const Request&)> handler) { handler_ = std::move(handler); }
+
+  void Load(const qv::forms::FormCall& call);
+  // Checks every changed entry and, when all are acceptable, writes them.
+  // When `leaving`, entries that are not acceptable are dropped. On a refusal
+  // nothing is written, the field is focused and `why` says what is wrong.
+  bool Commit(qv::forms::FormCall& call, bool leaving, QString* why);
+  // Puts the cursor where the user works: the field last used on this
+  // screen, else the first field that can be changed, else the first button.
+  void FocusStart();
+  // Turns the page's keys on or off (only the page in front takes keys).
+  void SetKeysActive(bool active);
+  // What Escape does; also closing the window.
+  void Escape() { OnEscape(); }
+
+ private:
+  void Build();
+  void AddButtons(QWidget* bar);
+  void BindKeys();
+  void Bind(const std::string& key, char code);
+  void Ask(Request r);
+  void OnEnter();
+  void OnEscape();
+
+  const qv::forms::Definition& def_;
+  const qv::forms::Procedure& proc_;
+  std::vector<std::unique_ptr<Editor>> editors_;
+  std::vector<std::unique_ptr<TableItem>> tables_;
+  std::vector<QObject*> shortcuts_;
+  std::vector<std::pair<QKeySequence, char>> bound_;
+  char enter_code_ = 0;
+  char escape_code_ = 0;
+  QPushButton* ok_ = nullptr;
+  QPointer<QWidget> last_focus_;
+  std::function<void(const Request&)> handler_;
+  std::vector<std::string> problems_;
+};
+
+}  // namespace qv::forms_qt

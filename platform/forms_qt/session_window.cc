@@ -1,0 +1,170 @@
+#include "platform/forms_qt/session_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "platform/forms/error_codes.h"
+#include "platform/forms_qt/wait_hook.h"
+
+namespace qv::forms_qt {
+
+bool IsMessageProcedure(const qv::forms::Definition& def, const qv::forms::Procedure& proc) {
+  if (proc.OffersAny() || def.message_field.empty()) return false;
+  for (const qv::forms::ShowItem& item : proc.items) {
+    if (item.kind != qv::forms::ShowItem::Kind::kField || item.editable ||
+        item.name != def.message_field) {
+      return false;
+    }
+  }
+  return true;
+}
+
+SessionWindow::SessionWindow(const qv::forms::Session& session) : session_(session) {
+  setObjectName(QStringLiteral("session:%1").arg(session.id));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  auto* layout = new QVBoxLayout(this);
+  stack_ = new QStackedWidget(this);
+  layout->addWidget(stack_, 1);
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("status"));
+  status_->setStyleSheet(QStringLiteral("color: #b00020;"));
+  status_->setWordWrap(true);
+  status_->hide();
+  layout->addWidget(status_);
+  setEnabled(false);
+}
+
+ProcedurePage* SessionWindow::PageFor(const qv::forms::Procedure& proc) {
+  auto it = pages_.find(proc.name);
+  if (it != pages_.end()) return it->second;
+  auto* page = new ProcedurePage(*session_.definition, proc, stack_);
+  page->SetKeysActive(false);
+  page->OnRequest([this](const ProcedurePage::Request& r) { Handle(r); });
+  for (const std::string& p : page->problems()) {
+    std::fprintf(stderr, "forms: %s: %s\n", session_.definition->source.c_str(), p.c_str());
+  }
+  stack_->addWidget(page);
+  pages_[proc.name] = page;
+  return page;
+}
+
+void SessionWindow::Fit() {
+  adjustSize();
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QSize room = screen->availableSize() * 0.95;
+    resize(size().boundedTo(room));
+  }
+}
+
+ProcedurePage* SessionWindow::Present(qv::forms::FormCall& call) {
+  const qv::forms::Procedure& proc = *call.procedure();
+  ProcedurePage* page = PageFor(proc);
+  if (current_ != page) {
+    if (current_ != nullptr) current_->SetKeysActive(false);
+    stack_->setCurrentWidget(page);
+    current_ = page;
+  }
+  page->Load(call);
+  const std::string& title = proc.title.empty() ? proc.name : proc.title;
+  setWindowTitle(QString::fromStdString(title + " - " + call.program()));
+  status_->clear();
+  status_->hide();
+  const bool first_show = !isVisible();
+  if (first_show) {
+    Fit();
+    show();
+  } else if (stack_->currentWidget()->sizeHint().width() > width() ||
+             stack_->currentWidget()->sizeHint().height() > stack_->height()) {
+    Fit();
+  }
+  setEnabled(true);
+  page->SetKeysActive(true);
+  // The offscreen platform of headless runs has no stacking order to change.
+  if (QGuiApplication::platformName() != QStringLiteral("offscreen")) raise();
+  activateWindow();
+  page->FocusStart();
+  return page;
+}
+
+int SessionWindow::Serve(qv::forms::FormCall& call, bool wait) {
+  Present(call);
+  if (!wait) {
+    // Paint what the call shows, and go back to the program at once.
+    current_->SetKeysActive(false);
+    setEnabled(false);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return 0;
+  }
+  QEventLoop loop;
+  waiting_ = &call;
+  loop_ = &loop;
+  ++served_;
+  NotifyWaiting(this);
+  const int error = loop.exec();
+  loop_ = nullptr;
+  waiting_ = nullptr;
+  current_->SetKeysActive(false);
+  setEnabled(false);
+  return error;
+}
+
+void SessionWindow::Abandon() {
+  if (loop_ != nullptr) loop_->exit(qv::forms::kFrontEndFailure);
+}
+
+void SessionWindow::Handle(const ProcedurePage::Request& r) {
+  if (waiting_ == nullptr || current_ == nullptr) return;
+  QString why;
+  if (!current_->Commit(*waiting_, r.leaving, &why)) {
+    status_->setText(why);
+    status_->show();
+    QApplication::beep();
+    return;
+  }
+  switch (r.kind) {
+    case ProcedurePage::Request::Kind::kAction:
+      waiting_->set_action(r.code);
+      break;
+    case ProcedurePage::Request::Kind::kChoose:
+      r.table->CopySelection(*waiting_, r.row);
+      waiting_->set_action(r.code);
+      break;
+    case ProcedurePage::Request::Kind::kOk:
+      break;
+  }
+  loop_->exit(0);
+}
+
+int SessionWindow::ShowMessageBox(const qv::forms::FormCall& call, const QString& title) {
+  const qv::forms::Definition& def = *session_.definition;
+  bool error = false;
+  if (call.kind() != qv::forms::CallKind::kMessageBox && !def.kind_field.empty()) {
+    qv::forms::FieldRef kind;
+    std::string why;
+    error = qv::forms::ResolveField(def, def.kind_field, &kind, &why) &&
+            call.data()[kind.offset] == 'X';
+  }
+  QMessageBox box(error ? QMessageBox::Warning : QMessageBox::Information,
+                  title.isEmpty() ? QString::fromStdString(call.program()) : title,
+                  QString::fromStdString(call.message()), QMessageBox::Ok,
+                  isVisible() ? this : nullptr);
+  box.setObjectName(QStringLiteral("message"));
+  box.setTextFormat(Qt::PlainText);
+  NotifyWaiting(&box);
+  box.exec();
+  return 0;
+}
+
+void SessionWindow::closeEvent(QCloseEvent* event) {
+  // The window goes with its session, never by itself: closing it is the
+  // screen's Escape, when the screen is waiting.
+  event->ignore();
+  if (waiting_ != nullptr && current_ != nullptr) current_->Escape();
+}
+
+}  // namespace qv::forms_qt

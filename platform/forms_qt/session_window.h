@@ -1,0 +1,71 @@
+// The window of one session: one top-level window per open screen definition,
+// so a module's screens stand over its caller's and go when its session is
+// dropped. It keeps one page per procedure, built at the procedure's first
+// call and refreshed from the data block at every later one.
+//
+// A waiting call runs a nested event loop until the user picks an action:
+// only then are the entries checked and written and the action code set. A
+// call that returns at once shows its page and returns. Between calls the
+// window stays on the screen but takes no input, so nothing typed while the
+// program works reaches a later screen by surprise.
+#pragma once
+
+#include <QEventLoop>
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/forms/front_end.h"
+#include "platform/forms_qt/procedure_page.h"
+
+namespace qv::forms_qt {
+
+class SessionWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SessionWindow(const qv::forms::Session& session);
+
+  // Serves a call of a procedure; `wait` as the procedure says. Returns 0.
+  int Serve(qv::forms::FormCall& call, bool wait);
+  // The run-time's message call, or a procedure that only shows the message:
+  // a message box over this window.
+  int ShowMessageBox(const qv::forms::FormCall& call, const QString& title);
+  // Lays out and fills the call's page and shows it ready for input, without
+  // waiting: what a user would see. Returns the page.
+  ProcedurePage* Present(qv::forms::FormCall& call);
+
+  // True while a call waits for the user; `served` counts the waiting calls.
+  bool waiting() const { return waiting_ != nullptr; }
+  int served() const { return served_; }
+  // Ends the waiting call without an action: the call fails as the front end
+  // failing (kFrontEndFailure), and the program leaves as on any forms failure.
+  void Abandon();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  ProcedurePage* PageFor(const qv::forms::Procedure& proc);
+  void Handle(const ProcedurePage::Request& r);
+  void Fit();
+
+  qv::forms::Session session_;
+  QStackedWidget* stack_;
+  QLabel* status_;
+  std::map<std::string, ProcedurePage*> pages_;
+  ProcedurePage* current_ = nullptr;
+  qv::forms::FormCall* waiting_ = nullptr;  // the call being served, while waiting
+  QEventLoop* loop_ = nullptr;
+  int served_ = 0;
+};
+
+// True for a procedure that only shows the message field and offers no
+// action: it is shown as a message box.
+bool IsMessageProcedure(const qv::forms::Definition& def, const qv::forms::Procedure& proc);
+
+}  // namespace qv::forms_qt
