@@ -93,21 +93,21 @@ void VehicleRegister::RecalculateVehicles() {
     const Status opened = file->Open(mode, qv::rf::LockMode::kManual);
     if (!opened.ok() && !stopped) stopped = FileFailureText(opened, FileStep::kRead);
   }
-  work.Open(OpenMode::kOutput, qv::rf::LockMode::kManual);
-  work.Close();
-  work.Open(OpenMode::kUpdate, qv::rf::LockMode::kManual);
-  bool work_empty = true;
+  // The work file is emptied and left open for update before the first
+  // vehicle and after each one read back, so a vehicle passed over finds it
+  // open and empty.
+  auto empty_work = [&work] {
+    if (work.is_open()) work.Close();
+    work.Open(OpenMode::kOutput, qv::rf::LockMode::kManual);
+    work.Close();
+    work.Open(OpenMode::kUpdate, qv::rf::LockMode::kManual);
+  };
+  empty_work();
 
   vehicles.set_key_of_reference(qv::records::kVehicleKeyPlate);
   postings.set_key_of_reference(qv::records::kPostingKeyPrime);
   items.set_key_of_reference(qv::records::kItemKeyCode);
   while (!stopped) {
-    if (!work_empty) {
-      work.Open(OpenMode::kOutput, qv::rf::LockMode::kManual);
-      work.Close();
-      work.Open(OpenMode::kUpdate, qv::rf::LockMode::kManual);
-      work_empty = true;
-    }
     const Status read = vehicles.ReadNext(true);
     if (read.at_end()) break;
     if (read.runtime_error() == qv::rf::rt::kRecordLocked) continue;
@@ -165,7 +165,6 @@ void VehicleRegister::RecalculateVehicles() {
         std::memcpy(w + work::kQuantity, p + pf::kQuantity.offset, 10);
         std::memcpy(w + work::kUnitValue, p + pf::kUnitValue.offset, 10);
         work.Write();
-        work_empty = false;
       }
     }
     if (scan_failed) {
@@ -194,8 +193,7 @@ void VehicleRegister::RecalculateVehicles() {
         std::memcpy(period.last_date, w + work::kDate, 8);
       }
     }
-    work.Close();
-    work.Open(OpenMode::kUpdate, qv::rf::LockMode::kManual);
+    empty_work();
 
     if (period.any) {
       if (!SixDigits(v + vf::kKmhOffset.offset)) std::memcpy(v + vf::kKmhOffset.offset, "000000", 6);
