@@ -10,7 +10,7 @@
 namespace qv::records {
 namespace {
 
-TEST(VehicleRecord, FieldsTileTheRecordInOrder) {
+TEST(VehiclesRecord, FieldsTileTheRecordInOrder) {
   int next = 0;
   for (const VehicleFieldKind& f : VehicleFields()) {
     EXPECT_EQ(f.field.offset, next) << "gap or overlap before offset " << f.field.offset;
@@ -19,7 +19,7 @@ TEST(VehicleRecord, FieldsTileTheRecordInOrder) {
   EXPECT_EQ(next, kVehicleRecordLength);
 }
 
-TEST(VehicleRecord, NewRecordHasDigitsZeroAndTextBlank) {
+TEST(VehiclesRecord, NewRecordHasDigitsZeroAndTextBlank) {
   std::string rec(kVehicleRecordLength, '?');
   InitNewVehicle(rec.data());
   EXPECT_EQ(rec.substr(0, 38), std::string(38, ' '));          // plate, fleet number, description
@@ -35,7 +35,7 @@ TEST(VehicleRecord, NewRecordHasDigitsZeroAndTextBlank) {
   EXPECT_EQ(rec.substr(507, 35), std::string(35, '0'));         // indexed cost to month
 }
 
-TEST(VehicleRecord, DescriptorKeys) {
+TEST(VehiclesRecord, DescriptorKeys) {
   const rf::FileDescriptor d = VehicleFileDescriptor();
   EXPECT_EQ(d.record_length, 542);
   ASSERT_EQ(d.keys.size(), 3u);
@@ -50,7 +50,7 @@ TEST(VehicleRecord, DescriptorKeys) {
   EXPECT_TRUE(d.has_status_item);
 }
 
-TEST(PostingRecord, DescriptorKeys) {
+TEST(VehiclesPostingRecord, DescriptorKeys) {
   const rf::FileDescriptor d = PostingFileDescriptor();
   EXPECT_EQ(d.record_length, 252);
   ASSERT_EQ(d.keys.size(), 2u);

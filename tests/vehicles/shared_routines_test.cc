@@ -24,7 +24,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-TEST(NormalizePlate, KeepsCapitalLettersAndDigitsOnly) {
+TEST(VehiclesNormalizePlate, KeepsCapitalLettersAndDigitsOnly) {
   struct Case {
     const char* typed;  // UTF-8, up to 9 characters
     const char* stored;
@@ -48,7 +48,7 @@ TEST(NormalizePlate, KeepsCapitalLettersAndDigitsOnly) {
   }
 }
 
-TEST(SupervisorCheck, OnlyTheTwoAdministratorsExactly) {
+TEST(VehiclesSupervisorCheck, OnlyTheTwoAdministratorsExactly) {
   EXPECT_TRUE(qv::common::SupervisorCheck("ADMIN     "));
   EXPECT_TRUE(qv::common::SupervisorCheck("SUPERVISOR"));
   for (const char* user : {"admin     ", "ADMIN    X", " ADMIN    ", "          ", "SUPERVISO ",
@@ -57,7 +57,7 @@ TEST(SupervisorCheck, OnlyTheTwoAdministratorsExactly) {
   }
 }
 
-TEST(AuditText, ConvertsTextsOnceAndKeepsFieldsAsStored) {
+TEST(VehiclesAuditText, ConvertsTextsOnceAndKeepsFieldsAsStored) {
   qv::common::AuditText text;
   const std::string plate = "ABC1234  ";
   text.Literal("INCLUSÃO VEÍCULO: PLACA: ").Field(plate.data(), 9).Literal(" PREFIXO: ");
@@ -72,7 +72,7 @@ TEST(AuditText, ConvertsTextsOnceAndKeepsFieldsAsStored) {
 
 // The audit log appends each line with date, time and user under the data
 // root, and changes neither item.
-TEST(AuditLogStandIn, AppendsEachLineAndChangesNothing) {
+TEST(VehiclesAuditLog, AppendsEachLineAndChangesNothing) {
   VehiclesHome home;
   std::string user = "JOAO      ";
   std::string text = W("ALTERAÇÃO VEÍCULO: PLACA: ABC1234  ");
@@ -88,7 +88,7 @@ TEST(AuditLogStandIn, AppendsEachLineAndChangesNothing) {
   EXPECT_EQ(home.Read("C/QV/LOG/QVMANAU.LOG"), line + "\r\n" + line + "\r\n");
 }
 
-class CodeTables : public ::testing::Test {
+class VehiclesCodeTables : public ::testing::Test {
  protected:
   qv::rf::RecordFile& Table(const std::vector<std::string>& lines) {
     std::string text;
@@ -106,7 +106,7 @@ class CodeTables : public ::testing::Test {
   qv::rf::RecordFile table_{qv::common::CodeTableDescriptor("TAB1")};
 };
 
-TEST_F(CodeTables, SkippedLinesDoNotCountTowardsPositions) {
+TEST_F(VehiclesCodeTables, SkippedLinesDoNotCountTowardsPositions) {
   qv::rf::RecordFile& t = Table({"# mecânicas", "", " 12 COMENTÁRIO", "001 DIESEL", "A01 NÃO",
                                 "002-FLEX", "005;ELÉTRICO", "000 NENHUMA", "002 REPETIDO"});
   EXPECT_EQ(Position(t, "005"), "003");
@@ -126,7 +126,7 @@ TEST_F(CodeTables, SkippedLinesDoNotCountTowardsPositions) {
   EXPECT_FALSE(t.is_open());
 }
 
-TEST_F(CodeTables, StopsAtTwoHundredEntries) {
+TEST_F(VehiclesCodeTables, StopsAtTwoHundredEntries) {
   std::vector<std::string> lines;
   for (int i = 1; i <= 250; ++i) lines.push_back(Digits(i, 3) + " LINHA " + std::to_string(i));
   qv::rf::RecordFile& t = Table(lines);
@@ -140,7 +140,7 @@ TEST_F(CodeTables, StopsAtTwoHundredEntries) {
   EXPECT_EQ(Position(t, "201"), "001");
 }
 
-TEST_F(CodeTables, EmptyOrMissingFile) {
+TEST_F(VehiclesCodeTables, EmptyOrMissingFile) {
   qv::rf::RecordFile& t = Table({});
   char count[3];
   std::string list(200 * 33, ' ');
@@ -156,7 +156,7 @@ TEST_F(CodeTables, EmptyOrMissingFile) {
 
 // The posting, history and forecast programs' list: 20-character texts whose
 // pieces end at a pair of blanks, 100 rows, and "101" when more match.
-TEST(VehicleList, NarrowRowsCutAtTwoBlanksAndCountOneAbove) {
+TEST(VehiclesPickList, NarrowRowsCutAtTwoBlanksAndCountOneAbove) {
   VehiclesHome home;
   std::vector<std::string> vehicles = {NewVehicle("ABC1234", "12345 78", "ONIBUS URBANO  X"),
                                        NewVehicle("ABD0001", "7", "CAMINHAO BAU GRANDE")};
@@ -190,7 +190,7 @@ TEST(VehicleList, NarrowRowsCutAtTwoBlanksAndCountOneAbove) {
   EXPECT_FALSE(file.is_open());
 }
 
-TEST(FileFailureText, NamesEachFailure) {
+TEST(VehiclesFailureText, NamesEachFailure) {
   using qv::common::FileFailureText;
   using qv::common::FileStep;
   using qv::rf::Status;
@@ -203,7 +203,7 @@ TEST(FileFailureText, NamesEachFailure) {
   EXPECT_EQ(FileFailureText(Status::Of("30"), FileStep::kStore), "Erro na gravação do arquivo");
 }
 
-TEST(Viewer, ProgramPartEndsAtTheFirstPairOfBlanks) {
+TEST(VehiclesViewer, ProgramPartEndsAtTheFirstPairOfBlanks) {
   using qv::common::ViewerProgramPart;
   std::string path(256, ' ');
   path.replace(0, 28, "C:\\Arquivos X\\PLANILHA.EXE  ");
