@@ -228,6 +228,51 @@ TEST_F(Qvman01Export, HandsTheFileToTheConfiguredProgram) {
   EXPECT_EQ(text, "1 [" + home_.Host("C/QV/TMP/FROTA.CSV").string() + "]\n");
 }
 
+// The fuel is named by the first flag set in the order of testing; a blank or
+// a letter counts as "0", and the electric flag is never tested. The type code
+// names the vehicle's kind, "PASSEIO" for any other value.
+TEST_F(Qvman01Export, FuelAndTypeTexts) {
+  struct Case {
+    const char* plate;
+    const char* flags;  // bytes 533 to 539
+    char type;
+    const char* fuel;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {"A01", "1100000", '1', "DIESEL S10", "PASSAGEIROS"},
+      {"A02", "1000000", '2', "DIESEL S500", "CARGA"},
+      {"A03", "0010000", '3', "GASOLINA", "UTILITÁRIO"},
+      {"A04", "0001001", '4', "ÁLCOOL", "IMPLEMENTO"},
+      {"A05", "0000011", '5', "GAS GLP", "PASSEIO"},
+      {"A06", "0000010", ' ', "HIDROGÊNIO", "PASSEIO"},
+      {"A07", "0000100", 'X', "ELÉTRICO", "PASSEIO"},
+      {"A08", "0000000", '0', "ELÉTRICO", "PASSEIO"},
+      {"A09", "1X     ", '1', "DIESEL S500", "PASSAGEIROS"},
+  };
+  std::vector<std::string> fleet;
+  for (const Case& c : cases) {
+    std::string v = NewVehicle(c.plate, c.plate, "V");
+    v.replace(vf::kFuelDieselS500.offset, 7, c.flags);
+    v[vf::kVehicleType.offset] = c.type;
+    fleet.push_back(v);
+  }
+  home_.PutVehicles(fleet);
+  home_.Run(
+      "expect SHOW-GERAL\n  action E\n"
+      "expect MENSAGEM\n  message \"Salvo em: C:\\\\QV\\\\TMP\\\\FROTA.CSV\"\n"
+      "expect SHOW-GERAL\n  action Z\n");
+  EXPECT_THAT(home_.Failures(), IsEmpty());
+  const std::string file = home_.Read("C/QV/TMP/FROTA.CSV");
+  std::size_t at = file.find("\r\n") + 2;
+  for (const Case& c : cases) {
+    const std::string line = file.substr(at, file.find("\r\n", at) - at);
+    at += line.size() + 2;
+    EXPECT_EQ(line.substr(0, 3), c.plate);
+    EXPECT_EQ(line.substr(305, 26), Pad(c.kind, 12) + ";" + Pad(c.fuel, 12) + ";") << c.plate;
+  }
+}
+
 // A vehicle file that cannot be read ends the run: the file is closed and the
 // user told, and it is not handed to the viewer.
 TEST_F(Qvman01Export, UnreadableFleetIsSaidAndNotHandedOver) {
