@@ -26,6 +26,7 @@
 #include "common/records/vehicle_record.h"
 #include "common/supervisor/supervisor.h"
 #include "platform/sys/digits.h"
+#include "registers/vehicles/digit_fields.h"
 #include "registers/vehicles/recalc_work.h"
 #include "registers/vehicles/register.h"
 
@@ -46,13 +47,6 @@ void PutDdmmyyyy(char* field, const char* yyyymmdd) {
   std::memcpy(field, yyyymmdd + 6, 2);
   std::memcpy(field + 2, yyyymmdd + 4, 2);
   std::memcpy(field + 4, yyyymmdd, 4);
-}
-
-bool SixDigits(const char* field) {
-  for (int i = 0; i < 6; ++i) {
-    if (field[i] < '0' || field[i] > '9') return false;
-  }
-  return true;
 }
 
 // The fuel period of one vehicle, from its work records in date order.
@@ -196,7 +190,7 @@ void VehicleRegister::RecalculateVehicles() {
     empty_work();
 
     if (period.any) {
-      if (!SixDigits(v + vf::kKmhOffset.offset)) std::memcpy(v + vf::kKmhOffset.offset, "000000", 6);
+      if (!AllDigits(v + vf::kKmhOffset.offset, 6)) std::memcpy(v + vf::kKmhOffset.offset, "000000", 6);
       std::memcpy(v + vf::kCurrentReading.offset, period.last_reading, 8);
       std::memcpy(v + vf::kInitialReading.offset, period.first_reading, 8);
       const Wide fuel = period.quantity / 100;

@@ -16,6 +16,7 @@
 #include "common/viewer/viewer.h"
 #include "platform/sys/digits.h"
 #include "platform/sys/fields.h"
+#include "registers/vehicles/digit_fields.h"
 #include "registers/vehicles/fleet_line.h"
 #include "registers/vehicles/register.h"
 
@@ -29,13 +30,6 @@ constexpr char kFleetPath[] = "C:\\QV\\TMP\\FROTA.CSV";
 constexpr qv::records::VehicleField kFuelFlags[] = {
     vf::kFuelDieselS500, vf::kFuelDieselS10, vf::kFuelGasoline, vf::kFuelAlcohol,
     vf::kFuelElectric,   vf::kFuelHydrogen,  vf::kFuelLpg};
-
-bool AllDigits(const char* field, int width) {
-  for (int i = 0; i < width; ++i) {
-    if (field[i] < '0' || field[i] > '9') return false;
-  }
-  return true;
-}
 
 void WriteLine(qv::rf::RecordFile& out, const std::string& line) {
   std::memset(out.record(), ' ', kFleetRecordLength);

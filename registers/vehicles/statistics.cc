@@ -17,6 +17,7 @@
 #include "common/records/vehicle_record.h"
 #include "platform/sys/dates.h"
 #include "platform/sys/digits.h"
+#include "registers/vehicles/digit_fields.h"
 #include "registers/vehicles/register.h"
 
 namespace qvman01 {
@@ -39,13 +40,6 @@ std::int64_t DaysBetween(std::int64_t a, std::int64_t b) {
   return a > b ? a - b : b - a;
 }
 
-bool SixDigits(const char* field) {
-  for (int i = 0; i < 6; ++i) {
-    if (field[i] < '0' || field[i] > '9') return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void VehicleRegister::Statistics() {
@@ -65,7 +59,7 @@ void VehicleRegister::Statistics() {
   std::string end = ToYyyymmdd(r + vf::kCurrentReadingDate.offset);
   const std::string today = qv::sys::Today();
   if (end == "00000000") end = today;
-  if (!SixDigits(r + vf::kKmhOffset.offset)) std::memcpy(r + vf::kKmhOffset.offset, "000000", 6);
+  if (!AllDigits(r + vf::kKmhOffset.offset, 6)) std::memcpy(r + vf::kKmhOffset.offset, "000000", 6);
 
   const std::int64_t end_day = qv::sys::DayNumber(end);
   std::int64_t days = DaysBetween(end_day, qv::sys::DayNumber(start));

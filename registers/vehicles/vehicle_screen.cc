@@ -7,6 +7,7 @@
 #include "common/records/vehicle_record.h"
 #include "common/vehicle_search/vehicle_search.h"
 #include "platform/sys/fields.h"
+#include "registers/vehicles/digit_fields.h"
 #include "registers/vehicles/register.h"
 
 namespace qvman01 {
@@ -21,13 +22,6 @@ constexpr qv::records::VehicleField kRepaired[] = {
     vf::kFuelLpg,       vf::kFuelHydrogen,   vf::kFuelElectric, vf::kManufactureMonth,
     vf::kConsumptionRate, vf::kConsumptionTolerance, vf::kKmhOffset, vf::kMeterMode,
 };
-
-bool AllDigits(const char* field, int width) {
-  for (int i = 0; i < width; ++i) {
-    if (field[i] < '0' || field[i] > '9') return false;
-  }
-  return true;
-}
 
 constexpr const char* kStepProcedures[] = {"MOSTRA-TUDO1", "SHOW-GERAL", "HAB-MODELO",
                                            "HAB-COMB",     "HAB-GAR",    "CONTINUA"};
