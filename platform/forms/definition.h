@@ -77,6 +77,10 @@ struct Button {
   char code = 0;
   std::string label;
   std::string key;           // "" none
+  std::string group;         // the group it is shown in ("" the button row);
+                             // set only where the procedure puts a group
+                             // line after a button, so that buttons written
+                             // after the last group stay in the button row
 };
 
 struct KeyBinding {

@@ -94,6 +94,11 @@ class Parser {
     if (k == "end") {
       if (scope_ == Scope::kTop) return Fail("\"end\" without layout or procedure");
       if (t.size() != 1) return Fail("\"end\" takes nothing after it");
+      if (scope_ == Scope::kProcedure && !buttons_grouped_) {
+        // Buttons that all follow the last group line are the screen's own
+        // row, not that group's.
+        for (Button& b : def_->procedures.back().buttons) b.group.clear();
+      }
       scope_ = Scope::kTop;
       return true;
     }
@@ -181,6 +186,7 @@ class Parser {
       scope_ = Scope::kProcedure;
       open_line_ = line_;
       group_.clear();
+      buttons_grouped_ = false;
       return true;
     }
     return Fail("unknown keyword \"" + k + "\"");
@@ -318,6 +324,9 @@ class Parser {
     }
     if (k == "group") {
       group_.clear();
+      // A group line after a button: the procedure places its buttons in
+      // groups.
+      if (!p.buttons.empty()) buttons_grouped_ = true;
       return TrailingLabel(t, 1, &group_);
     }
     if (k == "show" || k == "edit") {
@@ -338,6 +347,7 @@ class Parser {
       if (!CodeArg(t, 1, &b.code)) return false;
       if (t.size() < 3 || !t[2].quoted) return Fail("expected the button's label in quotes");
       b.label = t[2].text;
+      b.group = group_;
       if (t.size() > 3) {
         if (t.size() != 5 || t[3].text != "key" || t[3].quoted) return Fail("expected \"key KEY\"");
         if (!NameArg(t, 4, "a key name", true, &b.key)) return false;
@@ -496,6 +506,7 @@ class Parser {
   int line_ = 0;
   int open_line_ = 0;
   std::string group_;
+  bool buttons_grouped_ = false;
   std::set<std::string> seen_;
   std::vector<Use> uses_;
 };

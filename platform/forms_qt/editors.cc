@@ -25,7 +25,13 @@ class LineEditor : public Editor {
     line_->setObjectName(QString::fromStdString(path_));
     line_->setAccessibleName(label_);
     line_->setReadOnly(!editable);
-    if (!editable) line_->setFocusPolicy(Qt::ClickFocus);
+    if (!editable) {
+      // Shown, not typed into: no frame, the window's own background, and
+      // Tab and Enter pass it by.
+      line_->setFocusPolicy(Qt::ClickFocus);
+      line_->setFrame(false);
+      line_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    }
     if (ref.password) line_->setEchoMode(QLineEdit::Password);
     if (ref.kind == FieldKind::kDigits && !ref.raw) {
       line_->setValidator(new DigitsValidator(ref, line_));
@@ -41,8 +47,9 @@ class LineEditor : public Editor {
       line_->setValidator(new TextValidator(ref.length, line_));
       line_->setMaxLength(ref.length);
     }
+    // As wide as the field's characters, so the screen shows its size.
     const QFontMetrics fm(line_->font());
-    line_->setMinimumWidth(fm.horizontalAdvance(QString(DisplayColumns(ref), u'0')) + 16);
+    line_->setFixedWidth(fm.horizontalAdvance(QString(DisplayColumns(ref), u'0')) + 16);
   }
 
   QWidget* widget() const override { return line_; }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/forms_qt/definition_walk.h"
 #include "platform/forms_qt/key_names.h"
@@ -32,38 +34,67 @@ ProcedurePage::ProcedurePage(const qv::forms::Definition& def, const qv::forms::
   BindKeys();
 }
 
+// One box of a screen: the items and buttons of one group label, in a frame
+// titled with it ("" a plain area without a frame).
+// A long group runs over several columns of fields side by side, so that a
+// whole record fits a screen.
+struct ProcedurePage::Section {
+  QHBoxLayout* columns = nullptr;
+  QFormLayout* form = nullptr;  // the column being filled
+  int rows = 0;                 // in that column
+  QGridLayout* buttons = nullptr;
+  int button_count = 0;
+
+  QFormLayout* NextRow() {
+    if (form == nullptr || rows == kRowsPerColumn) {
+      form = new QFormLayout();
+      form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+      columns->addLayout(form);
+      rows = 0;
+    }
+    ++rows;
+    return form;
+  }
+};
+
+ProcedurePage::~ProcedurePage() = default;
+
+ProcedurePage::Section& ProcedurePage::SectionFor(const std::string& group) {
+  for (auto& [label, section] : sections_) {
+    if (label == group) return *section;
+  }
+  QWidget* box = group.empty() ? new QWidget(content_)
+                               : new QGroupBox(QString::fromStdString(group), content_);
+  auto* column = new QVBoxLayout(box);
+  if (group.empty()) column->setContentsMargins(0, 0, 0, 0);
+  auto section = std::make_unique<Section>();
+  section->columns = new QHBoxLayout();
+  column->addLayout(section->columns);
+  section->buttons = new QGridLayout();
+  column->addLayout(section->buttons);
+  static_cast<QVBoxLayout*>(content_->layout())->addWidget(box);
+  sections_.emplace_back(group, std::move(section));
+  return *sections_.back().second;
+}
+
 void ProcedurePage::Build() {
   auto* outer = new QVBoxLayout(this);
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
-  auto* content = new QWidget(scroll);
-  auto* sections = new QVBoxLayout(content);
-  scroll->setWidget(content);
+  content_ = new QWidget(scroll);
+  new QVBoxLayout(content_);
+  scroll->setWidget(content_);
   outer->addWidget(scroll, 1);
 
-  QFormLayout* form = nullptr;
-  std::string group;
   for (const qv::forms::ShowItem& item : proc_.items) {
-    if (form == nullptr || item.group != group) {
-      group = item.group;
-      QWidget* section = nullptr;
-      if (group.empty()) {
-        section = new QWidget(content);
-      } else {
-        auto* box = new QGroupBox(QString::fromStdString(group), content);
-        section = box;
-      }
-      form = new QFormLayout(section);
-      form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-      if (group.empty()) form->setContentsMargins(0, 0, 0, 0);
-      sections->addWidget(section);
-    }
+    Section& section = SectionFor(item.group);
     if (item.kind == qv::forms::ShowItem::Kind::kTable) {
-      auto table = std::make_unique<TableItem>(def_, item, content);
+      QFormLayout* form = section.NextRow();
+      auto table = std::make_unique<TableItem>(def_, item, content_);
       const qv::forms::TableDecl* decl = def_.FindTable(item.name);
       const std::string label = !item.label.empty() ? item.label : decl->label;
-      if (!label.empty()) form->addRow(new QLabel(QString::fromStdString(label), content));
+      if (!label.empty()) form->addRow(new QLabel(QString::fromStdString(label), content_));
       form->addRow(table->widget());
       TableItem* raw = table.get();
       table->OnChoose([this, raw](int row) {
@@ -77,60 +108,87 @@ void ProcedurePage::Build() {
       tables_.push_back(std::move(table));
       continue;
     }
+    const qv::forms::FieldDecl* shown = DeclOf(def_, item.name);
+    const bool whole_record = shown != nullptr && shown->kind == qv::forms::FieldKind::kRecord;
     for (const std::string& leaf : LeafPaths(def_, item.name)) {
+      const qv::forms::FieldDecl* decl = DeclOf(def_, leaf);
+      // A record shown whole shows its labelled fields: the others are the
+      // layout's reserves and fillers.
+      if (whole_record && (decl == nullptr || decl->label.empty())) continue;
       const QString label = QString::fromStdString(
           LabelOf(def_, leaf, leaf == item.name ? item.label : std::string()));
       const bool message = !item.editable && leaf == def_.message_field;
       std::unique_ptr<Editor> editor =
-          MakeEditor(def_, leaf, label, item.editable, message, content);
+          MakeEditor(def_, leaf, label, item.editable, message, content_);
       if (editor == nullptr) {
         problems_.push_back(proc_.name + ": no field " + leaf);
         continue;
       }
+      QFormLayout* form = section.NextRow();
       if (message) {
         form->addRow(editor->widget());
       } else {
-        auto* caption = new QLabel(label + QStringLiteral(":"), content);
+        auto* caption = new QLabel(label + QStringLiteral(":"), content_);
         caption->setBuddy(editor->widget());
         form->addRow(caption, editor->widget());
       }
       editors_.push_back(std::move(editor));
     }
   }
-  sections->addStretch(1);
 
-  auto* bar = new QWidget(this);
-  AddButtons(bar);
-  outer->addWidget(bar);
-}
-
-void ProcedurePage::AddButtons(QWidget* bar) {
-  auto* row = new QHBoxLayout(bar);
+  bar_ = new QWidget(this);
+  auto* row = new QGridLayout(bar_);
   row->setContentsMargins(0, 0, 0, 0);
-  row->addStretch(1);
+  int in_bar = 0;
   for (const qv::forms::Button& b : proc_.buttons) {
-    QString text = Plain(b.label);
-    if (!b.key.empty()) text += QStringLiteral("  [") + QString::fromStdString(b.key) + u']';
-    auto* button = new QPushButton(text, bar);
-    button->setObjectName(QStringLiteral("button:") + QChar(b.code));
-    button->setAutoDefault(false);
-    const char code = b.code;
-    connect(button, &QPushButton::clicked, this, [this, code] {
-      Request r;
-      r.kind = Request::Kind::kAction;
-      r.code = code;
-      r.leaving = code == escape_code_;
-      Ask(r);
-    });
-    row->addWidget(button);
+    QPushButton* button = MakeButton(b);
+    if (b.group.empty()) {
+      button->setParent(bar_);
+      row->addWidget(button, in_bar / kButtonsPerRow, in_bar % kButtonsPerRow);
+      ++in_bar;
+    } else {
+      Section& section = SectionFor(b.group);
+      button->setParent(content_);
+      section.buttons->addWidget(button, section.button_count / kGroupButtonsPerRow,
+                                 section.button_count % kGroupButtonsPerRow);
+      ++section.button_count;
+    }
   }
   if (!proc_.OffersAny()) {
-    ok_ = new QPushButton(QStringLiteral("OK"), bar);
+    ok_ = new QPushButton(QStringLiteral("OK"), bar_);
     ok_->setObjectName(QStringLiteral("button:ok"));
     ok_->setAutoDefault(false);
     connect(ok_, &QPushButton::clicked, this, [this] { Ask(Request{}); });
-    row->addWidget(ok_);
+    row->addWidget(ok_, 0, 0, Qt::AlignRight);
   }
+  static_cast<QVBoxLayout*>(content_->layout())->addStretch(1);
+  outer->addWidget(bar_);
+}
+
+QPushButton* ProcedurePage::MakeButton(const qv::forms::Button& b) {
+  QString text = Plain(b.label);
+  if (!b.key.empty()) text += QStringLiteral("  [") + QString::fromStdString(b.key) + u']';
+  auto* button = new QPushButton(text);
+  button->setObjectName(QStringLiteral("button:") + QChar(b.code));
+  button->setAutoDefault(false);
+  const char code = b.code;
+  connect(button, &QPushButton::clicked, this, [this, code] {
+    Request r;
+    r.kind = Request::Kind::kAction;
+    r.code = code;
+    r.leaving = code == escape_code_;
+    Ask(r);
+  });
+  return button;
+}
+
+QSize ProcedurePage::PreferredSize() const {
+  const QSize content = content_->sizeHint();
+  const QSize bar = bar_->sizeHint();
+  const QMargins m = layout()->contentsMargins();
+  // Room for a vertical scroll bar, should the screen be too small after all.
+  return QSize(std::max(content.width() + 24, bar.width()) + m.left() + m.right(),
+               content.height() + bar.height() + layout()->spacing() + m.top() + m.bottom());
 }
 
 void ProcedurePage::Bind(const std::string& key, char code) {

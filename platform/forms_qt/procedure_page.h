@@ -1,7 +1,9 @@
-// The screen of one procedure: its items in the order written, grouped in
-// boxes by their group labels, fields with their labels (read-only where the
-// procedure only shows them), tables as grids, the buttons in a row at the
-// bottom, and the keys bound to action codes.
+// The screen of one procedure: its items in the order written, in boxes by
+// their group labels (a label used twice is one box), fields with their
+// labels (read-only where the procedure only shows them; a record shown
+// whole shows its labelled fields), tables as grids, the buttons declared
+// under a group in that group's box and the others in rows at the bottom,
+// and the keys bound to action codes.
 //
 // What the keys do, beside the definition's own bindings:
 //   Enter  - in a table being edited: ends the cell's edit; in a pick list:
@@ -20,6 +22,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,7 @@ class ProcedurePage : public QWidget {
 
   ProcedurePage(const qv::forms::Definition& def, const qv::forms::Procedure& proc,
                 QWidget* parent);
+  ~ProcedurePage() override;
 
   const qv::forms::Procedure& procedure() const { return proc_; }
   // What could not be laid out as written (an unknown key name), one line each.
@@ -65,12 +69,20 @@ class ProcedurePage : public QWidget {
   void FocusStart();
   // Turns the page's keys on or off (only the page in front takes keys).
   void SetKeysActive(bool active);
+  // The size that shows the whole screen without scrolling.
+  QSize PreferredSize() const;
   // What Escape does; also closing the window.
   void Escape() { OnEscape(); }
 
  private:
+  struct Section;
+  static constexpr int kButtonsPerRow = 6;       // the row at the bottom
+  static constexpr int kGroupButtonsPerRow = 3;  // a group's buttons
+  static constexpr int kRowsPerColumn = 16;      // fields in one column
+
   void Build();
-  void AddButtons(QWidget* bar);
+  Section& SectionFor(const std::string& group);
+  QPushButton* MakeButton(const qv::forms::Button& b);
   void BindKeys();
   void Bind(const std::string& key, char code);
   void Ask(Request r);
@@ -86,6 +98,9 @@ class ProcedurePage : public QWidget {
   char enter_code_ = 0;
   char escape_code_ = 0;
   QPushButton* ok_ = nullptr;
+  QWidget* content_ = nullptr;
+  QWidget* bar_ = nullptr;
+  std::vector<std::pair<std::string, std::unique_ptr<Section>>> sections_;
   QPointer<QWidget> last_focus_;
   std::function<void(const Request&)> handler_;
   std::vector<std::string> problems_;

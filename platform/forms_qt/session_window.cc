@@ -54,11 +54,16 @@ ProcedurePage* SessionWindow::PageFor(const qv::forms::Procedure& proc) {
 }
 
 void SessionWindow::Fit() {
-  adjustSize();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QSize room = screen->availableSize() * 0.95;
-    resize(size().boundedTo(room));
+  const QMargins m = layout()->contentsMargins();
+  QSize want = current_->PreferredSize() + QSize(m.left() + m.right(), m.top() + m.bottom());
+  // A real screen bounds the window (its page scrolls); the offscreen
+  // platform's fixed 800x600 would only cut the screenshots of tests.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr && QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+    want = want.boundedTo(screen->availableSize() * 0.95);
   }
+  // Grow to show a larger screen of the session; never shrink under the user.
+  resize(isVisible() ? want.expandedTo(size()) : want);
 }
 
 ProcedurePage* SessionWindow::Present(qv::forms::FormCall& call) {
@@ -74,14 +79,8 @@ ProcedurePage* SessionWindow::Present(qv::forms::FormCall& call) {
   setWindowTitle(QString::fromStdString(title + " - " + call.program()));
   status_->clear();
   status_->hide();
-  const bool first_show = !isVisible();
-  if (first_show) {
-    Fit();
-    show();
-  } else if (stack_->currentWidget()->sizeHint().width() > width() ||
-             stack_->currentWidget()->sizeHint().height() > stack_->height()) {
-    Fit();
-  }
+  Fit();
+  if (!isVisible()) show();
   setEnabled(true);
   page->SetKeysActive(true);
   // The offscreen platform of headless runs has no stacking order to change.

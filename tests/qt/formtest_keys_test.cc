@@ -50,7 +50,7 @@ void Init(char* d) {
   for (int i = 0; i < 3; ++i) qv::sys::PutBytes(d, kColours + i * kColourRow, kColourRow, colours[i]);
 }
 
-class FormtestScreens : public ::testing::Test {
+class QtFormtestScreens : public ::testing::Test {
  protected:
   void SetUp() override {
     Init(data_);
@@ -92,7 +92,7 @@ class FormtestScreens : public ::testing::Test {
   char data_[kSize];
 };
 
-TEST_F(FormtestScreens, SignOnTakesTheUserAndDigitsOfThePassword) {
+TEST_F(QtFormtestScreens, SignOnTakesTheUserAndDigitsOfThePassword) {
   driver_.Then([](QWidget* s) {
     EXPECT_EQ(s->windowTitle(), QStringLiteral("Entrada - FORMTEST"));
     Type(s, "USUARIO", "ADMIN");
@@ -109,7 +109,7 @@ TEST_F(FormtestScreens, SignOnTakesTheUserAndDigitsOfThePassword) {
 // One entry typed on the general screen, then F3 ("Pesquisar", code A). An
 // entry the field cannot hold holds the action back with a reason; Escape
 // (code Z) then leaves with the field as it was.
-TEST_F(FormtestScreens, EntriesReachTheBlockInTheFieldsForm) {
+TEST_F(QtFormtestScreens, EntriesReachTheBlockInTheFieldsForm) {
   struct Case {
     const char* path;
     int offset;
@@ -153,7 +153,7 @@ TEST_F(FormtestScreens, EntriesReachTheBlockInTheFieldsForm) {
   }
 }
 
-TEST_F(FormtestScreens, ShownFieldsAndPasswordsStayAsTheyAre) {
+TEST_F(QtFormtestScreens, ShownFieldsAndPasswordsStayAsTheyAre) {
   ASSERT_EQ(Open(), 0);
   Put(kItemText, "Porca sextavada     ");
   Put(kPassword, "0000001234");
@@ -179,7 +179,7 @@ TEST_F(FormtestScreens, ShownFieldsAndPasswordsStayAsTheyAre) {
   EXPECT_EQ(Bytes(kPassword, 10), "0000000099");
 }
 
-TEST_F(FormtestScreens, EnterMovesOnWhereNoActionTakesIt) {
+TEST_F(QtFormtestScreens, EnterMovesOnWhereNoActionTakesIt) {
   ASSERT_EQ(Open(), 0);
   driver_.Then([](QWidget* s) {
     Find<QLineEdit>(s, "ITEM.CODIGO")->setFocus();
@@ -192,7 +192,7 @@ TEST_F(FormtestScreens, EnterMovesOnWhereNoActionTakesIt) {
   EXPECT_EQ(data_[kAction], 'Z');
 }
 
-TEST_F(FormtestScreens, PickListAndCodeTableChooseRows) {
+TEST_F(QtFormtestScreens, PickListAndCodeTableChooseRows) {
   ASSERT_EQ(Open(), 0);
   const char* rows[][2] = {{"Parafuso M8", "P001"}, {"Porca sextavada", "P002"},
                            {"Arruela lisa", "P003"}};
@@ -237,7 +237,7 @@ TEST_F(FormtestScreens, PickListAndCodeTableChooseRows) {
   EXPECT_EQ(data_[kAction], 'A');
 }
 
-TEST_F(FormtestScreens, MessagesAreBoxesAndProgressDoesNotWait) {
+TEST_F(QtFormtestScreens, MessagesAreBoxesAndProgressDoesNotWait) {
   ASSERT_EQ(Open(), 0);
   data_[kAction] = 'F';
   qv::sys::PutText(data_ + kMessage, kMessageWidth, "Processamento concluído");
@@ -267,7 +267,7 @@ TEST_F(FormtestScreens, MessagesAreBoxesAndProgressDoesNotWait) {
   EXPECT_FALSE(Window()->isEnabled()) << "no input while the program works";
 }
 
-TEST_F(FormtestScreens, ModuleWindowClosesWithItsSession) {
+TEST_F(QtFormtestScreens, ModuleWindowClosesWithItsSession) {
   ASSERT_EQ(Open(), 0);
   ASSERT_NE(Window(), nullptr);
   EXPECT_TRUE(Window()->isVisible());
