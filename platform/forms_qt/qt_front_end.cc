@@ -61,9 +61,9 @@ bool DisplayReachable(std::string* why) {
   return false;
 }
 
-std::unique_ptr<QtFrontEnd> QtFrontEnd::Start(std::string* why) {
+bool EnsureApplication(std::string* why) {
   if (QApplication::instance() == nullptr) {
-    if (!DisplayReachable(why)) return nullptr;
+    if (!DisplayReachable(why)) return false;
     // The application lives as long as the process: Qt cannot be started
     // twice, and windows of later sessions need it.
     static int argc = 1;
@@ -71,10 +71,17 @@ std::unique_ptr<QtFrontEnd> QtFrontEnd::Start(std::string* why) {
     static char* argv[] = {name, nullptr};
     auto* app = new QApplication(argc, argv);
     app->setQuitOnLastWindowClosed(false);
-  } else if (qobject_cast<QApplication*>(QApplication::instance()) == nullptr) {
-    *why = "the process runs a Qt application without widgets";
-    return nullptr;
+    return true;
   }
+  if (qobject_cast<QApplication*>(QApplication::instance()) == nullptr) {
+    *why = "the process runs a Qt application without widgets";
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<QtFrontEnd> QtFrontEnd::Start(std::string* why) {
+  if (!EnsureApplication(why)) return nullptr;
   return std::unique_ptr<QtFrontEnd>(new QtFrontEnd());
 }
 

@@ -52,6 +52,12 @@ class QtFrontEnd : public qv::forms::FrontEnd {
 // connection on its socket.
 bool DisplayReachable(std::string* why);
 
+// Starts the process's Qt application when it has none, for every Qt part of
+// the system (the screens, the print preview). False with `why` when there is
+// no display, since Qt would end the process, or when the process runs a Qt
+// application without widgets.
+bool EnsureApplication(std::string* why);
+
 }  // namespace qv::forms_qt
 
 // Registers the front end as "qt" (RegisterFrontEnd); 0 when done.

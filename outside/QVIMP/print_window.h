@@ -1,0 +1,40 @@
+// The print preview of a listing: its pages as they will print, in a fixed-
+// width font sized so that the listing's columns (80, or 132 and landscape)
+// fill the page width, a page break wherever the spool has one. The user
+// prints it through Qt's print dialog or saves it as PDF.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "outside/QVIMP/listing.h"
+
+class QPrinter;
+class QPrintPreviewWidget;
+
+namespace qvimp {
+
+class PrintWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  PrintWindow(Listing listing, const QString& title);
+
+  // The pages the preview shows.
+  Q_INVOKABLE int pageCount() const;
+  // Writes the listing as a PDF file; false when it cannot be written.
+  Q_INVOKABLE bool savePdf(const QString& path);
+
+  // Lays the listing out on any printer (the preview's, a real one, PDF).
+  void Paint(QPrinter* printer) const;
+
+ private:
+  void SetUp(QPrinter* printer) const;
+  void PrintIt();
+  void AskPdf();
+
+  Listing listing_;
+  QPrintPreviewWidget* preview_;
+};
+
+}  // namespace qvimp
