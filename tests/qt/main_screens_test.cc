@@ -1,0 +1,190 @@
+// The screens a person meets first, as their definitions lay them out: the
+// sign-on and the main menu of the main program QVMAN00, and the pick list of
+// the vehicle register QVMAN01, driven by key presses through the forms
+// run-time. Offsets come from the definitions, which each program's own test
+// holds against its data block.
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest/QTest>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/control_block.h"
+#include "platform/forms/definition_parser.h"
+#include "platform/forms/forms.h"
+#include "platform/forms_qt/qt_front_end.h"
+#include "platform/sys/fields.h"
+#include "platform/sys/text.h"
+#include "tests/forms/forms_home.h"
+#include "tests/qt/screen_driver.h"
+
+namespace qv::forms_qt {
+namespace {
+
+using qv::forms::testing::FormsHome;
+using testing::Find;
+using testing::Press;
+using testing::ScreenDriver;
+using testing::Type;
+
+// One program's screens in a fresh workstation tree: its definition, its
+// data block as the definition sizes it, and its control block.
+class ProgramScreens {
+ public:
+  ProgramScreens(const FormsHome& home, const std::string& program, char first) {
+    const std::string file = program + ".qvf";
+    std::filesystem::copy_file(std::filesystem::path(QV_TEST_PRG_DIR) / file, home.Prg(file));
+    std::string why;
+    qv::forms::LoadDefinition(home.Prg(file), &def_, &why);
+    data_.assign(static_cast<std::size_t>(def_->size), ' ');
+    std::memset(control_, 0, sizeof control_);
+    std::memset(control_ + qv::forms::kProcedureAt, ' ', qv::forms::kProcedureLength);
+    std::memset(control_ + qv::forms::kDefinitionAt, ' ', qv::forms::kDefinitionLength);
+    const std::string name = "C:\\QV\\PRG\\" + program;
+    std::memcpy(control_ + qv::forms::kDefinitionAt, name.data(), name.size());
+    qv::forms::PutBinary(control_, qv::forms::kDataVersionAt, 4, def_->version);
+    control_[qv::forms::kControlVersionAt] = 2;
+    control_[qv::forms::kControlValueAt] = first;
+  }
+
+  int First() { return qv::forms::FormsRun(control_, data_.data(), def_->size); }
+  int Call(const std::string& procedure) {
+    control_[qv::forms::kControlValueAt] = 'C';
+    std::memset(control_ + qv::forms::kProcedureAt, ' ', qv::forms::kProcedureLength);
+    std::memcpy(control_ + qv::forms::kProcedureAt, procedure.data(), procedure.size());
+    return qv::forms::FormsRun(control_, data_.data(), def_->size);
+  }
+
+  qv::forms::FieldRef Field(const std::string& path) const {
+    qv::forms::FieldRef ref;
+    std::string why;
+    EXPECT_TRUE(qv::forms::ResolveField(*def_, path, &ref, &why)) << why;
+    return ref;
+  }
+  std::string Get(const std::string& path) const {
+    const qv::forms::FieldRef f = Field(path);
+    return std::string(data_.data() + f.offset, static_cast<std::size_t>(f.length));
+  }
+  void Put(const std::string& path, const std::string& bytes) {
+    const qv::forms::FieldRef f = Field(path);
+    qv::sys::PutBytes(data_.data(), f.offset, f.length, bytes);
+  }
+  char action() const { return data_[static_cast<std::size_t>(def_->action_offset)]; }
+
+ private:
+  std::shared_ptr<const qv::forms::Definition> def_;
+  std::vector<char> data_;
+  char control_[qv::forms::kControlBlockLength];
+};
+
+class QtMainScreens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    std::unique_ptr<QtFrontEnd> fe = QtFrontEnd::Start(&why);
+    ASSERT_NE(fe, nullptr) << why;
+    qv::forms::SetFrontEnd(std::shared_ptr<qv::forms::FrontEnd>(std::move(fe)));
+  }
+  static bool Installed(const char* program) {
+    return std::filesystem::exists(std::filesystem::path(QV_TEST_PRG_DIR) / (std::string(program) + ".qvf"));
+  }
+
+  FormsHome home_;
+  ScreenDriver driver_;
+};
+
+TEST_F(QtMainScreens, SignOnAndMainMenuOfTheMainProgram) {
+  if (!Installed("QVMAN00")) GTEST_SKIP() << "QVMAN00.qvf is not built";
+  ProgramScreens main(home_, "QVMAN00", 'N');
+  main.Put("SENHA", "0000000000");
+  driver_.Then([](QWidget* s) {
+    Type(s, "USUARIO", "SUPERVISOR");
+    Type(s, "SENHA", "12x3456");
+    Press(s, Qt::Key_Return);
+  });
+  ASSERT_EQ(main.First(), 0);
+  EXPECT_EQ(main.Get("USUARIO"), "SUPERVISOR");
+  EXPECT_EQ(main.Get("SENHA"), "0000123456");
+  EXPECT_EQ(main.action(), '0');
+
+  // The main screen with an error message, then four choices from the menu.
+  main.Put("SENHA", "0000000000");
+  main.Put("TIPO", "X");
+  char message[100];
+  qv::sys::PutText(message, sizeof message, "Senha inválida");
+  main.Put("MENSAGEM", std::string(message, sizeof message));
+  driver_.Then([](QWidget* s) {
+    auto* text = Find<QLabel>(s, "MENSAGEM");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), QStringLiteral("Senha inválida"));
+    EXPECT_TRUE(text->styleSheet().contains("bold")) << "an error message stands out";
+    Press(s, Qt::Key_F2);
+  });
+  driver_.Then([](QWidget* s) {
+    auto* history = Find<QPushButton>(s, "button:L");
+    ASSERT_NE(history, nullptr);
+    auto* box = qobject_cast<QGroupBox*>(history->parentWidget());
+    ASSERT_NE(box, nullptr) << "menu entries stand in their groups";
+    EXPECT_EQ(box->title(), QStringLiteral("Consultas e relatórios"));
+    QTest::mouseClick(history, Qt::LeftButton);
+  });
+  driver_.Then([](QWidget* s) { Press(s, Qt::Key_F12); });
+  driver_.Then([](QWidget* s) { Press(s, Qt::Key_Escape); });
+  for (const char expected : {'A', 'L', '9', 'Z'}) {
+    ASSERT_EQ(main.Call("SHOW-GERAL"), 0);
+    EXPECT_EQ(main.action(), expected);
+  }
+
+  // The new password: a screen without actions, closed by Enter.
+  driver_.Then([](QWidget* s) {
+    Type(s, "SENHA", "4321");
+    Press(s, Qt::Key_Return);
+  });
+  ASSERT_EQ(main.Call("SENHA1"), 0);
+  EXPECT_EQ(main.Get("SENHA"), "0000004321");
+  EXPECT_EQ(main.action(), 'Z') << "the action code stays";
+}
+
+TEST_F(QtMainScreens, PickAVehicleFromTheRegistersList) {
+  if (!Installed("QVMAN00") || !Installed("QVMAN01")) GTEST_SKIP() << "QVMAN00/QVMAN01 not built";
+  ProgramScreens main(home_, "QVMAN00", 'N');
+  driver_.Then([](QWidget* s) { Press(s, Qt::Key_Escape); });
+  ASSERT_EQ(main.First(), 0);
+
+  ProgramScreens vehicles(home_, "QVMAN01", 'S');
+  ASSERT_EQ(vehicles.First(), 0);  // no start procedure: nothing shown
+  const char* found[][2] = {{"ABC1234 0001 ÔNIBUS URBANO", "ABC1234"},
+                            {"DEF5678 0002 CAMINHÃO BAÚ", "DEF5678"},
+                            {"GHI9012 0003 PÁ CARREGADEIRA", "GHI9012"}};
+  for (int i = 0; i < 3; ++i) {
+    char text[40];
+    qv::sys::PutText(text, sizeof text, found[i][0]);
+    const std::string row = "LISTA[" + std::to_string(i + 1) + "]";
+    vehicles.Put(row + ".TEXTO", std::string(text, sizeof text));
+    vehicles.Put(row + ".PLACA", found[i][1]);
+  }
+  vehicles.Put("QTDE", "003");
+  driver_.Then([](QWidget* s) {
+    auto* list = Find<QTableWidget>(s, "table:LISTA");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->rowCount(), 3);
+    EXPECT_EQ(list->item(1, 0)->text(), QStringLiteral("DEF5678 0002 CAMINHÃO BAÚ"));
+    list->setFocus();
+    Press(s, Qt::Key_Down);
+    Press(s, Qt::Key_Return);
+  });
+  ASSERT_EQ(vehicles.Call("SHOW-GERAL"), 0);
+  EXPECT_EQ(vehicles.Get("VEICULO.PLACA"), "DEF5678  ");
+  EXPECT_EQ(vehicles.action(), '1');
+  EXPECT_EQ(qv::forms::OpenSessions(), 2) << "the register's window over the menu";
+}
+
+}  // namespace
+}  // namespace qv::forms_qt
