@@ -8,7 +8,8 @@
 # listens on 127.0.0.1 only and asks for a password made for this run, writes
 # on the standard error how to connect, and prints on the standard output the
 # settings that send the windows there (export DISPLAY=... XAUTHORITY=...).
-# Both servers end when OWNER_PID (default: the calling shell) has ended.
+# A window manager (openbox) runs on the virtual display when installed. All
+# of it ends when OWNER_PID (default: the calling shell) has ended.
 #
 # Settings: QV_VNC_DISPLAY (first display number tried, 99), QV_VNC_PORT
 # (first VNC port tried, 5900), QV_VNC_GEOMETRY (1400x900x24).
@@ -36,12 +37,11 @@ while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); d
 # the VNC password, the logs.
 state=$(mktemp -d "${TMPDIR:-/tmp}/qv-vnc-$n-XXXXXX")
 chmod 700 "$state"
-xvfb= vnc= served=
+xvfb= vnc= wm= served=
 # Whatever stops this script before the end takes its servers with it.
 cleanup() {
   if [ -z "$served" ]; then
-    [ -n "$vnc" ] && kill "$vnc" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    for pid in $vnc $wm $xvfb; do kill "$pid" 2>/dev/null || true; done
     rm -rf "$state"
   fi
 }
@@ -68,6 +68,13 @@ done
 # (tr ends on a broken pipe once head has its eight characters.) The
 # password goes to the server in a file, never on a command line that any
 # user's process list shows.
+# A window manager, so that windows can be moved, stacked and closed as on
+# any desktop; the screens work without one, only less comfortably.
+if command -v openbox >/dev/null 2>&1; then
+  DISPLAY=":$n" XAUTHORITY="$auth" openbox >"$state/openbox.log" 2>&1 </dev/null &
+  wm=$!
+fi
+
 password=$(LC_ALL=C tr -dc 'A-Za-z0-9' </dev/urandom 2>/dev/null | head -c 8 || true)
 (umask 077 && printf '%s\n' "$password" >"$state/passwd")
 
@@ -92,7 +99,7 @@ fi
 # The servers go with their owner.
 (
   while kill -0 "$owner" 2>/dev/null; do sleep 0.2; done
-  kill "$vnc" "$xvfb" 2>/dev/null || true
+  kill $vnc $wm $xvfb 2>/dev/null || true
   rm -rf "$state"
 ) </dev/null >/dev/null 2>&1 &
 disown $! 2>/dev/null || true
