@@ -1,0 +1,126 @@
+#include "tests/support/temp_workstation.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/forms/forms.h"
+#include "platform/sys/paths.h"
+#include "tests/support/text_files.h"
+
+namespace qv::testing {
+
+std::filesystem::path BuildProgramFolder() { return QV_TEST_PRG_DIR; }
+
+TempWorkstation::TempWorkstation(std::string_view tag,
+                                 std::initializer_list<std::string_view> folders) {
+  old_cwd_ = std::filesystem::current_path();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / ("qv-" + std::string(tag) + "-XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  root_ = pattern;
+  ::setenv("QV_HOME", root_.c_str(), 1);
+  qv::sys::ResetPathSettings();
+  qv::forms::ResetForms();
+  for (std::string_view folder : folders) std::filesystem::create_directories(root_ / folder);
+}
+
+TempWorkstation::~TempWorkstation() {
+  // The forms run-time may hold the transcript open in the tree.
+  qv::forms::ResetForms();
+  std::filesystem::current_path(old_cwd_);
+  std::error_code ec;
+  std::filesystem::remove_all(root_, ec);
+  // The cached path settings go now; settings_ then brings the settings back,
+  // and they are read again from those at the next use.
+  qv::sys::ResetPathSettings();
+}
+
+std::filesystem::path TempWorkstation::Write(std::string_view relative,
+                                             std::string_view bytes) const {
+  const std::filesystem::path p = Host(relative);
+  WriteHostFile(p, bytes);
+  return p;
+}
+
+std::string TempWorkstation::Read(std::string_view relative) const {
+  return ReadHostFile(Host(relative));
+}
+
+bool TempWorkstation::Exists(std::string_view relative) const {
+  return std::filesystem::exists(Host(relative));
+}
+
+std::vector<std::string> TempWorkstation::Files() const {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root_)) {
+    if (e.is_regular_file()) out.push_back(std::filesystem::relative(e.path(), root_).string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void TempWorkstation::Install(const std::string& name) const {
+  Install(name, BuildProgramFolder());
+}
+
+void TempWorkstation::Install(const std::string& name, const std::filesystem::path& folder) const {
+  std::filesystem::copy_file(folder / name, root_ / "C/QV/PRG" / name,
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
+void TempWorkstation::Set(std::string_view name, std::string_view value) const {
+  ::setenv(std::string(name).c_str(), std::string(value).c_str(), 1);
+}
+
+void TempWorkstation::FixClock(std::string_view today, std::string_view time) const {
+  Set("QV_TODAY", today);
+  Set("QV_TIME", time);
+}
+
+void TempWorkstation::UseScript(std::string_view script) const {
+  Write("script.txt", script);
+  Set("QV_DIALOG_SCRIPT", Host("script.txt").string());
+  Set("QV_TRANSCRIPT", Host("transcript.txt").string());
+  Set("QV_SCRIPT_FAILURE", "error");
+  qv::forms::ResetForms();
+}
+
+std::vector<std::string> TempWorkstation::Transcript() const {
+  return LinesWithoutCr(Read("transcript.txt"));
+}
+
+std::vector<std::string> TempWorkstation::Procedures(std::string_view program) const {
+  const std::string prefix = std::string(program) + " ";
+  std::vector<std::string> out;
+  for (const std::string& line : Transcript()) {
+    if (line.rfind(prefix, 0) != 0) continue;
+    const std::size_t end = line.find(' ', prefix.size());
+    out.push_back(line.substr(prefix.size(), end - prefix.size()));
+  }
+  return out;
+}
+
+ProcessResult TempWorkstation::Run(const std::vector<std::string>& argv,
+                                   const std::vector<std::string>& settings) const {
+  std::vector<std::string> all(settings.begin(), settings.end());
+  all.push_back("QV_HOME=" + root_.string());
+  return RunProcess(argv, all, root_);
+}
+
+ProcessResult TempWorkstation::RunWithScript(const std::vector<std::string>& argv,
+                                             std::string_view script,
+                                             const std::vector<std::string>& settings) const {
+  const std::filesystem::path transcript = Host("transcript.txt");
+  Write("script.txt", script);
+  std::filesystem::remove(transcript);
+  std::vector<std::string> all(settings.begin(), settings.end());
+  all.push_back("QV_DIALOG_SCRIPT=" + Host("script.txt").string());
+  all.push_back("QV_TRANSCRIPT=" + transcript.string());
+  ProcessResult result = Run(argv, all);
+  result.transcript = ReadHostFile(transcript);
+  return result;
+}
+
+}  // namespace qv::testing

@@ -1,0 +1,42 @@
+#include "tests/support/test_records.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/sys/paths.h"
+
+namespace qv::testing {
+
+void PutRecords(const rf::FileDescriptor& d, std::string_view path,
+                const std::vector<std::string>& records) {
+  rf::RecordFile f(d);
+  f.set_path(path);
+  if (!f.Open(rf::OpenMode::kUpdate).ok()) throw std::runtime_error("open " + std::string(path));
+  for (const std::string& r : records) {
+    f.SetRecord(r);
+    const rf::Status s = f.Write();
+    if (!s.ok()) throw std::runtime_error("write " + s.text());
+  }
+  f.Close();
+}
+
+std::vector<std::string> ReadRecords(const rf::FileDescriptor& d, std::string_view path) {
+  std::vector<std::string> out;
+  // A missing file is not opened at all: for a file without a status item
+  // the open's "35" would go to the error report.
+  if (!std::filesystem::exists(qv::sys::MapPath(path))) return out;
+  rf::RecordFile f(d);
+  f.set_path(path);
+  if (!f.Open(rf::OpenMode::kInput).ok()) return out;
+  while (f.ReadNext().ok()) out.emplace_back(f.record_view());
+  f.Close();
+  return out;
+}
+
+std::string Digits(long long value, int width) {
+  std::string s = std::to_string(value);
+  if (static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), '0');
+  return s;
+}
+
+}  // namespace qv::testing
