@@ -51,56 +51,56 @@ TEST(SysFiles, CopyReplacesTheTargetWholeAndLeavesNoTemporary) {
   const std::string dst = home.Write("D/QV/DTA/TAB01.INI", "a much longer old content");
   ::chmod(src.c_str(), 0750);
   EXPECT_EQ(CopyFile("C:\\QV\\PRG\\TAB01.INI", "D:\\QV\\DTA\\TAB01.INI"), 0);
-  EXPECT_EQ(TempHome::Read(dst), "short");
-  EXPECT_EQ(Names(home.root() + "/D/QV/DTA"), std::vector<std::string>{"TAB01.INI"});
+  EXPECT_EQ(qv::testing::ReadHostFile(dst), "short");
+  EXPECT_EQ(Names(home.root().string() + "/D/QV/DTA"), std::vector<std::string>{"TAB01.INI"});
   struct stat st;
   ASSERT_EQ(::stat(dst.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0750u);  // a copied program stays runnable
 
   EXPECT_EQ(CopyFile("C:\\QV\\PRG\\TAB01.INI", "D:\\QV\\DTA\\NEW.INI"), 0);
-  EXPECT_EQ(TempHome::Read(home.root() + "/D/QV/DTA/NEW.INI"), "short");
+  EXPECT_EQ(qv::testing::ReadHostFile(home.root().string() + "/D/QV/DTA/NEW.INI"), "short");
   EXPECT_EQ(CopyFile("C:\\QV\\PRG\\TAB01.INI", "C:\\QV\\PRG\\TAB01.INI"), 0);
-  EXPECT_EQ(TempHome::Read(src), "short");
+  EXPECT_EQ(qv::testing::ReadHostFile(src), "short");
 }
 
 TEST(SysFiles, FailedCopyTouchesNothing) {
   TempHome home;
   const std::string dst = home.Write("D/QV/DTA/TAB01.INI", "old");
   home.Write("C/QV/PRG/TAB01.INI", "new");
-  fs::create_directories(home.root() + "/C/QV/FOLDER");
+  fs::create_directories(home.root().string() + "/C/QV/FOLDER");
   EXPECT_NE(CopyFile("C:\\QV\\PRG\\MISSING.INI", "D:\\QV\\DTA\\TAB01.INI"), 0);
   EXPECT_NE(CopyFile("C:\\QV\\FOLDER", "D:\\QV\\DTA\\TAB01.INI"), 0);
   EXPECT_NE(CopyFile("C:\\QV\\PRG\\TAB01.INI", "D:\\QV\\NOFOLDER\\TAB01.INI"), 0);
-  fs::create_directories(home.root() + "/D/QV/DTA/ADIR");
+  fs::create_directories(home.root().string() + "/D/QV/DTA/ADIR");
   EXPECT_NE(CopyFile("C:\\QV\\PRG\\TAB01.INI", "D:\\QV\\DTA\\ADIR"), 0);
-  EXPECT_EQ(TempHome::Read(dst), "old");
-  EXPECT_EQ(Names(home.root() + "/D/QV/DTA"), (std::vector<std::string>{"ADIR", "TAB01.INI"}));
+  EXPECT_EQ(qv::testing::ReadHostFile(dst), "old");
+  EXPECT_EQ(Names(home.root().string() + "/D/QV/DTA"), (std::vector<std::string>{"ADIR", "TAB01.INI"}));
 }
 
 TEST(SysFiles, MakeFolderOneLevel) {
   TempHome home;
-  fs::create_directories(home.root() + "/C");
+  fs::create_directories(home.root().string() + "/C");
   home.Write("C/AFILE", "x");
   EXPECT_EQ(MakeFolder("C:\\QV"), 0);
-  EXPECT_TRUE(fs::is_directory(home.root() + "/C/QV"));
+  EXPECT_TRUE(fs::is_directory(home.root().string() + "/C/QV"));
   EXPECT_EQ(MakeFolder("C:\\QV   "), 0);  // already there
   EXPECT_NE(MakeFolder("C:\\AFILE"), 0);  // a file of that name
   EXPECT_NE(MakeFolder("C:\\A\\B"), 0);   // one level only
-  EXPECT_FALSE(fs::exists(home.root() + "/C/A"));
+  EXPECT_FALSE(fs::exists(home.root().string() + "/C/A"));
 }
 
 TEST(SysFiles, ChangeFolderMovesTheProcessAndTheCurrentDrive) {
   TempHome home;
-  fs::create_directories(home.root() + "/D/QV");
+  fs::create_directories(home.root().string() + "/D/QV");
   home.Write("D/QV/REL.TXT", "r");
   EXPECT_NE(ChangeFolder("D:\\MISSING"), 0);
   EXPECT_EQ(CurrentDrive(), 'C');
   EXPECT_EQ(ChangeFolder("d:\\QV"), 0);
   EXPECT_EQ(fs::current_path(), fs::path(home.root()) / "D/QV");
   EXPECT_EQ(CurrentDrive(), 'D');
-  EXPECT_EQ(MapPath("\\QV\\X"), home.root() + "/D/QV/X");
+  EXPECT_EQ(MapPath("\\QV\\X"), home.root().string() + "/D/QV/X");
   EXPECT_EQ(FileExists("REL.TXT"), 0);  // relative to the folder made current
-  EXPECT_EQ(ChangeFolder(home.root()), 0);  // a host path names no drive
+  EXPECT_EQ(ChangeFolder(home.root().string()), 0);  // a host path names no drive
   EXPECT_EQ(CurrentDrive(), 'D');
   EXPECT_EQ(FileExists("REL.TXT"), 1);
 }
@@ -109,21 +109,21 @@ TEST(SysFiles, DeleteAndRename) {
   TempHome home;
   home.Write("C/QV/A.TXT", "a");
   home.Write("C/QV/B.TXT", "b");
-  fs::create_directories(home.root() + "/C/QV/SUB");
+  fs::create_directories(home.root().string() + "/C/QV/SUB");
   EXPECT_NE(DeleteFile("C:\\QV\\SUB"), 0);  // files only
-  EXPECT_TRUE(fs::exists(home.root() + "/C/QV/SUB"));
+  EXPECT_TRUE(fs::exists(home.root().string() + "/C/QV/SUB"));
   EXPECT_NE(DeleteFile("C:\\QV\\NONE.TXT"), 0);
 
   EXPECT_NE(RenameFile("C:\\QV\\A.TXT", "C:\\QV\\B.TXT"), 0);  // never replaces
-  EXPECT_EQ(TempHome::Read(home.root() + "/C/QV/A.TXT"), "a");
-  EXPECT_EQ(TempHome::Read(home.root() + "/C/QV/B.TXT"), "b");
+  EXPECT_EQ(qv::testing::ReadHostFile(home.root().string() + "/C/QV/A.TXT"), "a");
+  EXPECT_EQ(qv::testing::ReadHostFile(home.root().string() + "/C/QV/B.TXT"), "b");
   EXPECT_NE(RenameFile("C:\\QV\\NONE.TXT", "C:\\QV\\C.TXT"), 0);
   EXPECT_EQ(RenameFile("C:\\QV\\A.TXT  ", "C:\\QV\\C.TXT  "), 0);
-  EXPECT_EQ(TempHome::Read(home.root() + "/C/QV/C.TXT"), "a");
+  EXPECT_EQ(qv::testing::ReadHostFile(home.root().string() + "/C/QV/C.TXT"), "a");
   EXPECT_EQ(RenameFile("C:\\QV\\SUB", "C:\\QV\\SUB2"), 0);
 
   EXPECT_EQ(DeleteFile("C:\\QV\\C.TXT"), 0);
-  EXPECT_EQ(Names(home.root() + "/C/QV"), (std::vector<std::string>{"B.TXT", "SUB2"}));
+  EXPECT_EQ(Names(home.root().string() + "/C/QV"), (std::vector<std::string>{"B.TXT", "SUB2"}));
 }
 
 TEST(SysFiles, ScanFolderMatchesIgnoringCase) {
@@ -132,7 +132,7 @@ TEST(SysFiles, ScanFolderMatchesIgnoringCase) {
                            "\xE7\xE3o.xml", "AXBYC", "AXBY"}) {
     home.Write(std::string("C/QV/XML/") + name, "x");
   }
-  fs::create_directories(home.root() + "/C/QV/XML/sub");
+  fs::create_directories(home.root().string() + "/C/QV/XML/sub");
   struct Case {
     std::string pattern;
     std::vector<std::string> names;  // real names, in the scan's order

@@ -43,7 +43,7 @@ TEST(SysPaths, MapsWithoutSettings) {
       {"    ", ""},
   };
   for (const PathCase& c : cases) {
-    EXPECT_EQ(MapPath(c.win), Expand(c.host, home.root())) << c.win;
+    EXPECT_EQ(MapPath(c.win), Expand(c.host, home.root().string())) << c.win;
   }
 }
 
@@ -64,7 +64,7 @@ TEST(SysPaths, SettingsRedirectDrivesSharesAndTheCurrentDrive) {
       {"\\QV\\DTA", "~/D/QV/DTA"},
   };
   for (const PathCase& c : cases) {
-    EXPECT_EQ(MapPath(c.win), Expand(c.host, home.root())) << c.win;
+    EXPECT_EQ(MapPath(c.win), Expand(c.host, home.root().string())) << c.win;
   }
 }
 
@@ -79,7 +79,7 @@ TEST(SysPaths, CurrentDriveFollowsChangeFolderThenSettingThenC) {
   EXPECT_EQ(CurrentDrive(), 'D');
   SetCurrentDrive('e');
   EXPECT_EQ(CurrentDrive(), 'E');
-  EXPECT_EQ(MapPath("\\QV"), home.root() + "/E/QV");
+  EXPECT_EQ(MapPath("\\QV"), home.root().string() + "/E/QV");
   SetCurrentDrive('3');  // not a drive: ignored
   EXPECT_EQ(CurrentDrive(), 'E');
   ResetPathSettings();
@@ -94,8 +94,8 @@ TEST(SysPaths, HomeDefaultsToTheStartFolderAndIsReadAgainAfterReset) {
   const std::string start = std::filesystem::current_path().string();
   EXPECT_EQ(MapPath("C:\\X"), start + "/C/X");
   // Moving the current folder later does not move the workstation root.
-  std::filesystem::create_directory(home.root() + "/sub");
-  std::filesystem::current_path(home.root() + "/sub");
+  std::filesystem::create_directory(home.root().string() + "/sub");
+  std::filesystem::current_path(home.root().string() + "/sub");
   EXPECT_EQ(MapPath("C:\\X"), start + "/C/X");
 
   ::setenv("QV_HOME", "/elsewhere/", 1);
@@ -113,7 +113,7 @@ TEST(SysPaths, HomeDefaultsToTheStartFolderAndIsReadAgainAfterReset) {
 
 TEST(SysPaths, LibraryAndExecutableNames) {
   TempHome home;
-  const std::string prg = home.root() + "/C/QV/PRG/";
+  const std::string prg = home.root().string() + "/C/QV/PRG/";
   const std::vector<PathCase> libraries = {
       {"C:\\QV\\PRG\\QVMAN08", prg + "QVMAN08.so"},
       {"C:\\QV\\PRG\\QVMAN08.DLL", prg + "QVMAN08.so"},
