@@ -83,9 +83,15 @@ ProcedurePage* SessionWindow::Present(qv::forms::FormCall& call) {
   if (!isVisible()) show();
   setEnabled(true);
   page->SetKeysActive(true);
-  // The offscreen platform of headless runs has no stacking order to change.
-  if (QGuiApplication::platformName() != QStringLiteral("offscreen")) raise();
-  activateWindow();
+  // A window of another kind the user has in front (the print preview just
+  // opened) is not covered by the program's next screen; the user comes back
+  // to this one with a click. The offscreen platform of headless runs has no
+  // stacking order to change.
+  QWidget* active = QApplication::activeWindow();
+  if (active == nullptr || active == this || qobject_cast<SessionWindow*>(active) != nullptr) {
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) raise();
+    activateWindow();
+  }
   page->FocusStart();
   return page;
 }
