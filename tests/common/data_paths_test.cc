@@ -9,7 +9,7 @@
 
 #include "common/data_paths.h"
 #include "platform/recfile/recfile.h"
-#include "tests/platform/loader/temp_workstation.h"
+#include "tests/support/temp_workstation.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ TEST(CommonDataPaths, TheDataRootAndTheUserFilePath) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     qv::testing::TempWorkstation ws;
-    if (c.ini) ws.WriteFile("C/QV/PRG/QVMAN.INI", *c.ini);
+    if (c.ini) ws.Write("C/QV/PRG/QVMAN.INI", *c.ini);
 
     qv::rf::RecordFile ini(qv::common::DataRootDescriptor());
     ini.set_path(qv::common::kDataRootPath);

@@ -6,7 +6,7 @@
 
 #include "common/frame.h"
 #include "platform/recfile/recfile.h"
-#include "tests/platform/loader/temp_workstation.h"
+#include "tests/support/temp_workstation.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ TEST(CommonFrame, CloseAllClosesTheOpenFilesAndSkipsTheClosedOnes) {
   EXPECT_FALSE(s.first.is_open());
   EXPECT_FALSE(s.third.is_open());
   EXPECT_TRUE(s.second.status().is("00"));
-  EXPECT_EQ(ws.ReadFile("C/QV/TMP/FIRST.TXT"), "UM\r\n");
+  EXPECT_EQ(ws.Read("C/QV/TMP/FIRST.TXT"), "UM\r\n");
 }
 
 struct MainState : qv::frame::ProgramState {};

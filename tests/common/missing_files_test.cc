@@ -7,7 +7,7 @@
 #include "common/missing_files.h"
 #include "platform/recfile/recfile.h"
 #include "platform/sys/files.h"
-#include "tests/platform/loader/temp_workstation.h"
+#include "tests/support/temp_workstation.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST(CommonMissingFiles, CreatesAMissingFileEmptyAndLeavesAnExistingOne) {
   }
   // Something at a path that is no data file of this layout: were it opened,
   // it would be refused or changed.
-  ws.WriteFile("C/QV/DTA/ODD.DTA", "not a data file");
+  ws.Write("C/QV/DTA/ODD.DTA", "not a data file");
 
   RecordFile made(Descriptor("MADE")), kept(Descriptor("KEPT")), odd(Descriptor("ODD"));
   made.set_path("C:\\QV\\DTA\\MADE.DTA");
@@ -48,7 +48,7 @@ TEST(CommonMissingFiles, CreatesAMissingFileEmptyAndLeavesAnExistingOne) {
   for (RecordFile* f : {&made, &kept, &odd}) EXPECT_FALSE(f->is_open());
   EXPECT_TRUE(made.status().is("00"));
   EXPECT_TRUE(kept.status().is("00"));  // never opened: still the initial status
-  EXPECT_EQ(ws.ReadFile("C/QV/DTA/ODD.DTA"), "not a data file");
+  EXPECT_EQ(ws.Read("C/QV/DTA/ODD.DTA"), "not a data file");
 
   ASSERT_EQ(qv::sys::FileExists("C:\\QV\\DTA\\MADE.DTA"), 0);
   ASSERT_TRUE(made.Open(OpenMode::kInput).ok());
