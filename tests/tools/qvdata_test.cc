@@ -1,24 +1,15 @@
 // The data-file tool, run in-process on a throw-away workstation tree, and
 // once as the built program for its exit codes.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/loader/temp_workstation.h"
+#include "tests/support/temp_workstation.h"
 #include "tools/qvdata/key_text.h"
 #include "tools/qvdata/qvdata.h"
-
-extern char** environ;
 
 namespace {
 
@@ -86,7 +77,7 @@ std::string Records(std::initializer_list<int> order) {
 }
 
 TEST_F(QvdataTest, DumpsInTheOrderOfEachKeyWithDuplicatesInWriteOrder) {
-  ws_.WriteFile("in.txt", Text());
+  ws_.Write("in.txt", Text());
   const std::string data = Host("V.DTA");
   ASSERT_EQ(Qvdata(With({"load", data, Host("in.txt")}, kShape)).code, 0);
 
@@ -112,7 +103,7 @@ TEST_F(QvdataTest, DumpsInTheOrderOfEachKeyWithDuplicatesInWriteOrder) {
 }
 
 TEST_F(QvdataTest, ADumpLoadsBackByteForByteWithOrWithoutTrailingBlanks) {
-  ws_.WriteFile("in.txt", Text());
+  ws_.Write("in.txt", Text());
   const std::string first = Host("first.DTA");
   ASSERT_EQ(Qvdata(With({"load", first, Host("in.txt")}, kShape)).code, 0);
   const Outcome kept = Qvdata({"dump", first});
@@ -124,7 +115,7 @@ TEST_F(QvdataTest, ADumpLoadsBackByteForByteWithOrWithoutTrailingBlanks) {
     if (trim) dump.push_back("--trim");
     ASSERT_EQ(Qvdata(dump).code, 0);
     if (trim) {
-      EXPECT_EQ(ws_.ReadFile("dump.txt").substr(0, 23), std::string(kLines[1]) + "\n");
+      EXPECT_EQ(ws_.Read("dump.txt").substr(0, 23), std::string(kLines[1]) + "\n");
     }
 
     const std::string second = Host("second.DTA");
@@ -142,18 +133,18 @@ TEST_F(QvdataTest, DescribePrintsTheStoredShapeThatLoadAndDumpThenUse) {
   EXPECT_EQ(described.out,
             "kind indexed\nlength 30\nkey 0:5\nkey 5:4\nkey 9:6:dup\nkey 20:2+0:3:dup\n");
 
-  ws_.WriteFile("in.txt", Text());
+  ws_.Write("in.txt", Text());
   EXPECT_EQ(Qvdata({"load", data, Host("in.txt")}).code, 0);
   EXPECT_EQ(Qvdata({"dump", data, "--by", "1"}).out, Records({3, 2, 0, 1, 4}));
 }
 
 TEST_F(QvdataTest, SystemPathsAreMappedUnderTheWorkstationRoot) {
-  ws_.WriteFile("C/QV/TMP/IN.TXT", Text());
+  ws_.Write("C/QV/TMP/IN.TXT", Text());
   ASSERT_EQ(Qvdata(With({"load", "C:\\QV\\DTA\\VEIC.DTA", "C:\\QV\\TMP\\IN.TXT"}, kShape)).code,
             0);
   EXPECT_TRUE(std::filesystem::exists(ws_.Host("C/QV/DTA/VEIC.DTA")));
   EXPECT_EQ(Qvdata({"dump", "C:\\QV\\DTA\\VEIC.DTA", "--out", "C:\\QV\\TMP\\OUT.TXT"}).code, 0);
-  EXPECT_EQ(ws_.ReadFile("C/QV/TMP/OUT.TXT"), Records({1, 4, 0, 3, 2}));
+  EXPECT_EQ(ws_.Read("C/QV/TMP/OUT.TXT"), Records({1, 4, 0, 3, 2}));
 }
 
 TEST_F(QvdataTest, LoadStopsAtTheFirstRefusedLineAndNamesIt) {
@@ -174,7 +165,7 @@ TEST_F(QvdataTest, LoadStopsAtTheFirstRefusedLineAndNamesIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ws_.WriteFile("in.txt", c.text);
+    ws_.Write("in.txt", c.text);
     const std::string data = Host("V.DTA");
     ASSERT_EQ(Qvdata(With({"create", data}, kShape)).code, 0);
     const Outcome loaded = Qvdata({"load", data, Host("in.txt")});
@@ -276,7 +267,7 @@ TEST(QvdataKeyText, KeysReadBackAsWritten) {
 TEST_F(QvdataTest, RelativeFilesTakeLineNAsRecordN) {
   // Slot 2 stays empty; slot 4 holds a record of blanks, which a trimmed
   // dump keeps as one blank so that it does not read back as an empty slot.
-  ws_.WriteFile("in.txt", "ONE\n\nTHREE\n \n");
+  ws_.Write("in.txt", "ONE\n\nTHREE\n \n");
   const std::string data = Host("R.DAT");
   const std::vector<std::string> shape = {"--kind", "relative", "--length", "8"};
   ASSERT_EQ(Qvdata(With({"load", data, Host("in.txt")}, shape)).code, 0);
@@ -289,7 +280,7 @@ TEST_F(QvdataTest, RelativeFilesTakeLineNAsRecordN) {
 }
 
 TEST_F(QvdataTest, LineFilesReadCrLfAndAppendUnlessNew) {
-  ws_.WriteFile("in.txt", "FIRST LINE\r\nSECOND\r\n");
+  ws_.Write("in.txt", "FIRST LINE\r\nSECOND\r\n");
   const std::string data = Host("L.TXT");
   const std::vector<std::string> shape = {"--kind", "line", "--length", "12"};
   ASSERT_EQ(Qvdata(With({"load", data, Host("in.txt")}, shape)).code, 0);
@@ -301,14 +292,14 @@ TEST_F(QvdataTest, LineFilesReadCrLfAndAppendUnlessNew) {
 }
 
 TEST_F(QvdataTest, ARecordThatCannotStandOnOneLineIsNotDumped) {
-  ws_.WriteFile("in.txt", "K0001\rX\nK0002    \r\n");
+  ws_.Write("in.txt", "K0001\rX\nK0002    \r\n");
   const std::string data = Host("V.DTA");
   ASSERT_EQ(Qvdata(With({"load", data, Host("in.txt")}, {"--length", "10", "--key", "0:5"})).code,
             0);
   // A CR inside a record stays; a record whose line would end in a CR (which
   // load takes for part of the line ending) is refused, trimmed or not.
   EXPECT_EQ(Qvdata({"dump", data}).out, "K0001\rX   \nK0002     \n");
-  ws_.WriteFile("cr.txt", std::string("K0003    \r\r\n"));
+  ws_.Write("cr.txt", std::string("K0003    \r\r\n"));
   ASSERT_EQ(Qvdata({"load", data, Host("cr.txt")}).code, 0);
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"dump", data}, std::vector<std::string>{"dump", data, "--trim"}}) {
@@ -319,38 +310,25 @@ TEST_F(QvdataTest, ARecordThatCannotStandOnOneLineIsNotDumped) {
 }
 
 // The built program: exit codes and the message on the standard error.
-Outcome RunProgram(const std::vector<std::string>& args, const std::string& folder) {
-  const std::string err_path = folder + "/stderr.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> all = {QVDATA_PROGRAM};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
+Outcome RunProgram(const TempWorkstation& ws, const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {QVDATA_PROGRAM};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const qv::testing::ProcessResult run = ws.Run(argv);
   Outcome o;
-  const int spawned = posix_spawn(&pid, QVDATA_PROGRAM, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return o;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(err_path, std::ios::binary);
-  o.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  o.code = run.exit_code;
+  o.out = run.out;
+  o.err = run.err;
   return o;
 }
 
 TEST_F(QvdataTest, TheProgramExitsNonZeroWithTheStatusOnItsStandardError) {
   const std::string missing = Host("NADA.DTA");
-  const Outcome failed = RunProgram({"describe", missing}, ws_.root().string());
+  const Outcome failed = RunProgram(ws_, {"describe", missing});
   EXPECT_EQ(failed.code, 1);
   EXPECT_NE(failed.err.find("qvdata: "), std::string::npos);
   EXPECT_NE(failed.err.find("no such file"), std::string::npos) << failed.err;
-  EXPECT_EQ(RunProgram({"dump"}, ws_.root().string()).code, 2);
-  EXPECT_EQ(RunProgram(With({"create", Host("V.DTA")}, kShape), ws_.root().string()).code, 0);
+  EXPECT_EQ(RunProgram(ws_, {"dump"}).code, 2);
+  EXPECT_EQ(RunProgram(ws_, With({"create", Host("V.DTA")}, kShape)).code, 0);
 }
 
 }  // namespace
