@@ -13,6 +13,7 @@
 
 #include "platform/recfile/backend.h"
 #include "platform/recfile/open_file.h"
+#include "platform/recfile/store_factory.h"
 
 namespace qv::rf {
 namespace {
@@ -33,9 +34,10 @@ class IndexedFile final : public OpenFile {
       : d_(d), store_(NewSqliteStore()), locks_(NewFileRecordLocks()) {}
 
   Status Open(const std::string& host_path, OpenMode mode) override {
+    const bool on_server = PickStorage(host_path, &store_, &locks_);
     // A missing file is not opened for input or extend, so nothing is made
     // beside it either.
-    if ((mode == OpenMode::kInput || mode == OpenMode::kExtend) &&
+    if (!on_server && (mode == OpenMode::kInput || mode == OpenMode::kExtend) &&
         ::access(host_path.c_str(), F_OK) != 0) {
       return Status::Of(st::kMissingFile);
     }
@@ -198,7 +200,7 @@ class IndexedFile final : public OpenFile {
           SetPosition(Pos::kOnRecord, key);
           return Status::Runtime(rt::kRecordLocked);
         }
-        if (step == LockStep::kFailed) return Status::Of(st::kIoError);
+        if (step == LockStep::kFailed) return LockFailure(*locks_);
       }
       SetPosition(Pos::kOnRecord, key);
       std::memcpy(f.record(), found_.bytes.data(), found_.bytes.size());
@@ -251,7 +253,7 @@ class IndexedFile final : public OpenFile {
       case RecordLocks::Result::kHeldByOther:
         return Status::Runtime(rt::kRecordLocked);
       case RecordLocks::Result::kFailed:
-        return Status::Of(st::kIoError);
+        return LockFailure(*locks_);
       case RecordLocks::Result::kTaken:
         break;
     }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/recfile/backend.h"
+#include "platform/recfile/store_factory.h"
 #include "tests/platform/recfile/recfile_fixture.h"
 
 namespace qv::rf {
@@ -104,7 +105,7 @@ TEST(RecfileIndexedOpen, DescriptorCheckComparesLengthKeysAndDuplicates) {
     EXPECT_EQ(f.Open(OpenMode::kInput).text(), "39") << f.descriptor().record_length;
   }
   FileDescriptor stored;
-  ASSERT_TRUE(ReadStoredDescriptor(path, &stored).ok());
+  ASSERT_TRUE(ReadStoredShape(path, &stored).ok());
   EXPECT_EQ(stored.record_length, 60);
   ASSERT_EQ(stored.keys.size(), 3u);
   EXPECT_TRUE(stored.keys[2].duplicates);
@@ -156,18 +157,20 @@ TEST(RecfileIndexedOpen, OpenCloseStatesAndOperationsByMode) {
 
 TEST(RecfileIndexedOpen, SystemPathsMapUnderTheWorkstationRoot) {
   TempHome home;
-  std::filesystem::create_directories(home.Path("C/QV/TMP"));
+  std::filesystem::create_directories(home.Host("C/QV/TMP"));
   RecordFile f(VehicleShape());
   f.set_path("C:\\QV\\TMP\\QVMAN01.TMP");
   ASSERT_TRUE(f.Open(OpenMode::kUpdate).ok());
   f.SetRecord(Vehicle("AAA1111", "1", "ONE"));
   ASSERT_TRUE(f.Write().ok());
   ASSERT_TRUE(f.Close().ok());
-  EXPECT_TRUE(Exists(home.Path("C/QV/TMP/QVMAN01.TMP")));
-  EXPECT_EQ(CountRecords(home.Path("C/QV/TMP/QVMAN01.TMP")), 1);
+  // A work file is the workstation's own, on the server run too.
+  EXPECT_TRUE(Exists(home.Host("C/QV/TMP/QVMAN01.TMP")));
+  EXPECT_EQ(CountRecords(home.Host("C/QV/TMP/QVMAN01.TMP")), 1);
 }
 
 TEST(RecfileIndexedOpen, FilesThatCannotBeOpened) {
+  if (TempHome::OnServer()) GTEST_SKIP() << "a server file has no file or folder on disk";
   TempHome home;
   // Not a data file at all.
   TempHome::Write(home.Path("junk.DTA"), std::string(4096, 'x'));
@@ -205,6 +208,7 @@ TEST(RecfileIndexedOpen, FilesThatCannotBeOpened) {
 TEST(RecfileIndexedOpen, EmptyDatabaseReadsAsMissingAndUpdateCompletesIt) {
   // A file whose creation never finished (an empty file) is missing for
   // input and is created by an open for update.
+  if (TempHome::OnServer()) GTEST_SKIP() << "a server file is made in one transaction";
   TempHome home;
   const std::string path = home.Path("F.DTA");
   TempHome::Write(path, "");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/recfile/backend.h"
+#include "platform/recfile/store_factory.h"
 #include "tests/platform/recfile/recfile_fixture.h"
 
 namespace qv::rf {
@@ -234,12 +235,21 @@ TEST(RecfilePassesAndOtherOpens, APassSeesChangesMadeAheadOfIt) {
 namespace qv::rf {
 namespace {
 
-// The lock interface on its own, as a server backend must also provide it.
+// The locks the handler picks for a data file: the companion file's, or on
+// the server run the server's.
+std::unique_ptr<RecordLocks> LocksFor(const std::string& data) {
+  std::unique_ptr<IndexedStore> store = NewSqliteStore();
+  std::unique_ptr<RecordLocks> locks = NewFileRecordLocks();
+  EXPECT_EQ(PickStorage(data, &store, &locks), TempHome::OnServer());
+  return locks;
+}
+
+// The lock interface on its own, as every backend provides it.
 TEST(RecfileLockBackend, TakeTestAndReleaseBetweenTwoHolders) {
   TempHome home;
   const std::string data = home.Path("F.DTA");
-  auto a = NewFileRecordLocks();
-  auto b = NewFileRecordLocks();
+  auto a = LocksFor(data);
+  auto b = LocksFor(data);
   ASSERT_TRUE(a->Open(data, OpenMode::kUpdate).ok());
   ASSERT_TRUE(b->Open(data, OpenMode::kUpdate).ok());
   EXPECT_EQ(a->TryLock("KEY1"), RecordLocks::Result::kTaken);
@@ -254,7 +264,7 @@ TEST(RecfileLockBackend, TakeTestAndReleaseBetweenTwoHolders) {
   b->Close();
   EXPECT_EQ(a->TryLock("KEY2"), RecordLocks::Result::kTaken);
   // An open for output excludes every other holder, and the other way round.
-  auto out = NewFileRecordLocks();
+  auto out = LocksFor(data);
   EXPECT_EQ(out->Open(data, OpenMode::kOutput).text(), "9/065");
   a->Close();
   EXPECT_TRUE(out->Open(data, OpenMode::kOutput).ok());

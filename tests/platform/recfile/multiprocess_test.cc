@@ -23,11 +23,22 @@ using testing::TempHome;
 using testing::Vehicle;
 using testing::VehicleShape;
 
+// The environment of a helper, with QV_HOME set to `home` when one is given.
+std::vector<std::string> HelperEnvironment(const std::string& home) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (!home.empty() && std::string(*e).rfind("QV_HOME=", 0) == 0) continue;
+    env.emplace_back(*e);
+  }
+  if (!home.empty()) env.push_back("QV_HOME=" + home);
+  return env;
+}
+
 // A helper process with a pipe to its standard input and one from its
-// standard output.
+// standard output; `home` makes it a program of that workstation tree.
 class Helper {
  public:
-  explicit Helper(const std::vector<std::string>& args) {
+  explicit Helper(const std::vector<std::string>& args, const std::string& home = "") {
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t fa;
@@ -39,7 +50,11 @@ class Helper {
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    if (posix_spawn(&pid_, RECFILE_HELPER, &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    std::vector<std::string> env_text = HelperEnvironment(home);
+    std::vector<char*> env;
+    for (std::string& e : env_text) env.push_back(e.data());
+    env.push_back(nullptr);
+    if (posix_spawn(&pid_, RECFILE_HELPER, &fa, nullptr, argv.data(), env.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&fa);
     ::close(in[0]);
     ::close(out[1]);
@@ -121,50 +136,74 @@ class RecfileProcesses : public ::testing::Test {
     return out;
   }
 
+  // A helper on the other workstation, naming the file as its programs do.
+  std::unique_ptr<Helper> Holder(const std::string& plate) {
+    return std::make_unique<Helper>(
+        std::vector<std::string>{"hold", home_.SystemPath("QVMAN01.DTA"), plate},
+        home_.OtherWorkstation());
+  }
+
+  // The answers for plate p once a lock has been let go. A process's locks
+  // on the server go when the server has seen its connection end, a moment
+  // after the process, so the server run looks again for a while.
+  std::string AnswersOnceFree(const std::string& p) {
+    std::string a = Answers(p);
+    for (int i = 0; i < 200 && TempHome::OnServer() && a != kFree; ++i) {
+      ::usleep(20000);
+      a = Answers(p);
+    }
+    return a;
+  }
+
+  static constexpr char kRefused[] = "9/068 9/068 9/068 00";
+  static constexpr char kFree[] = "00 00 00 00";
+
   TempHome home_;
   std::string path_;
   RecordFile f_{VehicleShape()};
 };
 
-constexpr char kRefused[] = "9/068 9/068 9/068 00";
-constexpr char kFree[] = "00 00 00 00";
-
+// The helper is another workstation: on the server run a program of a
+// second workstation tree, which shares no folder with this one.
 TEST_F(RecfileProcesses, ALockHeldByAnotherProcessAndWhatReleasesIt) {
-  Helper h({"hold", path_, "P2"});
-  ASSERT_EQ(h.Line(), "00");
+  auto h = Holder("P2");
+  ASSERT_EQ(h->Line(), "00");
   EXPECT_EQ(Answers("P2"), kRefused);
   EXPECT_EQ(Answers("P1"), kFree);
-  EXPECT_EQ(h.Ask("unlock"), "00");
+  EXPECT_EQ(h->Ask("unlock"), "00");
   EXPECT_EQ(Answers("P2"), kFree);
-  EXPECT_EQ(h.Ask("lock P2"), "00");
+  EXPECT_EQ(h->Ask("lock P2"), "00");
   EXPECT_EQ(Answers("P2"), kRefused);
-  EXPECT_EQ(h.Ask("lock P3"), "00");  // a new read with lock releases P2
+  EXPECT_EQ(h->Ask("lock P3"), "00");  // a new read with lock releases P2
   EXPECT_EQ(Answers("P2"), kFree);
   EXPECT_EQ(Answers("P3"), kRefused);
-  EXPECT_EQ(h.Ask("close"), "00");
+  EXPECT_EQ(h->Ask("close"), "00");
   EXPECT_EQ(Answers("P3"), kFree);
 }
 
 TEST_F(RecfileProcesses, ALockDiesWithItsHolder) {
-  Helper h({"hold", path_, "P1"});
-  ASSERT_EQ(h.Line(), "00");
+  auto h = Holder("P1");
+  ASSERT_EQ(h->Line(), "00");
   EXPECT_EQ(Answers("P1"), kRefused);
-  h.Kill();
-  EXPECT_EQ(Answers("P1"), kFree);
+  h->Kill();
+  EXPECT_EQ(AnswersOnceFree("P1"), kFree);
   // And this process's own lock refuses the other process.
   f_.SetRecord(Vehicle("P3", "", ""));
   ASSERT_TRUE(f_.ReadKey(true).ok());
-  Helper h2({"hold", path_, "P3"});
-  EXPECT_EQ(h2.Line(), "9/068");
+  EXPECT_EQ(Holder("P3")->Line(), "9/068");
 }
 
 TEST(RecfileDurability, AKilledWriterLosesNoWriteThatReturned00) {
   for (const char* kind : {"indexed", "relative", "line"}) {
     TempHome home;
     const std::string path = home.Path("W.DTA");
+    // An indexed file is the server's on the server run, written there by
+    // the other workstation; relative and line files stay in this tree.
+    const bool indexed = std::string(kind) == "indexed";
     int last = 0;
     {
-      Helper h({"write", kind, path, "100000"});
+      Helper h({"write", kind, indexed ? home.SystemPath("W.DTA") : path, "100000"},
+               indexed ? home.OtherWorkstation() : "");
       for (std::string line; (line = h.Line()).rfind("written ", 0) == 0;) {
         last = std::stoi(line.substr(8));
         if (last == 3000) break;
@@ -196,8 +235,12 @@ TEST(RecfileCreation, ProcessesCreatingOneMissingFileAtOnceAllSucceed) {
   for (int round = 0; round < 10; ++round) {
     const std::string path = home.Path("NEW" + std::to_string(round) + ".DTA");
     std::vector<std::unique_ptr<Helper>> helpers;
+    // Half the processes are programs of the other workstation.
+    const std::string name = "NEW" + std::to_string(round) + ".DTA";
     for (int i = 0; i < kProcesses; ++i) {
-      helpers.push_back(std::make_unique<Helper>(std::vector<std::string>{"create", path}));
+      helpers.push_back(std::make_unique<Helper>(
+          std::vector<std::string>{"create", home.SystemPath(name)},
+          i % 2 == 0 ? "" : home.OtherWorkstation()));
     }
     for (auto& h : helpers) {
       EXPECT_EQ(h->Line(), "00 00 00") << round;

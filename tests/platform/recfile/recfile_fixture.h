@@ -1,5 +1,8 @@
 // Shared pieces of the record-file tests: a throw-away workstation tree, the
 // descriptors of the file shapes the programs use, and a record builder.
+//
+// The same tests run twice (CMakeLists.txt): on the local store, and with
+// QV_RECFILE_TEST_BACKEND=server on a PostgreSQL test server.
 #pragma once
 
 #include <stdlib.h>
@@ -7,34 +10,74 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/recfile/recfile.h"
+#include "platform/recfile/store_factory.h"
 #include "platform/sys/paths.h"
+#include "tests/platform/recfile/server_slot.h"
 
 namespace qv::rf::testing {
 
 // A fresh folder used as QV_HOME for one test, removed when the test ends.
+//
+// In the server run (server_slot.h) the tree's data files lie in the data
+// root C:, on a database of the test's own: QV_SERVER_ROOT is "C:", Path()
+// names files in C:\QV\DTA of the tree (indexed ones then live on the
+// server), and OtherWorkstation() is a second tree whose programs reach the
+// same server files by the same system paths. In the local run Path() names
+// files at the top of the tree, and the other workstation is this one.
 class TempHome {
  public:
   TempHome() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "qv-rf-XXXXXX").string();
-    root_ = ::mkdtemp(tmpl.data());
-    ::setenv("QV_HOME", root_.c_str(), 1);
+    home_ = ::mkdtemp(tmpl.data());
+    data_ = home_;
+    ::setenv("QV_HOME", home_.c_str(), 1);
     ::unsetenv("QV_RECFILE_SYNC");
+    ::unsetenv("QV_SERVER");
+    ::unsetenv("QV_SERVER_ROOT");
+    if (ServerRun()) {
+      slot_ = std::make_unique<ServerSlot>();
+      if (slot_->conninfo().empty()) ADD_FAILURE() << "no test database: " << slot_->why();
+      data_ = home_ + "/C/QV/DTA";
+      std::filesystem::create_directories(data_);
+      std::filesystem::create_directories(home_ + "/WS2");
+      ::setenv("QV_SERVER_ROOT", "C:", 1);
+      ::setenv("QV_SERVER", slot_->conninfo().c_str(), 1);
+    }
     sys::ResetPathSettings();
   }
   ~TempHome() {
+    CloseIdleServerSessions();
+    slot_.reset();
     ::unsetenv("QV_HOME");
+    ::unsetenv("QV_SERVER");
+    ::unsetenv("QV_SERVER_ROOT");
     sys::ResetPathSettings();
-    std::filesystem::remove_all(root_);
+    std::filesystem::remove_all(home_);
   }
   TempHome(const TempHome&) = delete;
   TempHome& operator=(const TempHome&) = delete;
 
-  const std::string& root() const { return root_; }
-  std::string Path(const std::string& name) const { return root_ + "/" + name; }
+  static bool OnServer() { return ServerRun(); }
+
+  // The workstation root (QV_HOME).
+  const std::string& root() const { return home_; }
+  // A data file's host path.
+  std::string Path(const std::string& name) const { return data_ + "/" + name; }
+  // A path below the workstation root.
+  std::string Host(const std::string& below_root) const { return home_ + "/" + below_root; }
+  // How a program on either workstation names a data file.
+  std::string SystemPath(const std::string& name) const {
+    return OnServer() ? "C:\\QV\\DTA\\" + name : Path(name);
+  }
+  // The root of a second workstation on the same data root.
+  std::string OtherWorkstation() const { return OnServer() ? home_ + "/WS2" : home_; }
 
   static std::string Read(const std::string& host) {
     std::ifstream in(host, std::ios::binary);
@@ -46,7 +89,9 @@ class TempHome {
   }
 
  private:
-  std::string root_;
+  std::string home_;
+  std::string data_;
+  std::unique_ptr<ServerSlot> slot_;
 };
 
 // The vehicle file's shape: plate 0/9 unique, fleet number 9/9 unique,

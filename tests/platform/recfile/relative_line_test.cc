@@ -201,12 +201,12 @@ TEST(RecfileLine, OpenModes) {
   f.set_path(home.Path("nofolder/X.TXT"));
   EXPECT_EQ(f.Open(OpenMode::kOutput).text(), "9/009");
   f.set_path("C:\\QV\\TMP\\FROTA.CSV");
-  std::filesystem::create_directories(home.Path("C/QV/TMP"));
+  std::filesystem::create_directories(home.Host("C/QV/TMP"));
   ASSERT_TRUE(f.Open(OpenMode::kOutput).ok());
   f.SetRecord("X;Y");
   ASSERT_TRUE(f.Write().ok());
   ASSERT_TRUE(f.Close().ok());
-  EXPECT_EQ(TempHome::Read(home.Path("C/QV/TMP/FROTA.CSV")), "X;Y\r\n");
+  EXPECT_EQ(TempHome::Read(home.Host("C/QV/TMP/FROTA.CSV")), "X;Y\r\n");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(RecfileReport, StatusesAboveTwoGoToTheReportOthersDoNot) {
     reported.push_back(f.descriptor().select_name + " " + s.text());
   });
   RecordFile f(WorkFile());
-  f.set_path(home.Path("W.TMP"));
+  f.set_path(home.Host("W.TMP"));  // a work file: the workstation's own
   EXPECT_EQ(f.Close().text(), "42");
   EXPECT_EQ(f.Open(OpenMode::kInput).text(), "35");
   ASSERT_TRUE(f.Open(OpenMode::kUpdate).ok());
@@ -39,14 +39,14 @@ TEST(RecfileReport, StatusesAboveTwoGoToTheReportOthersDoNot) {
 
   // A file with a status item never reports.
   RecordFile g(VehicleShape());
-  g.set_path(home.Path("nofolder/X.DTA"));
+  g.set_path(home.Host("nofolder/X.DTA"));
   EXPECT_EQ(g.Open(OpenMode::kUpdate).text(), "9/009");
 }
 
 TEST(RecfileReportDeathTest, TheDefaultReportNamesFileAndStatusAndEndsTheProcess) {
   TempHome home;
   RecordFile f(WorkFile());
-  f.set_path(home.Path("missing/W.TMP"));
+  f.set_path(home.Host("missing/W.TMP"));
   EXPECT_EXIT(f.Open(OpenMode::kOutput), ::testing::ExitedWithCode(kErrorReportExitCode),
               "Erro de arquivo: TRAB .*/missing/W.TMP status 9/009");
 }

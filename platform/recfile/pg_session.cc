@@ -1,0 +1,274 @@
+#include "platform/recfile/pg_session.h"
+
+#include <arpa/inet.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace qv::rf::pg {
+namespace {
+
+// Type numbers of the parameters we send (fixed in the server's catalogue).
+constexpr Oid kByteaOid = 17;
+constexpr Oid kInt8Oid = 20;
+constexpr Oid kInt4Oid = 23;
+constexpr Oid kTextOid = 25;
+
+// A program that visits many files (one ledger per item) prepares statements
+// for each; past this many the connection's statements are dropped and
+// prepared again as they are used, so that the server's memory stays bounded.
+constexpr std::size_t kMaxPrepared = 4000;
+
+// What every session is told right after it connects.
+constexpr char kSessionSettings[] =
+    "SET synchronous_commit TO on;"
+    "SET lock_timeout TO '10s';"
+    "SET client_min_messages TO warning";
+
+// Defaults for a connection string that does not set them: a server that does
+// not answer is given up after 10 seconds, and a peer that vanished without a
+// word (a cable pulled) is noticed within about a minute.
+constexpr const char* kDefaults[][2] = {
+    {"connect_timeout", "10"},     {"keepalives", "1"},      {"keepalives_idle", "30"},
+    {"keepalives_interval", "10"}, {"keepalives_count", "3"}, {"tcp_user_timeout", "60000"},
+    {"application_name", "qvfleet"},
+};
+
+void Quiet(void*, const char*) {}
+
+std::uint64_t Mix(std::uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ull;
+  h ^= h >> 33;
+  return h;
+}
+
+struct Registry {
+  std::mutex mu;
+  std::unordered_map<std::string, std::shared_ptr<Session>> by_conninfo;
+};
+
+// Never destroyed: files still open while the process ends keep a session,
+// and the kernel closes the sockets (the server then drops their locks).
+Registry& Sessions() {
+  static Registry* registry = new Registry;
+  return *registry;
+}
+
+// Connects with the setting's own parameters and our defaults for the rest.
+Status Connect(const std::string& conninfo, PGconn** out) {
+  char* parse_error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &parse_error);
+  if (options == nullptr) {
+    if (parse_error != nullptr) PQfreemem(parse_error);
+    return Status::Runtime(rt::kNetworkError);
+  }
+  std::vector<std::string> keys, values;
+  bool password = false;
+  for (const PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
+    if (o->val == nullptr || *o->val == '\0') continue;
+    if (std::strcmp(o->keyword, "password") == 0) password = true;
+    keys.emplace_back(o->keyword);
+    values.emplace_back(o->val);
+  }
+  PQconninfoFree(options);
+  if (password) return Status::Runtime(rt::kNoPermission);
+  for (const auto& [key, value] : kDefaults) {
+    bool given = false;
+    for (const std::string& k : keys) given = given || k == key;
+    if (!given) {
+      keys.emplace_back(key);
+      values.emplace_back(value);
+    }
+  }
+  std::vector<const char*> kw, vv;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    kw.push_back(keys[i].c_str());
+    vv.push_back(values[i].c_str());
+  }
+  kw.push_back(nullptr);
+  vv.push_back(nullptr);
+
+  PGconn* conn = PQconnectdbParams(kw.data(), vv.data(), 0);
+  if (conn == nullptr) return Status::Runtime(rt::kNetworkError);
+  if (PQstatus(conn) != CONNECTION_OK) {
+    const bool refused = PQconnectionNeedsPassword(conn) || PQconnectionUsedPassword(conn);
+    PQfinish(conn);
+    return Status::Runtime(refused ? rt::kNoPermission : rt::kNetworkError);
+  }
+  PQsetNoticeProcessor(conn, Quiet, nullptr);
+  *out = conn;
+  return Status::Of(st::kOk);
+}
+
+// The handler's status for a server error, by its SQLSTATE.
+Status FromSqlState(const char* state) {
+  const std::string s = state != nullptr ? state : "";
+  if (s == "23505") return Status::Of(st::kDuplicateKey);
+  if (s == "53100") return Status::Runtime(rt::kNoSpace);
+  if (s == "42501") return Status::Runtime(rt::kNoPermission);
+  if (s == "55P03" || s == "57014") return Status::Runtime(rt::kFileLocked);
+  if (s == "42P01") return Status::Runtime(rt::kBadIndexedFile);
+  return Status::Of(st::kIoError);
+}
+
+// Errors after which the server closes the connection (or has closed it).
+bool EndsConnection(const char* state) {
+  if (state == nullptr) return false;
+  return std::strncmp(state, "08", 2) == 0 || std::strcmp(state, "57P01") == 0 ||
+         std::strcmp(state, "57P02") == 0 || std::strcmp(state, "57P03") == 0;
+}
+
+}  // namespace
+
+Param Param::Bytes(std::string_view b) {
+  Param p;
+  p.type_ = kByteaOid;
+  p.bytes_ = b.empty() ? std::string_view() : b;
+  return p;
+}
+
+Param Param::Text(std::string_view t) {
+  Param p = Bytes(t);
+  p.type_ = kTextOid;
+  return p;
+}
+
+Param Param::Int64(std::int64_t v) {
+  Param p;
+  p.type_ = kInt8Oid;
+  const std::uint64_t u = static_cast<std::uint64_t>(v);
+  for (int i = 0; i < 8; ++i) p.own_[i] = static_cast<char>(u >> (56 - 8 * i));
+  p.own_length_ = 8;
+  return p;
+}
+
+Param Param::Int32(std::int32_t v) {
+  Param p;
+  p.type_ = kInt4Oid;
+  const std::uint32_t n = htonl(static_cast<std::uint32_t>(v));
+  std::memcpy(p.own_, &n, 4);
+  p.own_length_ = 4;
+  return p;
+}
+
+std::string_view Result::Bytes(int row, int col) const {
+  return {PQgetvalue(r_, row, col), static_cast<std::size_t>(PQgetlength(r_, row, col))};
+}
+
+std::int64_t Result::Int64(int row, int col) const {
+  const auto* p = reinterpret_cast<const unsigned char*>(PQgetvalue(r_, row, col));
+  if (PQgetlength(r_, row, col) != 8) return 0;
+  std::uint64_t u = 0;
+  for (int i = 0; i < 8; ++i) u = (u << 8) | p[i];
+  return static_cast<std::int64_t>(u);
+}
+
+bool Result::Bool(int row, int col) const {
+  return PQgetlength(r_, row, col) == 1 && PQgetvalue(r_, row, col)[0] != 0;
+}
+
+long Result::Affected() const {
+  const char* n = r_ != nullptr ? PQcmdTuples(r_) : nullptr;
+  return n != nullptr && *n != '\0' ? std::strtol(n, nullptr, 10) : 0;
+}
+
+Status Session::Get(const std::string& conninfo, std::shared_ptr<Session>* out) {
+  Registry& reg = Sessions();
+  std::lock_guard<std::mutex> lock(reg.mu);
+  auto it = reg.by_conninfo.find(conninfo);
+  if (it != reg.by_conninfo.end() && !it->second->lost()) {
+    *out = it->second;
+    return Status::Of(st::kOk);
+  }
+  PGconn* conn = nullptr;
+  Status s = Connect(conninfo, &conn);
+  if (!s.ok()) return s;
+  std::shared_ptr<Session> session(new Session(conn));
+  s = session->Exec(kSessionSettings);
+  if (!s.ok()) return session->lost() ? Status::Runtime(rt::kNetworkError) : s;
+  reg.by_conninfo[conninfo] = session;
+  *out = std::move(session);
+  return Status::Of(st::kOk);
+}
+
+void Session::CloseIdle() {
+  Registry& reg = Sessions();
+  std::lock_guard<std::mutex> lock(reg.mu);
+  for (auto it = reg.by_conninfo.begin(); it != reg.by_conninfo.end();) {
+    it = it->second.use_count() == 1 ? reg.by_conninfo.erase(it) : std::next(it);
+  }
+}
+
+Session::~Session() {
+  if (conn_ != nullptr) PQfinish(conn_);
+}
+
+Status Session::Check(PGresult* r, Result* out) {
+  const ExecStatusType es = r != nullptr ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+  if (es == PGRES_COMMAND_OK || es == PGRES_TUPLES_OK) {
+    if (out != nullptr) {
+      out->Reset(r);
+    } else {
+      PQclear(r);
+    }
+    return Status::Of(st::kOk);
+  }
+  const char* state = r != nullptr ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+  // An error without a SQLSTATE is libpq's own: the connection broke (its
+  // status may not say so yet). Whatever the server did with a statement
+  // whose answer never came, the caller is told it failed: it may have been
+  // done, never the other way.
+  if (state == nullptr || PQstatus(conn_) != CONNECTION_OK || EndsConnection(state)) {
+    lost_ = true;
+  }
+  const Status s = lost_ ? Status::Runtime(rt::kConnectionLost) : FromSqlState(state);
+  if (r != nullptr) PQclear(r);
+  return s;
+}
+
+Status Session::Run(const std::string& name, const std::string& sql,
+                    const std::vector<Param>& params, Result* out) {
+  if (lost_) return Status::Runtime(rt::kConnectionLost);
+  const int n = static_cast<int>(params.size());
+  Oid types[16];
+  const char* values[16];
+  int lengths[16];
+  int formats[16];
+  if (n > 16) return Status::Of(st::kIoError);
+  for (int i = 0; i < n; ++i) {
+    types[i] = params[i].type();
+    values[i] = params[i].data();
+    lengths[i] = params[i].length();
+    formats[i] = 1;
+  }
+  if (prepared_.count(name) == 0) {
+    if (prepared_.size() >= kMaxPrepared) {
+      const Status s = Exec("DEALLOCATE ALL");
+      if (!s.ok()) return s;
+      prepared_.clear();
+    }
+    const Status s = Check(PQprepare(conn_, name.c_str(), sql.c_str(), n, types), nullptr);
+    if (!s.ok()) return s;
+    prepared_.insert(name);
+  }
+  return Check(PQexecPrepared(conn_, name.c_str(), n, values, lengths, formats, 1), out);
+}
+
+Status Session::Exec(const std::string& sql, Result* out) {
+  if (lost_) return Status::Runtime(rt::kConnectionLost);
+  return Check(PQexec(conn_, sql.c_str()), out);
+}
+
+std::uint64_t Hash64(std::string_view bytes, std::uint64_t seed) {
+  std::uint64_t h = 1469598103934665603ull ^ Mix(seed + 0x9e3779b97f4a7c15ull);
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return Mix(h);
+}
+
+}  // namespace qv::rf::pg

@@ -1,0 +1,269 @@
+// The server IndexedStore: the records of one server file in its table on a
+// PostgreSQL server, found through the catalogue by the file's name
+// (pg_sql.h has the tables and the statements).
+//
+// Each operation is one statement in its own transaction (the server's
+// autocommit), answered only once the server has committed it; the session's
+// synchronous commit puts it in the server's log on disk first. Opening runs
+// in a transaction of its own when it makes or re-makes a file.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/recfile/descriptor_text.h"
+#include "platform/recfile/pg_backend.h"
+#include "platform/recfile/pg_sql.h"
+
+namespace qv::rf {
+namespace {
+
+using pg::Param;
+using pg::Result;
+using pg::Session;
+
+constexpr char kLookupName[] = "qv_cat_get";
+constexpr char kLookupSql[] = "SELECT id,layout FROM qv_files WHERE path=$1";
+constexpr char kInsertFileName[] = "qv_cat_add";
+constexpr char kInsertFileSql[] = "INSERT INTO qv_files(path,layout) VALUES($1,$2) RETURNING id";
+constexpr char kDropFileName[] = "qv_cat_del";
+constexpr char kDropFileSql[] = "DELETE FROM qv_files WHERE path=$1";
+constexpr char kXactLockName[] = "qv_xlock";
+constexpr char kXactLockSql[] = "SELECT pg_advisory_xact_lock($1)";
+
+struct Entry {
+  bool catalogue = true;  // the database holds the catalogue
+  bool found = false;
+  std::int64_t id = 0;
+  std::string layout;
+};
+
+// The file's catalogue entry. A database without the catalogue holds no file.
+Status Lookup(Session& s, const std::string& name, Entry* e) {
+  Result r;
+  const Status st = s.Run(kLookupName, kLookupSql, {Param::Bytes(name)}, &r);
+  e->found = false;
+  e->catalogue = st.runtime_error() != rt::kBadIndexedFile;
+  if (!e->catalogue) return Status::Of(st::kOk);
+  if (!st.ok() || r.rows() == 0) return st;
+  e->found = true;
+  e->id = r.Int64(0, 0);
+  e->layout.assign(r.Bytes(0, 1));
+  return st;
+}
+
+// Ends a failed transaction, and answers the failure.
+Status Abandon(Session& s, Status why) {
+  if (!s.lost()) s.Exec("ROLLBACK");
+  return why;
+}
+
+// Makes the catalogue of a database that has none. Two workstations doing
+// so at once take turns on the catalogue's transaction lock.
+Status MakeCatalogue(Session& s) {
+  Status st = s.Exec("BEGIN");
+  if (!st.ok()) return st;
+  st = s.Run(kXactLockName, kXactLockSql, {Param::Int64(pg::kCatalogueLockKey)});
+  if (st.ok()) st = s.Exec(pg::CatalogueSql());
+  if (st.ok()) st = s.Exec("COMMIT");
+  return st.ok() ? st : Abandon(s, st);
+}
+
+class PgStore final : public IndexedStore {
+ public:
+  explicit PgStore(std::shared_ptr<PgLink> link) : link_(std::move(link)) {}
+  ~PgStore() override { Close(); }
+
+  Status Open(const std::string&, OpenMode mode, const FileDescriptor& descriptor) override {
+    Close();
+    d_ = descriptor;
+    layout_ = DescriptorText(d_);
+    if (link_->session != nullptr) {
+      session_ = link_->session;
+    } else {
+      const Status s = Session::Get(link_->file.conninfo, &session_);
+      if (!s.ok()) return s;
+    }
+    auto hold = session_->Hold();
+    Entry e;
+    Status s = Lookup(*session_, link_->file.name, &e);
+    if (s.ok()) {
+      if (mode == OpenMode::kOutput || (mode == OpenMode::kUpdate && !e.found)) {
+        s = Make(mode == OpenMode::kOutput, &e);
+      } else if (!e.found) {
+        s = Status::Of(st::kMissingFile);
+      }
+    }
+    if (s.ok() && e.layout != layout_) s = Status::Of(st::kDescriptorMismatch);
+    if (!s.ok()) {
+      hold.unlock();
+      Close();
+      return s;
+    }
+    Prepare(e.id);
+    return s;
+  }
+
+  void Close() override { session_.reset(); }
+
+  Status Find(int key, std::string_view value, StoredRecord* out) override {
+    if (session_ == nullptr) return Status::Of(st::kIoError);
+    auto hold = session_->Hold();
+    return Fetch(stmt_[FindIndex(key)], {Param::Bytes(value)}, out);
+  }
+
+  Status Seek(int key, SeekOp op, std::string_view value, std::int64_t seq,
+              StoredRecord* out) override {
+    if (session_ == nullptr) return Status::Of(st::kIoError);
+    auto hold = session_->Hold();
+    const Stmt& stmt = stmt_[SeekIndex(key, op)];
+    if (d_.keys[key].duplicates) {
+      return Fetch(stmt, {Param::Bytes(value), Param::Int64(seq)}, out);
+    }
+    return Fetch(stmt, {Param::Bytes(value)}, out);
+  }
+
+  Status Insert(std::string_view record) override { return Store(kInsert, record); }
+  Status Update(std::string_view record) override { return Store(kUpdate, record); }
+
+  Status Erase(std::string_view prime_key) override {
+    if (session_ == nullptr) return Status::Of(st::kIoError);
+    auto hold = session_->Hold();
+    Result r;
+    const Stmt& stmt = stmt_[kErase];
+    const Status s = session_->Run(stmt.name, stmt.sql, {Param::Bytes(prime_key)}, &r);
+    if (!s.ok()) return s;
+    return Status::Of(r.Affected() == 0 ? st::kNotFound : st::kOk);
+  }
+
+ private:
+  struct Stmt {
+    std::string name;
+    std::string sql;
+  };
+  // Statements: insert, update, erase, then per key find and the four seeks.
+  enum { kInsert, kUpdate, kErase, kPerFile };
+  static int FindIndex(int key) { return kPerFile + key * 5; }
+  static int SeekIndex(int key, SeekOp op) { return kPerFile + key * 5 + 1 + static_cast<int>(op); }
+
+  // Makes the file (output: re-makes it empty with this descriptor) under
+  // the file's creation lock, so that of two workstations that open a missing
+  // file at once, one makes it and the other finds it made.
+  Status Make(bool replace, Entry* e) {
+    Session& s = *session_;
+    Status st = e->catalogue ? Status::Of(st::kOk) : MakeCatalogue(s);
+    if (!st.ok()) return st;
+    st = s.Exec("BEGIN");
+    if (!st.ok()) return st;
+    st = s.Run(kXactLockName, kXactLockSql, {Param::Int64(pg::CreateLockKey(link_->file.name))});
+    // Looked up again under the lock: another workstation may have made it.
+    if (st.ok()) st = Lookup(s, link_->file.name, e);
+    if (st.ok() && e->found && replace) {
+      // The caller holds the file alone: no other open uses the old table.
+      st = s.Exec(pg::DropTableSql(e->id));
+      if (st.ok()) st = s.Run(kDropFileName, kDropFileSql, {Param::Bytes(link_->file.name)});
+      e->found = false;
+    }
+    if (st.ok() && !e->found) {
+      Result r;
+      st = s.Run(kInsertFileName, kInsertFileSql,
+                 {Param::Bytes(link_->file.name), Param::Text(layout_)}, &r);
+      if (st.ok() && r.rows() != 1) st = Status::Of(st::kIoError);
+      if (st.ok()) {
+        e->id = r.Int64(0, 0);
+        e->layout = layout_;
+        e->found = true;
+        st = s.Exec(pg::CreateTableSql(d_, e->id));
+      }
+    }
+    if (st.ok()) st = s.Exec("COMMIT");
+    return st.ok() ? st : Abandon(s, st);
+  }
+
+  // The statements of this file, named by its id and layout: a name never
+  // stands for two texts on one connection, even if the catalogue was made
+  // again.
+  void Prepare(std::int64_t id) {
+    char tag[48];
+    std::snprintf(tag, sizeof tag, "f%lldx%016llx_", static_cast<long long>(id),
+                  static_cast<unsigned long long>(pg::Hash64(layout_)));
+    const int n = static_cast<int>(d_.keys.size());
+    stmt_.assign(kPerFile + 5 * n, {});
+    stmt_[kInsert] = {std::string(tag) + "i", pg::WriteSql(d_, id, pg::Write::kInsert)};
+    stmt_[kUpdate] = {std::string(tag) + "u", pg::WriteSql(d_, id, pg::Write::kUpdate)};
+    stmt_[kErase] = {std::string(tag) + "e", pg::WriteSql(d_, id, pg::Write::kErase)};
+    for (int k = 0; k < n; ++k) {
+      stmt_[FindIndex(k)] = {std::string(tag) + "f" + std::to_string(k), pg::FindSql(d_, id, k)};
+      for (int op = 0; op < 4; ++op) {
+        const SeekOp seek = static_cast<SeekOp>(op);
+        stmt_[SeekIndex(k, seek)] = {std::string(tag) + "s" + std::to_string(k) + "_" +
+                                         std::to_string(op),
+                                     pg::SeekSql(d_, id, k, seek)};
+      }
+    }
+    keys_.assign(n, std::string());
+  }
+
+  Status Fetch(const Stmt& stmt, const std::vector<Param>& params, StoredRecord* out) {
+    Result r;
+    const Status s = session_->Run(stmt.name, stmt.sql, params, &r);
+    if (!s.ok()) return s;
+    if (r.rows() == 0) return Status::Of(st::kNotFound);
+    const std::string_view rec = r.Bytes(0, 1);
+    if (static_cast<int>(rec.size()) != d_.record_length) return Status::Runtime(rt::kCorrupt);
+    out->seq = r.Int64(0, 0);
+    out->bytes.assign(rec);
+    return s;
+  }
+
+  Status Store(int which, std::string_view record) {
+    if (session_ == nullptr) return Status::Of(st::kIoError);
+    auto hold = session_->Hold();
+    const int n = static_cast<int>(d_.keys.size());
+    std::vector<Param> params;
+    params.reserve(n + 1);
+    for (int k = 0; k < n; ++k) {
+      std::string& key = keys_[k];
+      key.clear();
+      for (const KeySegment& seg : d_.keys[k].segments) {
+        key.append(record.substr(seg.offset, seg.length));
+      }
+      params.push_back(Param::Bytes(key));
+    }
+    params.push_back(Param::Bytes(record));
+    Result r;
+    const Stmt& stmt = stmt_[which];
+    const Status s = session_->Run(stmt.name, stmt.sql, params, &r);
+    if (!s.ok()) return s;
+    if (r.rows() != 1) return Status::Of(st::kIoError);
+    if (r.Int64(0, 0) == 0) return Status::Of(st::kNotFound);
+    return Status::Of(r.Bool(0, 1) ? st::kDuplicateAlternate : st::kOk);
+  }
+
+  std::shared_ptr<PgLink> link_;
+  std::shared_ptr<Session> session_;
+  FileDescriptor d_;
+  std::string layout_;
+  std::vector<Stmt> stmt_;
+  std::vector<std::string> keys_;
+};
+
+}  // namespace
+
+std::unique_ptr<IndexedStore> NewPgStore(std::shared_ptr<PgLink> link) {
+  return std::make_unique<PgStore>(std::move(link));
+}
+
+Status ReadPgStoredDescriptor(const ServerFile& file, FileDescriptor* out) {
+  std::shared_ptr<Session> session;
+  Status s = Session::Get(file.conninfo, &session);
+  if (!s.ok()) return s;
+  auto hold = session->Hold();
+  Entry e;
+  s = Lookup(*session, file.name, &e);
+  if (!s.ok()) return s;
+  if (!e.found) return Status::Of(st::kMissingFile);
+  if (!ParseDescriptorText(e.layout, out)) return Status::Runtime(rt::kBadIndexedFile);
+  return s;
+}
+
+}  // namespace qv::rf

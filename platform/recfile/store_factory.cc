@@ -1,0 +1,30 @@
+#include "platform/recfile/store_factory.h"
+
+#include "platform/recfile/pg_backend.h"
+
+namespace qv::rf {
+
+bool PickStorage(const std::string& host_path, std::unique_ptr<IndexedStore>* store,
+                 std::unique_ptr<RecordLocks>* locks) {
+  auto link = std::make_shared<PgLink>();
+  if (!FindServerFile(host_path, &link->file)) return false;
+  *store = NewPgStore(link);
+  *locks = NewPgLocks(link);
+  return true;
+}
+
+Status LockFailure(const RecordLocks& locks) {
+  Status s;
+  if (PgLockFailure(locks, &s)) return s;
+  return Status::Of(st::kIoError);
+}
+
+Status ReadStoredShape(const std::string& host_path, FileDescriptor* out) {
+  ServerFile file;
+  if (FindServerFile(host_path, &file)) return ReadPgStoredDescriptor(file, out);
+  return ReadStoredDescriptor(host_path, out);
+}
+
+void CloseIdleServerSessions() { pg::Session::CloseIdle(); }
+
+}  // namespace qv::rf
