@@ -114,3 +114,5 @@ Connect from another machine:    ssh -L $port:127.0.0.1:$port $(id -un)@$(hostna
                                  then vncviewer 127.0.0.1:$port on that machine
 EOF
 printf 'export DISPLAY=%q\nexport XAUTHORITY=%q\n' ":$n" "$auth"
+# Qt wants a private runtime folder; a session without a login has none.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then printf 'export XDG_RUNTIME_DIR=%q\n' "$state"; fi
