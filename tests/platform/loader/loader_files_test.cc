@@ -8,7 +8,8 @@
 #include "platform/loader/loader.h"
 #include "platform/recfile/recfile.h"
 #include "platform/sys/paths.h"
-#include "tests/platform/loader/temp_workstation.h"
+#include "tests/platform/loader/test_modules.h"
+#include "tests/support/temp_workstation.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ struct Statuses {
 
 TEST(LoaderFiles, AFileLeftOpenIsClosedAtUnloadAndOpensAgain) {
   qv::testing::TempWorkstation ws;
-  ws.Install("TESTMOD2.so");
+  ws.Install("TESTMOD2.so", qv::loader_test::TestModules());
   // Kept mapped by an extra reference: only the close-all, not the dynamic
   // loader's unmapping, may close the module's file.
   void* pin = dlopen(qv::sys::MapLibraryPath(kMod2).c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -9,7 +9,8 @@
 #include "common/frame.h"
 #include "platform/loader/loader.h"
 #include "platform/sys/paths.h"
-#include "tests/platform/loader/temp_workstation.h"
+#include "tests/platform/loader/test_modules.h"
+#include "tests/support/temp_workstation.h"
 
 namespace {
 
@@ -39,7 +40,9 @@ struct Mod1Items {
 class LoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* lib : {"TESTMOD1.so", "TESTRAW.so"}) ws_.Install(lib);
+    for (const char* lib : {"TESTMOD1.so", "TESTRAW.so"}) {
+      ws_.Install(lib, qv::loader_test::TestModules());
+    }
   }
   qv::testing::TempWorkstation ws_;
 };
@@ -156,7 +159,7 @@ TEST_F(LoaderTest, MissingLibraryOrEntryGivesACodeAndALine) {
   EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
 
   // A file that is there but is no library.
-  ws_.WriteFile("C/QV/PRG/BROKEN.so", "not a library");
+  ws_.Write("C/QV/PRG/BROKEN.so", "not a library");
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(CallProgram("C:\\QV\\PRG\\BROKEN.DLL", {}), qv::loader::kLibraryNotFound);
   EXPECT_NE(::testing::internal::GetCapturedStdout().find("BROKEN"), std::string::npos);

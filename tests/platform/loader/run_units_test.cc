@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "platform/loader/loader.h"
-#include "tests/platform/loader/temp_workstation.h"
+#include "tests/platform/loader/test_modules.h"
+#include "tests/support/temp_workstation.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ constexpr char kProbe[] = "C:\\QV\\PRG\\TESTRUN.EXE";
 
 class LoaderRunUnits : public ::testing::Test {
  protected:
-  void SetUp() override { ws_.Install("TESTRUN"); }
+  void SetUp() override { ws_.Install("TESTRUN", qv::loader_test::TestModules()); }
   std::string Out() const { return ws_.Host("out.txt").string(); }
-  std::string OutText() const { return ws_.ReadFile("out.txt"); }
+  std::string OutText() const { return ws_.Read("out.txt"); }
   qv::testing::TempWorkstation ws_;
 };
 
@@ -80,7 +81,7 @@ TEST_F(LoaderRunUnits, AnUnwaitedRunReturnsAtOnceAndIsReaped) {
   ASSERT_GT(r.pid, 0);
   // The child waits for the go file, so it cannot have finished yet.
   EXPECT_FALSE(std::filesystem::exists(Out()));
-  ws_.WriteFile("go", "");
+  ws_.Write("go", "");
   ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(Out()); }));
   EXPECT_EQ(OutText(), "fds:\nUSER\n");
   // Once it has ended, a reap leaves no zombie behind.
