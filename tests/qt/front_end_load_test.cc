@@ -6,6 +6,8 @@
 #include <stdlib.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/forms/control_block.h"
@@ -88,6 +90,24 @@ TEST(QtFrontEndChoice, WithoutADisplayTheProgramEndsWithTheReason) {
     EXPECT_THAT(run.err, ::testing::HasSubstr(c.reason));
     EXPECT_THAT(run.out, ::testing::HasSubstr("Dialog Error00008"));
   }
+}
+
+// Only the two Qt libraries link Qt: the platform, the shared routines, the
+// print program's module and a program never do, so a run without a display
+// never loads it.
+TEST(QtFrontEndChoice, OnlyTheQtLibrariesLinkQt) {
+  auto links_qt = [](const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_FALSE(bytes.str().empty()) << file;
+    return bytes.str().find("libQt6") != std::string::npos;
+  };
+  for (const std::string file : {QV_TEST_PLATFORM_LIB, QV_TEST_COMMON_LIB,
+                                 QV_TEST_PRG_DIR "/QVIMP.so", QV_TEST_FORMMAIN}) {
+    EXPECT_FALSE(links_qt(file)) << file;
+  }
+  EXPECT_TRUE(links_qt(QV_TEST_PRG_DIR "/QVFORMSQT.so"));
 }
 
 }  // namespace
