@@ -35,6 +35,10 @@ FormsHome::FormsHome() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "qv-forms-XXXXXX").string();
   root_ = ::mkdtemp(tmpl.data());
   ClearSettings();
+  // Without a script the run-time would open real windows on the tester's
+  // display and wait for a person.
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
   ::setenv("QV_HOME", root_.c_str(), 1);
   qv::sys::ResetPathSettings();
   ResetForms();
