@@ -28,7 +28,7 @@ std::string Row(const char* text_utf8, const char* code) {
 
 TEST(ItemsSearchPostingRows, RowsOfSeventyWithTheirExcerpts) {
   ItemsHome home;
-  qv::items::testing::WriteRecords(
+  qv::testing::PutRecords(
       qv::records::ItemFileDescriptor(), kItems,
       {NewItem("7891234567895", "OLEO DIESEL S10 GRANEL PARA FROTA", "", "7891234567895"),
        NewItem("OLEO-15W40", "OLEO LUBRIFICANTE MOTOR 15W40 BALDE", "OLEO"),

@@ -23,15 +23,15 @@
 
 namespace {
 
-using qv::items::testing::Digits;
 using qv::items::testing::ItemsHome;
-using qv::items::testing::ReadAll;
-using qv::items::testing::WriteRecords;
 using qv::ledger::LedgerMovement;
 using qv::ledger::LedgerMovementKind;
 using qv::ledger::LedgerPostResult;
 using qv::records::ItemLedgerDescriptor;
 using qv::sys::Wide;
+using qv::testing::Digits;
+using qv::testing::PutRecords;
+using qv::testing::ReadRecords;
 
 constexpr char kRoot[] = "C:                                                ";
 constexpr char kP100[] = "\\QV\\RAZ\\P-100.DTA";
@@ -77,10 +77,10 @@ class ItemsLedger : public ::testing::Test {
     return out;
   }
   std::vector<std::string> Ledger(const char* path = kP100) {
-    return ReadAll(ItemLedgerDescriptor(), std::string("C:") + path);
+    return ReadRecords(ItemLedgerDescriptor(), std::string("C:") + path);
   }
   void Seed(const std::vector<std::string>& days) {
-    WriteRecords(ItemLedgerDescriptor(), std::string("C:") + kP100, days);
+    PutRecords(ItemLedgerDescriptor(), std::string("C:") + kP100, days);
   }
 
   ItemsHome home_;
@@ -245,8 +245,8 @@ TEST_F(ItemsLedger, DayWrittenElsewhereMeanwhileTakesTheMovement) {
   bool written_elsewhere = false;
   retry_.before_new_day = [&written_elsewhere] {
     written_elsewhere = true;
-    WriteRecords(ItemLedgerDescriptor(), std::string("C:") + kP100,
-                 {Day("20240305", {{1, {90000, 50000, 0, 0, 0, 140000}}}, 0, 77)});
+    PutRecords(ItemLedgerDescriptor(), std::string("C:") + kP100,
+               {Day("20240305", {{1, {90000, 50000, 0, 0, 0, 140000}}}, 0, 77)});
   };
   ASSERT_TRUE(Post('1', "20240305", 20000, LedgerMovementKind::kIssue, 31000).posted());
   EXPECT_TRUE(written_elsewhere);

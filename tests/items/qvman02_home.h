@@ -25,11 +25,8 @@ class Qvman02Home : public ItemsHome {
   // Runs QVMAN02 with whatever front end the test installed.
   int Call(const std::string& user = "JOAO");
 
-  std::vector<std::string> Transcript() const;
   // The script failures the transcript holds ("FAILED ..." lines).
   std::vector<std::string> Failures() const;
-  // The procedures called, in order ("SHOW-GERAL", "MENSAGEM", ...).
-  std::vector<std::string> Procedures() const;
   // The audit calls: user (10) + text (102) each.
   std::vector<std::string> AuditLines() const;
   // The item file's records in code order.

@@ -18,12 +18,12 @@
 
 namespace {
 
-using qv::items::testing::Digits;
 using qv::items::testing::kTankFile;
 using qv::items::testing::NewItem;
 using qv::items::testing::Qvman02Home;
-using qv::items::testing::ReadAll;
-using qv::items::testing::WriteRecords;
+using qv::testing::Digits;
+using qv::testing::PutRecords;
+using qv::testing::ReadRecords;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -72,24 +72,26 @@ class Qvman02Ledger : public ::testing::Test {
     home_.PutItems({NewItem("P-100", "ÓLEO DIESEL S10"), NewItem("SEM-RAZAO", "SEM MOVIMENTO")});
   }
   void SeedExportFixture() {
-    WriteRecords(qv::records::ItemLedgerDescriptor(), kLedger,
-                 {Day("20240228", {{1, {0, 10000, 0, 0, 0, 10000}}}),
-                  Day("20240301", {{1, {0, 1000000, 25000, 0, 0, 975000}},
-                                   {2, {0, 500000, 0, 0, 0, 500000}}},
-                      123456, 110000),
-                  Day("20240302", {{1, {975000, 0, 100000, 10000, 5000, 870000}}}),
-                  Day("20240305", {{1, {870000, 12345000, 0, 0, 0, 13215000}}}),
-                  Day("20240310", {{1, {13215000, 0, 10000, 0, 0, 13205000}}})});
-    WriteRecords(qv::records::TankReadingDescriptor(), kTankFile,
-                 {Tank("P-100", '1', "20240301", 1500, 1600, 120, 42),
-                  Tank("P-100", '1', "20240302", 1590, 1700, 100, 1234),
-                  Tank("P-100", '2', "20240301", 1, 2, 0, 9)});
+    PutRecords(qv::records::ItemLedgerDescriptor(), kLedger,
+               {Day("20240228", {{1, {0, 10000, 0, 0, 0, 10000}}}),
+                Day("20240301", {{1, {0, 1000000, 25000, 0, 0, 975000}},
+                                 {2, {0, 500000, 0, 0, 0, 500000}}},
+                    123456, 110000),
+                Day("20240302", {{1, {975000, 0, 100000, 10000, 5000, 870000}}}),
+                Day("20240305", {{1, {870000, 12345000, 0, 0, 0, 13215000}}}),
+                Day("20240310", {{1, {13215000, 0, 10000, 0, 0, 13205000}}})});
+    PutRecords(qv::records::TankReadingDescriptor(), kTankFile,
+               {Tank("P-100", '1', "20240301", 1500, 1600, 120, 42),
+                Tank("P-100", '1', "20240302", 1590, 1700, 100, 1234),
+                Tank("P-100", '2', "20240301", 1, 2, 0, 9)});
   }
   void RunClean(const std::string& script, const std::string& user = "JOAO") {
     EXPECT_EQ(home_.Run(script + "  action Z\n", user), 0);
     EXPECT_THAT(home_.Failures(), IsEmpty()) << home_.Read("transcript.txt");
   }
-  std::vector<std::string> Ledger() { return ReadAll(qv::records::ItemLedgerDescriptor(), kLedger); }
+  std::vector<std::string> Ledger() {
+    return ReadRecords(qv::records::ItemLedgerDescriptor(), kLedger);
+  }
 
   Qvman02Home home_;
 };
@@ -138,7 +140,7 @@ TEST_F(Qvman02Ledger, ExportOpensTheConfiguredViewer) {
   setting.replace(0, 4, "CSV ");
   const std::string program = home_.Host("viewer.sh").string();
   setting.replace(qv::common::kViewerProgramOffset, program.size(), program);
-  WriteRecords(qv::common::ViewerSettingsDescriptor(), qv::common::kViewerSettingsPath, {setting});
+  PutRecords(qv::common::ViewerSettingsDescriptor(), qv::common::kViewerSettingsPath, {setting});
 
   RunClean(ExportRun("P-100", "01032024", "01032024", "1") + "expect SHOW-GERAL\n");
   for (int i = 0; i < 500 && !home_.Exists("viewer-args.txt"); ++i) {
@@ -189,12 +191,12 @@ TEST_F(Qvman02Ledger, RecomputationIsForAdministrators) {
 // balances said; movements and unit values stay; below zero is held at zero;
 // a second run changes nothing.
 TEST_F(Qvman02Ledger, RecomputationChainsAndIsIdempotent) {
-  WriteRecords(qv::records::ItemLedgerDescriptor(), kLedger,
-               {Day("20240301", {{1, {7, 100000, 20000, 0, 0, 1}}, {2, {0, 50000, 0, 0, 0, 50000}}},
-                    11, 22),
-                Day("20240305", {{1, {0, 0, 30000, 5000, 1000, 0}}, {2, {9, 0, 90000, 0, 0, 9}}}),
-                Day("20240309", {{1, {0, 10000, 0, 0, 0, 10000}}, {2, {0, 20000, 0, 0, 0, 20000}}},
-                    33, 44)});
+  PutRecords(qv::records::ItemLedgerDescriptor(), kLedger,
+             {Day("20240301", {{1, {7, 100000, 20000, 0, 0, 1}}, {2, {0, 50000, 0, 0, 0, 50000}}},
+                  11, 22),
+              Day("20240305", {{1, {0, 0, 30000, 5000, 1000, 0}}, {2, {9, 0, 90000, 0, 0, 9}}}),
+              Day("20240309", {{1, {0, 10000, 0, 0, 0, 10000}}, {2, {0, 20000, 0, 0, 0, 20000}}},
+                  33, 44)});
   const std::vector<std::string> chained = {
       Day("20240301", {{1, {0, 100000, 20000, 0, 0, 80000}}, {2, {0, 50000, 0, 0, 0, 50000}}}, 11,
           22),
@@ -218,10 +220,10 @@ TEST_F(Qvman02Ledger, RecomputationChainsAndIsIdempotent) {
 // bloqueado": the days before it stay chained, it and the later ones are not
 // rewritten.
 TEST_F(Qvman02Ledger, RecomputationStopsAtALockedDay) {
-  WriteRecords(qv::records::ItemLedgerDescriptor(), kLedger,
-               {Day("20240301", {{1, {5, 100000, 0, 0, 0, 5}}}),
-                Day("20240305", {{1, {0, 10000, 0, 0, 0, 0}}}),
-                Day("20240309", {{1, {0, 10000, 0, 0, 0, 0}}})});
+  PutRecords(qv::records::ItemLedgerDescriptor(), kLedger,
+             {Day("20240301", {{1, {5, 100000, 0, 0, 0, 5}}}),
+              Day("20240305", {{1, {0, 10000, 0, 0, 0, 0}}}),
+              Day("20240309", {{1, {0, 10000, 0, 0, 0, 0}}})});
   qv::rf::RecordFile holder(qv::records::ItemLedgerDescriptor());
   holder.set_path(kLedger);
   ASSERT_TRUE(holder.Open(qv::rf::OpenMode::kUpdate).ok());

@@ -25,10 +25,10 @@ namespace {
 
 namespace item = qv::records::item;
 using qv::items::testing::AuditText;
-using qv::items::testing::Digits;
 using qv::items::testing::kItemFile;
 using qv::items::testing::NewItem;
 using qv::items::testing::Qvman02Home;
+using qv::testing::Digits;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -108,9 +108,8 @@ TEST(Qvman02Definition, MatchesTheDataBlock) {
                    {"DATA_INICIAL", 48479, 8},
                    {"DATA_FINAL", 48487, 8},
                    {"GARAGEM", 48495, 1}};
-  EXPECT_THAT(qv::forms::CheckDefinitionFile(std::string(QV_TEST_PRG_DIR_ITEMS) + "/QVMAN02.qvf",
-                                             layout),
-              IsEmpty());
+  const std::string definition = (qv::testing::BuildProgramFolder() / "QVMAN02.qvf").string();
+  EXPECT_THAT(qv::forms::CheckDefinitionFile(definition, layout), IsEmpty());
 }
 
 // The display: state "4" with the averages over the days since the first

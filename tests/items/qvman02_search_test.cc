@@ -10,9 +10,9 @@
 
 namespace {
 
-using qv::items::testing::Digits;
 using qv::items::testing::NewItem;
 using qv::items::testing::Qvman02Home;
+using qv::testing::Digits;
 
 // A register row as a script checks it raw (UTF-8): the code in 20, then the
 // label, the code in 20, one blank and the description, cut at 60.
