@@ -48,8 +48,8 @@ TEST(Qvman01Definition, AgreesWithTheProgramLayout) {
       {"PERC_CORRETIVAS", kCorrectiveShare, 6},
       {"TOLERANCIA_LOTE", kBatchTolerance, 2},
   };
-  EXPECT_THAT(qv::forms::CheckDefinitionFile(std::string(QV_TEST_PRG_DIR) + "/QVMAN01.qvf", layout),
-              IsEmpty());
+  const std::string definition = (qv::testing::BuildProgramFolder() / "QVMAN01.qvf").string();
+  EXPECT_THAT(qv::forms::CheckDefinitionFile(definition, layout), IsEmpty());
 }
 
 class Qvman01Skeleton : public ::testing::Test {

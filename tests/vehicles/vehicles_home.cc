@@ -1,25 +1,18 @@
 #include "tests/vehicles/vehicles_home.h"
 
 #include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
 
-#include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
-
 #include "common/records/item_record.h"
 #include "common/records/posting_record.h"
 #include "common/records/vehicle_record.h"
-#include "platform/forms/forms.h"
 #include "platform/loader/loader.h"
 #include "platform/sys/fields.h"
-#include "platform/sys/paths.h"
 #include "platform/sys/text.h"
+#include "tests/support/text_files.h"
 
 extern char** environ;
 
@@ -31,119 +24,31 @@ std::vector<std::string>& TheFileErrors() {
   return errors;
 }
 
-void ClearSettings() {
-  for (char** e = environ; *e != nullptr;) {
-    const std::string entry = *e;
-    if (entry.rfind("QV_", 0) == 0) {
-      ::unsetenv(entry.substr(0, entry.find('=')).c_str());
-      e = environ;  // unsetenv reshuffles the table
-    } else {
-      ++e;
-    }
-  }
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(line);
-    at = end + 1;
-  }
-  return out;
-}
-
-void WriteRecords(const qv::rf::FileDescriptor& d, std::string_view win_path,
-                  const std::vector<std::string>& records) {
-  qv::rf::RecordFile f(d);
-  f.set_path(win_path);
-  if (!f.Open(qv::rf::OpenMode::kUpdate).ok()) {
-    throw std::runtime_error("open " + std::string(win_path));
-  }
-  for (const std::string& r : records) {
-    f.SetRecord(r);
-    const qv::rf::Status s = f.Write();
-    if (!s.ok()) throw std::runtime_error("write " + s.text());
-  }
-  f.Close();
-}
-
 }  // namespace
 
-VehiclesHome::VehiclesHome() {
-  old_cwd_ = std::filesystem::current_path();
-  std::string tmpl = (std::filesystem::temp_directory_path() / "qv-vehicles-XXXXXX").string();
-  if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  root_ = tmpl;
-  ClearSettings();
-  ::setenv("QV_HOME", root_.c_str(), 1);
-  ::setenv("QV_TODAY", kToday, 1);
-  ::setenv("QV_TIME", "103000", 1);
-  qv::sys::ResetPathSettings();
-  qv::forms::ResetForms();
+VehiclesHome::VehiclesHome() : TempWorkstation("vehicles") {
+  FixClock(kToday, "103000");
   TheFileErrors().clear();
   qv::rf::SetErrorReport([](const qv::rf::RecordFile& file, qv::rf::Status status) {
     TheFileErrors().push_back(file.descriptor().select_name + " " + status.text());
   });
-  for (const char* dir : {"C/QV/PRG", "C/QV/TMP", "C/QV/DTA"}) {
-    std::filesystem::create_directories(root_ / dir);
-  }
-  for (const char* name : {"QVMAN01.so", "QVMAN01.qvf", "QVMANAU.so"}) {
-    std::filesystem::copy_file(std::filesystem::path(QV_TEST_PRG_DIR) / name,
-                               root_ / "C/QV/PRG" / name);
-  }
+  for (const char* name : {"QVMAN01.so", "QVMAN01.qvf", "QVMANAU.so"}) Install(name);
 }
 
-VehiclesHome::~VehiclesHome() {
-  qv::forms::ResetForms();
-  qv::rf::SetErrorReport({});
-  std::filesystem::current_path(old_cwd_);
-  ClearSettings();
-  qv::sys::ResetPathSettings();
-  std::error_code ec;
-  std::filesystem::remove_all(root_, ec);
-}
-
-void VehiclesHome::Write(std::string_view relative, std::string_view bytes) const {
-  const std::filesystem::path p = root_ / relative;
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string VehiclesHome::Read(std::string_view relative) const {
-  std::ifstream in(root_ / relative, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool VehiclesHome::Exists(std::string_view relative) const {
-  return std::filesystem::exists(root_ / relative);
-}
+VehiclesHome::~VehiclesHome() { qv::rf::SetErrorReport({}); }
 
 void VehiclesHome::InstallTestProgram(const std::string& name) const {
-  std::filesystem::copy_file(std::filesystem::path(QV_TEST_VEHICLES_DIR) / name,
-                             root_ / "C/QV/PRG" / name,
-                             std::filesystem::copy_options::overwrite_existing);
+  Install(name, QV_TEST_VEHICLES_DIR);
 }
 
 int VehiclesHome::Run(const std::string& script, const std::string& user,
                       const std::string& factor) {
-  Write("script.txt", script);
-  ::setenv("QV_DIALOG_SCRIPT", Host("script.txt").c_str(), 1);
-  ::setenv("QV_TRANSCRIPT", Host("transcript.txt").c_str(), 1);
-  ::setenv("QV_SCRIPT_FAILURE", "error", 1);
-  qv::forms::ResetForms();
+  UseScript(script);
   std::string u = user;
   u.resize(10, ' ');
   std::string f = factor;
   return qv::loader::CallProgram("C:\\QV\\PRG\\QVMAN01", {{u.data(), 10}, {f.data(), 10}});
 }
-
-std::vector<std::string> VehiclesHome::Transcript() const { return Lines(Read("transcript.txt")); }
 
 std::vector<std::string> VehiclesHome::Failures() const {
   std::vector<std::string> out;
@@ -156,13 +61,7 @@ std::vector<std::string> VehiclesHome::Failures() const {
 }
 
 std::vector<std::string> VehiclesHome::Procedures() const {
-  std::vector<std::string> out;
-  for (const std::string& line : Transcript()) {
-    if (line.rfind("QVMAN01 ", 0) != 0) continue;
-    const std::size_t end = line.find(' ', 8);
-    out.push_back(line.substr(8, end - 8));
-  }
-  return out;
+  return TempWorkstation::Procedures("QVMAN01");
 }
 
 std::vector<std::string> VehiclesHome::Messages() const {
@@ -176,35 +75,29 @@ std::vector<std::string> VehiclesHome::Messages() const {
 }
 
 std::vector<std::string> VehiclesHome::AuditLog() const {
-  return Lines(Read("C/QV/LOG/QVMANAU.LOG"));
+  return qv::testing::LinesWithoutCr(Read("C/QV/LOG/QVMANAU.LOG"));
 }
 
 std::vector<std::string> VehiclesHome::SubmoduleCalls() const {
-  return Lines(Read("C/QV/TMP/SUBMODULES.TXT"));
+  return qv::testing::LinesWithoutCr(Read("C/QV/TMP/SUBMODULES.TXT"));
 }
 
 const std::vector<std::string>& VehiclesHome::FileErrors() const { return TheFileErrors(); }
 
 void VehiclesHome::PutVehicles(const std::vector<std::string>& records) const {
-  WriteRecords(qv::records::VehicleFileDescriptor(), kVehicleFile, records);
+  qv::testing::PutRecords(qv::records::VehicleFileDescriptor(), kVehicleFile, records);
 }
 
 std::vector<std::string> VehiclesHome::Vehicles() const {
-  std::vector<std::string> out;
-  qv::rf::RecordFile f(qv::records::VehicleFileDescriptor());
-  f.set_path(kVehicleFile);
-  if (!f.Open(qv::rf::OpenMode::kInput).ok()) return out;
-  while (f.ReadNext().ok()) out.emplace_back(f.record_view());
-  f.Close();
-  return out;
+  return qv::testing::ReadRecords(qv::records::VehicleFileDescriptor(), kVehicleFile);
 }
 
 void VehiclesHome::PutItems(const std::vector<std::string>& records) const {
-  WriteRecords(qv::records::ItemFileDescriptor(), kItemFile, records);
+  qv::testing::PutRecords(qv::records::ItemFileDescriptor(), kItemFile, records);
 }
 
 void VehiclesHome::PutPostings(const std::vector<std::string>& records) const {
-  WriteRecords(qv::records::PostingFileDescriptor(), kPostingFile, records);
+  qv::testing::PutRecords(qv::records::PostingFileDescriptor(), kPostingFile, records);
 }
 
 void VehiclesHome::PutTable(int n, const std::vector<std::string>& lines) const {
@@ -261,12 +154,6 @@ std::string NewPosting(std::string_view plate, std::string_view item, std::strin
   Put(rec, pf::kFreeText.offset, 30, "");
   Put(rec, pf::kUser.offset, 10, "ADMIN");
   return rec;
-}
-
-std::string Digits(long long value, int width) {
-  std::string s = std::to_string(value);
-  if (static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), '0');
-  return s;
 }
 
 std::string W(std::string_view utf8) { return qv::sys::FromUtf8(utf8); }

@@ -1,6 +1,6 @@
-// A throw-away workstation for one vehicle-register test: a fresh QV_HOME with
-// the data tree of the data root "C:" (C:\QV\PRG, C:\QV\TMP, C:\QV\DTA),
-// every QV_ setting cleared, today fixed at 10 February 2024 10:30:00, the
+// A throw-away workstation for one vehicle-register test: the shared tree
+// with the data tree of the data root "C:" (C:\QV\PRG, C:\QV\TMP, C:\QV\DTA),
+// every QV_ setting put aside, today fixed at 10 February 2024 10:30:00, the
 // forms run-time reset; QVMAN01 with its screen definition and the audit log
 // QVMANAU in C:\QV\PRG. A run loads QVMAN01 through the loader with a user and
 // a value factor and answers its screens from a dialog script, with a
@@ -8,12 +8,12 @@
 // Everything goes at the end.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/recfile/recfile.h"
+#include "tests/support/temp_workstation.h"
+#include "tests/support/test_records.h"
 
 namespace qvman01::testing {
 
@@ -23,18 +23,11 @@ inline constexpr char kItemFile[] = "C:\\QV\\DTA\\QVMAN02.DTA";
 inline constexpr char kPostingFile[] = "C:\\QV\\DTA\\QVMAN05.DTA";
 inline constexpr char kFactorOne[] = "0000010000";
 
-class VehiclesHome {
+class VehiclesHome : public qv::testing::TempWorkstation {
  public:
   VehiclesHome();
   ~VehiclesHome();
-  VehiclesHome(const VehiclesHome&) = delete;
-  VehiclesHome& operator=(const VehiclesHome&) = delete;
 
-  const std::filesystem::path& root() const { return root_; }
-  std::filesystem::path Host(std::string_view relative) const { return root_ / relative; }
-  void Write(std::string_view relative, std::string_view bytes) const;
-  std::string Read(std::string_view relative) const;
-  bool Exists(std::string_view relative) const;
   // Copies a file of the test build folder into C:\QV\PRG.
   void InstallTestProgram(const std::string& name) const;
 
@@ -44,7 +37,6 @@ class VehiclesHome {
   int Run(const std::string& script, const std::string& user = "ADMIN",
           const std::string& factor = kFactorOne);
 
-  std::vector<std::string> Transcript() const;
   std::vector<std::string> Failures() const;
   // The procedures QVMAN01 called, in order.
   std::vector<std::string> Procedures() const;
@@ -64,10 +56,6 @@ class VehiclesHome {
   // Writes C:\QV\DTA\TABnn.INI from UTF-8 lines (stored in Windows-1252, CRLF).
   void PutTable(int n, const std::vector<std::string>& lines) const;
   void PutAllTables() const;  // five small tables
-
- private:
-  std::filesystem::path root_;
-  std::filesystem::path old_cwd_;
 };
 
 // A 542-byte empty vehicle with plate, fleet number and description (UTF-8).
@@ -82,8 +70,7 @@ std::string NewItem(std::string_view code, char fuel_flag);
 std::string NewPosting(std::string_view plate, std::string_view item, std::string_view yyyymmdd,
                        std::string_view sequence, char type, long long reading_tenths,
                        long long quantity_ten_thousandths);
-// A digit field of `width` from a whole number (leading zeros).
-std::string Digits(long long value, int width);
+using qv::testing::Digits;
 // Windows-1252 bytes of a UTF-8 text.
 std::string W(std::string_view utf8);
 
