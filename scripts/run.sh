@@ -3,9 +3,10 @@
 # tree of its own (embedded storage, no server) and starts the main program
 # QVMAN00 on it.
 #
-# With a display and the interactive front end built, the main program opens
-# its windows on the tree ws/ (or $QV_HOME). Otherwise (or with QV_DEMO=1) it
-# runs a short demonstration on a fresh tree of its own, driven by a dialog
+# The main program opens its windows on the tree ws/ (or $QV_HOME): on the
+# display, or over VNC on this machine only when there is none. With
+# QV_DEMO=1 (or without the interactive front end) it runs a short
+# demonstration on a fresh tree of its own, driven by a dialog
 # script: the first sign-on of the administrator "ADMIN", who sets a
 # password, the main menu, a module letter, the end; and prints what each
 # screen showed.
@@ -15,16 +16,15 @@ build=${QV_BUILD_DIR:-$here/build}
 "$here/scripts/setup.sh"
 "$here/scripts/build.sh"
 
-interactive=0
-if [ "${QV_DEMO:-0}" != 1 ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; } &&
-   [ -f "$build/prg/QVFORMSQT.so" ]; then
-  interactive=1
-fi
-
-if [ "$interactive" = 1 ]; then
+# Interactive unless asked for the demonstration: the windows open on the
+# display, or, on a machine without one, on a virtual display served over VNC
+# to this machine only (scripts/vnc.sh prints how to connect).
+if [ "${QV_DEMO:-0}" != 1 ] && [ -f "$build/prg/QVFORMSQT.so" ]; then
   root=${QV_HOME:-$here/ws}
   "$here/scripts/install-workstation.sh" "$root"
   export QV_HOME=$root
+  # exec keeps this process id, so the VNC servers end with the main program.
+  eval "$("$here/scripts/vnc.sh" $$)"
   cd "$root/C/QV"
   exec "$root/C/QV/PRG/QVMAN00"
 fi
