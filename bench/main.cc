@@ -1,9 +1,13 @@
-// recfile_bench [COUNT] [--peer PROGRAM]
+// recfile_bench [COUNT] [--peer PROGRAM] [--server CONNINFO]
 //
 // Runs the record-file workload (COUNT records, 100000 by default) through
 // our handler and, when PROGRAM (the built peer_bench) is given, through
-// GnuCOBOL's indexed files, and prints both rates per operation. All files
-// live in a temporary folder that is removed at the end.
+// GnuCOBOL's indexed files, and prints both rates per operation. With a
+// server (CONNINFO, or $QV_BENCH_SERVER: a libpq connection string of a
+// PostgreSQL server whose user may create databases) the workload also runs
+// on the handler's server backend, in a database of its own that is dropped
+// at the end, and its rates are printed beside the others. All files live in
+// a temporary folder that is removed at the end.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -19,6 +23,7 @@
 #include "bench/ours.h"
 #include "bench/peer.h"
 #include "bench/report.h"
+#include "bench/server.h"
 #include "bench/workload.h"
 
 namespace {
@@ -27,7 +32,7 @@ namespace {
 constexpr std::uint32_t kPeerMaxRecords = 1'000'000;
 
 int Usage() {
-  std::cerr << "usage: recfile_bench [COUNT] [--peer PROGRAM]\n";
+  std::cerr << "usage: recfile_bench [COUNT] [--peer PROGRAM] [--server CONNINFO]\n";
   return 2;
 }
 
@@ -44,10 +49,16 @@ struct TempFolder {
 int main(int argc, char** argv) {
   std::uint32_t count = 100'000;
   std::string peer_program;
+  const char* server_setting = std::getenv("QV_BENCH_SERVER");
+  std::string server = server_setting != nullptr ? server_setting : "";
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--peer" && i + 1 < argc) {
       peer_program = argv[++i];
+      continue;
+    }
+    if (arg == "--server" && i + 1 < argc) {
+      server = argv[++i];
       continue;
     }
     if (arg.empty() || arg[0] == '-') return Usage();
@@ -79,7 +90,9 @@ int main(int argc, char** argv) {
   const std::string durability = sync != nullptr && *sync != '\0'
                                      ? std::string("QV_RECFILE_SYNC=") + sync
                                      : std::string("the handler's default (QV_RECFILE_SYNC unset)");
-  std::cout << "durability: ours " << durability << "; peer GnuCOBOL's defaults\n";
+  std::cout << "durability: ours " << durability << "; peer GnuCOBOL's defaults";
+  if (!server.empty()) std::cout << "; server synchronous commit (the server's fsync)";
+  std::cout << "\n";
   const qv::bench::Workload workload = qv::bench::MakeWorkload(count);
 
   std::vector<qv::bench::PhaseResult> peer;
@@ -109,6 +122,16 @@ int main(int argc, char** argv) {
     std::cerr << "recfile_bench: ours: " << why << "\n";
     return 1;
   }
+  std::vector<qv::bench::PhaseResult> on_server;
+  if (server.empty()) {
+    std::cout << "server: not run (no --server or QV_BENCH_SERVER)\n";
+  } else {
+    std::cout << "server: record-file handler on PostgreSQL, running..." << std::endl;
+    if (!qv::bench::RunServer(workload, server, temp.path.string(), &on_server, &why)) {
+      std::cerr << "recfile_bench: server: " << why << "\n";
+      return 1;
+    }
+  }
   std::cout << "\n";
-  return qv::bench::PrintReport(std::cout, ours, peer) ? 0 : 1;
+  return qv::bench::PrintReport(std::cout, ours, peer, on_server) ? 0 : 1;
 }

@@ -35,26 +35,38 @@ std::string GroupedRate(double rate) {
 }
 
 bool PrintReport(std::ostream& out, const std::vector<PhaseResult>& ours,
-                 const std::vector<PhaseResult>& peer) {
+                 const std::vector<PhaseResult>& peer, const std::vector<PhaseResult>& server) {
   constexpr std::size_t kLabel = 32, kNumber = 14;
   out << std::string("operation") + std::string(kLabel - 9, ' ') << Column("ours ops/s", kNumber)
-      << Column("peer ops/s", kNumber) << Column("ours/peer", kNumber) << "\n";
+      << Column("peer ops/s", kNumber) << Column("ours/peer", kNumber);
+  if (!server.empty()) out << Column("server ops/s", kNumber) << Column("server/peer", kNumber);
+  out << "\n";
+  auto ratio = [](double a, double b) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", a / b);
+    return std::string(text);
+  };
   for (std::size_t i = 0; i < kPhases.size() && i < ours.size(); ++i) {
     std::string label = kPhases[i].label;
     label.resize(kLabel, ' ');
     out << label << Column(GroupedRate(ours[i].rate()), kNumber);
-    if (i < peer.size() && peer[i].rate() > 0) {
-      char ratio[32];
-      std::snprintf(ratio, sizeof ratio, "%.2f", ours[i].rate() / peer[i].rate());
-      out << Column(GroupedRate(peer[i].rate()), kNumber) << Column(ratio, kNumber);
+    const bool peer_ran = i < peer.size() && peer[i].rate() > 0;
+    if (peer_ran) {
+      out << Column(GroupedRate(peer[i].rate()), kNumber)
+          << Column(ratio(ours[i].rate(), peer[i].rate()), kNumber);
     } else {
       out << Column("-", kNumber) << Column("-", kNumber);
+    }
+    if (i < server.size()) {
+      out << Column(GroupedRate(server[i].rate()), kNumber)
+          << Column(peer_ran ? ratio(server[i].rate(), peer[i].rate()) : "-", kNumber);
     }
     out << "\n";
   }
   const bool ours_clean = ReportFailures(out, "ours", ours);
   const bool peer_clean = ReportFailures(out, "peer", peer);
-  return ours_clean && peer_clean;
+  const bool server_clean = ReportFailures(out, "server", server);
+  return ours_clean && peer_clean && server_clean;
 }
 
 }  // namespace qv::bench

@@ -1,5 +1,7 @@
 #include "platform/recfile/store_factory.h"
 
+#include <errno.h>
+
 #include "platform/recfile/pg_backend.h"
 
 namespace qv::rf {
@@ -23,6 +25,15 @@ Status ReadStoredShape(const std::string& host_path, FileDescriptor* out) {
   ServerFile file;
   if (FindServerFile(host_path, &file)) return ReadPgStoredDescriptor(file, out);
   return ReadStoredDescriptor(host_path, out);
+}
+
+int ServerFileExistence(const std::string& host_path) {
+  ServerFile file;
+  if (!FindServerFile(host_path, &file)) return -1;
+  FileDescriptor stored;
+  const Status s = ReadPgStoredDescriptor(file, &stored);
+  if (s.is(st::kMissingFile)) return ENOENT;
+  return s.ok() ? 0 : EIO;
 }
 
 void CloseIdleServerSessions() { pg::Session::CloseIdle(); }

@@ -23,6 +23,12 @@ Status LockFailure(const RecordLocks& locks);
 // ReadStoredDescriptor for an indexed file wherever it lives.
 Status ReadStoredShape(const std::string& host_path, FileDescriptor* out);
 
+// The existence check of the file-system routines for a server file, which
+// has no host file: -1 when the host path is not a server file (the host
+// file system answers); else 0 when the server holds the file, ENOENT when it
+// does not, EIO when the server cannot be asked (not "missing" for certain).
+int ServerFileExistence(const std::string& host_path);
+
 // Ends the server connections that no open file uses any more (tests do so
 // before they wipe a database; programs never need to).
 void CloseIdleServerSessions();

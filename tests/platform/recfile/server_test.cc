@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -95,6 +97,24 @@ TEST(RecfileServerFiles, WhichFilesLiveOnTheServerAndUnderWhichName) {
   env.Set("QV_SERVER", "");
   ServerFile file;
   EXPECT_FALSE(FindServerFile(sys::MapPath("C:\\QV\\DTA\\QVMAN00.DTA"), &file));
+}
+
+// Programs test whether a shared data file exists before they use it (the
+// user file at sign-on, an item's ledger): for a server file, which has no
+// host file, the server answers.
+TEST(RecfileServerFiles, TheExistenceOfAServerFileIsTheServersAnswer) {
+  TempHome home;
+  RecordFile f(VehicleShape());
+  f.set_path(home.Path("MADE.DTA"));
+  ASSERT_TRUE(f.Open(OpenMode::kUpdate).ok());
+  ASSERT_TRUE(f.Close().ok());
+  const bool server = TempHome::OnServer();
+  EXPECT_EQ(ServerFileExistence(home.Path("MADE.DTA")), server ? 0 : -1);
+  EXPECT_EQ(ServerFileExistence(home.Path("NEVER.DTA")), server ? ENOENT : -1);
+  EXPECT_EQ(ServerFileExistence(home.Host("C/QV/TMP/QVMAN01.TMP")), -1);
+  Settings env;
+  env.Set("QV_SERVER", "host=/nonexistent-qv-socket dbname=qv");
+  EXPECT_EQ(ServerFileExistence(home.Path("MADE.DTA")), server ? EIO : -1);
 }
 
 TEST(RecfileServerFaults, AnUnreachableServerAnswersClass9AndLocalFilesStillWork) {
