@@ -3,7 +3,6 @@
 // is a test program it starts.
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include "common/signon_channel/channel_folder.h"
 #include "common/signon_channel/channel_server.h"
 #include "tests/launcher/support/launcher_home.h"
+#include "tests/support/temp_workstation.h"
 
 extern char** environ;
 
@@ -31,16 +31,7 @@ constexpr int kNoChannel = 2;
 
 class LauncherChannel : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "qv-channel-XXXXXX").string();
-    root_ = ::mkdtemp(tmpl.data());
-    folder_ = root_ / "run";
-    ::setenv("QV_SIGNON_DIR", folder_.c_str(), 1);
-  }
-  void TearDown() override {
-    ::unsetenv("QV_SIGNON_DIR");
-    fs::remove_all(root_);
-  }
+  void SetUp() override { ws_.Set("QV_SIGNON_DIR", folder_.string()); }
 
   static pid_t Spawn(const std::vector<std::string>& args) {
     const std::string program = (qv::launcher_test::TestPrograms() / "channel_asker").string();
@@ -75,8 +66,9 @@ class LauncherChannel : public ::testing::Test {
     return Wait(pid);
   }
 
-  fs::path root_;
-  fs::path folder_;
+  // The socket folder stays short: a socket's path has room for 107 bytes.
+  qv::testing::TempWorkstation ws_{"channel", {}};
+  fs::path folder_ = ws_.Host("run");
 };
 
 TEST_F(LauncherChannel, ConfirmsOnlyTheSignedOnUserToALauncherItStarted) {

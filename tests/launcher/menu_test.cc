@@ -3,9 +3,7 @@
 // program's data block.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,29 +12,12 @@
 #include "launcher/QVMAN00/screen_block.h"
 #include "platform/forms/definition_check.h"
 #include "platform/forms/forms.h"
-#include "platform/recfile/recfile.h"
-#include "platform/sys/paths.h"
 #include "tests/launcher/support/launcher_home.h"
 #include "tests/launcher/support/scripts.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace qv::launcher_test;
-
-void WriteFactor(const LauncherHome& home, const std::string& factor) {
-  qv::rf::FileDescriptor d;
-  d.organization = qv::rf::Organization::kRelative;
-  d.record_length = 28;
-  d.has_status_item = false;
-  qv::rf::RecordFile f(d);
-  f.set_path(home.Host("C/QV/PRG/QVMAN.DTA").string());
-  f.Open(qv::rf::OpenMode::kOutput, qv::rf::LockMode::kAutomatic);
-  f.SetRecord("0001000002" + factor + "20240301");
-  f.set_relative_key(1);
-  f.Write();
-  f.Close();
-}
 
 TEST(LauncherMenu, EachLetterCallsItsLibraryWithItsItems) {
   LauncherHome home;
@@ -45,7 +26,7 @@ TEST(LauncherMenu, EachLetterCallsItsLibraryWithItsItems) {
                          "QVMAN08", "QVMAN09", "QVMAN10", "QVMAN11", "QVMAN12", "QVMAN13",
                          "QVMAN14", "QVMAN15", "QVMAN16", "QVMAN17", "QVMAN20"});
   home.AddMenuUser("ADMIN", StoredPassword("ADMIN", "4321"));
-  WriteFactor(home, "0000025000");
+  home.PutConfig("0000025000");
   std::string script = FirstScreen("ADMIN", "4321");
   for (char letter = 'A'; letter <= 'R'; ++letter) {
     script += Menu(letter);
@@ -95,30 +76,12 @@ TEST(LauncherMenu, ALetterWithoutItsRightIsRefusedBeforeItsFileIsTested) {
                                                     "10:\"0000000000\""}));
 }
 
-// Runs the main program inside the test process, its screens served by
-// handlers, so that a screen can return a code that no definition offers.
-class InProcess {
- public:
-  explicit InProcess(const LauncherHome& home) : cwd_(fs::current_path()) {
-    ::setenv("QV_HOME", home.root().c_str(), 1);
-    qv::sys::ResetPathSettings();
-    qv::forms::ResetForms();
-  }
-  ~InProcess() {
-    qv::forms::ResetForms();
-    ::unsetenv("QV_HOME");
-    qv::sys::ResetPathSettings();
-    fs::current_path(cwd_);
-  }
-
- private:
-  fs::path cwd_;
-};
-
+// The main program runs inside the test process here (the workstation is the
+// process's own), its screens served by handlers, so that a screen can return
+// a code that no definition offers.
 TEST(LauncherMenu, UnknownOptionShowsTheMainScreenAgain) {
   LauncherHome home;
   home.AddMenuUser("TESTE", StoredPassword("TESTE", "1234"));
-  InProcess in_process(home);
   auto screens = qv::forms::UseHandlers();
   std::string why;
   screens->Add([&](qv::forms::FormCall& call) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/recfile/recfile.h"
 #include "tests/launcher/support/launcher_home.h"
 #include "tests/launcher/support/scripts.h"
 
@@ -71,20 +70,6 @@ TEST(LauncherStartup, LocalFolders) {
   }
 }
 
-void WriteConfig(const LauncherHome& home, int record_number, const std::string& factor) {
-  qv::rf::FileDescriptor d;
-  d.organization = qv::rf::Organization::kRelative;
-  d.record_length = 28;
-  d.has_status_item = false;
-  qv::rf::RecordFile f(d);
-  f.set_path(home.Host("C/QV/PRG/QVMAN.DTA").string());
-  f.Open(qv::rf::OpenMode::kOutput, qv::rf::LockMode::kAutomatic);
-  f.SetRecord("0001000002" + factor + "20240301");
-  f.set_relative_key(record_number);
-  f.Write();
-  f.Close();
-}
-
 TEST(LauncherStartup, ValueFactorPassedToTheModules) {
   struct Case {
     const char* name;
@@ -102,7 +87,7 @@ TEST(LauncherStartup, ValueFactorPassedToTheModules) {
     LauncherHome home;
     home.InstallRecorders({"QVMAN12"});
     home.AddMenuUser("TESTE", StoredPassword("TESTE", "1234"));
-    if (c.record != 0) WriteConfig(home, c.record, c.stored);
+    if (c.record != 0) home.PutConfig(c.stored, c.record);
     const RunResult r = home.Run(FirstScreen("TESTE", "1234") + Menu('L') + Menu('Z'));
     ASSERT_EQ(r.exit_code, 0) << r.Describe();
     EXPECT_EQ(home.Calls(),

@@ -1,4 +1,4 @@
-// A throw-away workstation for one main-program test: a fresh QV_HOME whose
+// A throw-away workstation for one main-program test: the shared tree whose
 // C:\QV\PRG holds the main program, its screen definition, the shared
 // libraries, the stand-ins of the run registry, the set-up library and the two
 // end programs, the shipped code tables and images, with C:\QV\DTA under the
@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "platform/recfile/recfile.h"
+#include "tests/support/temp_workstation.h"
 
 namespace qv::launcher_test {
 
 // The build's program folder, and the folder of the test programs.
-std::filesystem::path BuildPrg();
+inline std::filesystem::path BuildPrg() { return qv::testing::BuildProgramFolder(); }
 std::filesystem::path TestPrograms();
 
 // One line of a transcript.
@@ -30,12 +31,10 @@ struct FormLine {
   std::string raw;
 };
 
-struct RunResult {
-  int exit_code = -1;
-  std::string out;  // standard output
-  std::string err;  // standard error
+// The exit code, the standard output and error and the whole transcript,
+// with the transcript's lines taken apart.
+struct RunResult : qv::testing::ProcessResult {
   std::vector<FormLine> forms;
-  std::string transcript;  // the whole transcript file
   // For assertion messages.
   std::string Describe() const;
 };
@@ -44,18 +43,10 @@ struct RunResult {
 std::string StoredPassword(std::string_view user, std::string_view digits);
 inline const std::string kUnset = "0000000000";
 
-class LauncherHome {
+class LauncherHome : public qv::testing::TempWorkstation {
  public:
   LauncherHome();
   ~LauncherHome();
-  LauncherHome(const LauncherHome&) = delete;
-  LauncherHome& operator=(const LauncherHome&) = delete;
-
-  const std::filesystem::path& root() const { return root_; }
-  std::filesystem::path Host(std::string_view relative) const { return root_ / relative; }
-  void Write(std::string_view relative, std::string_view bytes) const;
-  std::string Read(std::string_view relative) const;
-  bool Exists(std::string_view relative) const;
 
   // Test libraries in C:\QV\PRG under these names (QVMAN01, QVMANAS, ...).
   void InstallRecorders(const std::vector<std::string>& names) const;
@@ -67,6 +58,9 @@ class LauncherHome {
                    std::string_view rights = std::string(17, '1')) const;
   void AddReportUser(std::string_view user, std::string_view password,
                      std::string_view rights = std::string(30, '1')) const;
+  // C:\QV\PRG\QVMAN.DTA with one configuration record, dated 1 March 2024,
+  // holding the value factor (10 digits), at that record number.
+  void PutConfig(const std::string& factor, int record_number = 1) const;
   // The record of a user ("" when not on file).
   std::string MenuUser(std::string_view user) const;
   std::string ReportUser(std::string_view user) const;
@@ -85,9 +79,6 @@ class LauncherHome {
   // The lines of the test report launchers; waits (at most 20 seconds) until
   // there are at least `n`, since a launcher runs beside the main program.
   std::vector<std::string> LauncherLines(std::size_t n) const;
-
- private:
-  std::filesystem::path root_;
 };
 
 }  // namespace qv::launcher_test
