@@ -7,3 +7,12 @@ build=${QV_BUILD_DIR:-$here/build}
 "$here/scripts/build.sh"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" --timeout 300
+
+# --- Server backend ----------------------------------------------------------
+# The record-file suite once more on a throw-away PostgreSQL server of its own
+# (scripts/pg-test-server.sh: a temporary cluster on a Unix socket), as the
+# "pg:" tests. The server is stopped and removed whatever the tests answer.
+pg_settings=$("$here/scripts/pg-test-server.sh" start)
+eval "$(printf '%s\n' "$pg_settings" | grep '^export ')"
+trap '"$here/scripts/pg-test-server.sh" stop "$QV_TEST_PG_DIR"' EXIT
+ctest --output-on-failure -j "$(nproc)" --timeout 300 -L pg

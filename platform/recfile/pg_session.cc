@@ -243,28 +243,28 @@ Status Session::Run(const std::string& name, const std::string& sql,
                     const std::vector<Param>& params, Result* out) {
   if (lost_) return Status::Runtime(rt::kConnectionLost);
   const int n = static_cast<int>(params.size());
-  Oid types[16];
-  const char* values[16];
-  int lengths[16];
-  int formats[16];
-  if (n > 16) return Status::Of(st::kIoError);
-  for (int i = 0; i < n; ++i) {
-    types[i] = params[i].type();
-    values[i] = params[i].data();
-    lengths[i] = params[i].length();
-    formats[i] = 1;
+  types_.clear();
+  values_.clear();
+  lengths_.clear();
+  for (const Param& p : params) {
+    types_.push_back(p.type());
+    values_.push_back(p.data());
+    lengths_.push_back(p.length());
   }
+  formats_.resize(params.size(), 1);
   if (prepared_.count(name) == 0) {
     if (prepared_.size() >= kMaxPrepared) {
       const Status s = Exec("DEALLOCATE ALL");
       if (!s.ok()) return s;
       prepared_.clear();
     }
-    const Status s = Check(PQprepare(conn_, name.c_str(), sql.c_str(), n, types), nullptr);
+    const Status s = Check(PQprepare(conn_, name.c_str(), sql.c_str(), n, types_.data()), nullptr);
     if (!s.ok()) return s;
     prepared_.insert(name);
   }
-  return Check(PQexecPrepared(conn_, name.c_str(), n, values, lengths, formats, 1), out);
+  return Check(
+      PQexecPrepared(conn_, name.c_str(), n, values_.data(), lengths_.data(), formats_.data(), 1),
+      out);
 }
 
 Status Session::Exec(const std::string& sql, Result* out) {

@@ -134,6 +134,12 @@ class Session {
   PGconn* conn_;
   bool lost_ = false;
   std::unordered_set<std::string> prepared_;
+  // The parameter arrays of the statement being run, kept to spare an
+  // allocation per operation.
+  std::vector<Oid> types_;
+  std::vector<const char*> values_;
+  std::vector<int> lengths_;
+  std::vector<int> formats_;
   std::unordered_map<std::int64_t, const void*> record_locks_;
   std::unordered_map<std::int64_t, FileUse> file_uses_;
 };
