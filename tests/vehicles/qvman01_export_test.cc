@@ -276,13 +276,7 @@ TEST_F(Qvman01Export, FuelAndTypeTexts) {
 // A vehicle file that cannot be read ends the run: the file is closed and the
 // user told, and it is not handed to the viewer.
 TEST_F(Qvman01Export, UnreadableFleetIsSaidAndNotHandedOver) {
-  qv::rf::FileDescriptor other = qv::records::VehicleFileDescriptor();
-  other.record_length = 100;
-  other.keys.resize(1);
-  qv::rf::RecordFile f(other);
-  f.set_path(kVehicleFile);
-  ASSERT_TRUE(f.Open(qv::rf::OpenMode::kUpdate).ok());
-  f.Close();
+  ASSERT_TRUE(home_.PutVehicleFileOfAnotherShape());
   std::filesystem::create_directories(home_.Host("C/V"));
   std::filesystem::copy_file(std::string(QV_TEST_VEHICLES_DIR) + "/VIEWPROBE", home_.Host("C/V/P"));
   PutViewerSettings(home_, "CSV ", "C:\\V\\P");

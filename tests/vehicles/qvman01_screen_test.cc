@@ -144,13 +144,7 @@ TEST_F(Qvman01Screen, RepairedFieldsShowZeros) {
 // with the reason, and no vehicle is there for a change to store.
 TEST_F(Qvman01Screen, FailedReadShowsNoVehicle) {
   // A vehicle file of another shape does not open.
-  qv::rf::FileDescriptor other = qv::records::VehicleFileDescriptor();
-  other.record_length = 100;
-  other.keys.resize(1);
-  qv::rf::RecordFile f(other);
-  f.set_path(kVehicleFile);
-  ASSERT_TRUE(f.Open(qv::rf::OpenMode::kUpdate).ok());
-  f.Close();
+  ASSERT_TRUE(home_.PutVehicleFileOfAnotherShape());
   const std::string before = home_.Read("C/QV/DTA/QVMAN01.DTA");
   home_.Run(
       "expect SHOW-GERAL\n  set VEICULO.PLACA ABC1234\n  action 1\n"

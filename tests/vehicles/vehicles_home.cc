@@ -100,6 +100,17 @@ void VehiclesHome::PutPostings(const std::vector<std::string>& records) const {
   qv::testing::PutRecords(qv::records::PostingFileDescriptor(), kPostingFile, records);
 }
 
+bool VehiclesHome::PutVehicleFileOfAnotherShape() const {
+  qv::rf::FileDescriptor other = qv::records::VehicleFileDescriptor();
+  other.record_length = 100;
+  other.keys.resize(1);
+  qv::rf::RecordFile f(other);
+  f.set_path(kVehicleFile);
+  if (!f.Open(qv::rf::OpenMode::kUpdate).ok()) return false;
+  f.Close();
+  return true;
+}
+
 void VehiclesHome::PutTable(int n, const std::vector<std::string>& lines) const {
   std::string text;
   for (const std::string& l : lines) text += W(l) + "\r\n";

@@ -53,6 +53,9 @@ class VehiclesHome : public qv::testing::TempWorkstation {
   std::vector<std::string> Vehicles() const;
   void PutItems(const std::vector<std::string>& records) const;
   void PutPostings(const std::vector<std::string>& records) const;
+  // Makes the vehicle file an empty indexed file of another record length
+  // and keys, which the register's open refuses; false when it cannot.
+  bool PutVehicleFileOfAnotherShape() const;
   // Writes C:\QV\DTA\TABnn.INI from UTF-8 lines (stored in Windows-1252, CRLF).
   void PutTable(int n, const std::vector<std::string>& lines) const;
   void PutAllTables() const;  // five small tables
