@@ -6,7 +6,7 @@ build=${QV_BUILD_DIR:-$here/build}
 "$here/scripts/setup.sh"
 "$here/scripts/build.sh"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+ctest --output-on-failure -j "$(nproc)" --timeout 300 -LE pg
 
 # --- Server backend ----------------------------------------------------------
 # The record-file suite once more on a throw-away PostgreSQL server of its own

@@ -3,6 +3,7 @@
 #include <errno.h>
 
 #include "platform/recfile/pg_backend.h"
+#include "platform/sys/files.h"
 
 namespace qv::rf {
 
@@ -37,5 +38,11 @@ int ServerFileExistence(const std::string& host_path) {
 }
 
 void CloseIdleServerSessions() { pg::Session::CloseIdle(); }
+
+namespace {
+// The programs test a data file's existence before they open it; a file on
+// the server has no host file, so the existence check asks the server.
+const bool kExistenceHookRegistered = (qv::sys::SetExistenceHook(&ServerFileExistence), true);
+}  // namespace
 
 }  // namespace qv::rf

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <string>
 
@@ -104,7 +105,20 @@ bool Matches(std::string_view name, std::string_view pattern) {
 
 }  // namespace
 
-int FileExists(std::string_view win_path) { return Exists(MapPath(win_path)) ? 0 : 1; }
+namespace {
+std::atomic<ExistenceHook> existence_hook{nullptr};
+}  // namespace
+
+void SetExistenceHook(ExistenceHook hook) { existence_hook.store(hook); }
+
+int FileExists(std::string_view win_path) {
+  const std::string host = MapPath(win_path);
+  if (const ExistenceHook hook = existence_hook.load()) {
+    const int answer = hook(host);
+    if (answer >= 0) return answer == 0 ? 0 : 1;
+  }
+  return Exists(host) ? 0 : 1;
+}
 
 int LibraryExists(std::string_view win_path) {
   return Exists(MapLibraryPath(win_path)) ? 0 : 1;

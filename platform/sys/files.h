@@ -14,6 +14,13 @@ namespace qv::sys {
 // the name are ignored.
 int FileExists(std::string_view win_path);
 
+// Files kept elsewhere than the host file system (indexed files on a server)
+// have no host file. Their keeper registers a hook that answers for them:
+// -1 when a host path is not one of its files (the host file system answers),
+// 0 when the file exists, any other value when it does not or cannot be told.
+using ExistenceHook = int (*)(const std::string& host_path);
+void SetExistenceHook(ExistenceHook hook);
+
 // 0 when the library that a loader would load for this name exists (".DLL"
 // mapped as MapLibraryPath does). The menus' existence test.
 int LibraryExists(std::string_view win_path);

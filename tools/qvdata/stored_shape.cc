@@ -1,13 +1,13 @@
 #include "tools/qvdata/stored_shape.h"
 
-#include "platform/recfile/backend.h"
+#include "platform/recfile/store_factory.h"
 #include "platform/sys/paths.h"
 #include "tools/qvdata/commands.h"
 
 namespace qv::qvdata {
 
 bool ReadStoredShape(const std::string& win_path, rf::FileDescriptor* shape, std::string* why) {
-  const rf::Status read = rf::ReadStoredDescriptor(sys::MapPath(win_path), shape);
+  const rf::Status read = rf::ReadStoredShape(sys::MapPath(win_path), shape);
   if (!read.ok()) {
     *why = "read the shape of " + win_path + ": " + StatusText(read);
     return false;

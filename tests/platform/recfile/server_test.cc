@@ -16,6 +16,7 @@
 
 #include "platform/recfile/pg_settings.h"
 #include "platform/recfile/store_factory.h"
+#include "platform/sys/files.h"
 #include "tests/platform/recfile/recfile_fixture.h"
 
 extern char** environ;
@@ -112,6 +113,9 @@ TEST(RecfileServerFiles, TheExistenceOfAServerFileIsTheServersAnswer) {
   EXPECT_EQ(ServerFileExistence(home.Path("MADE.DTA")), server ? 0 : -1);
   EXPECT_EQ(ServerFileExistence(home.Path("NEVER.DTA")), server ? ENOENT : -1);
   EXPECT_EQ(ServerFileExistence(home.Host("C/QV/TMP/QVMAN01.TMP")), -1);
+  // The programs' existence check gives the same answer, server or not.
+  EXPECT_EQ(qv::sys::FileExists(home.Path("MADE.DTA")), 0);
+  EXPECT_NE(qv::sys::FileExists(home.Path("NEVER.DTA")), 0);
   Settings env;
   env.Set("QV_SERVER", "host=/nonexistent-qv-socket dbname=qv");
   EXPECT_EQ(ServerFileExistence(home.Path("MADE.DTA")), server ? EIO : -1);
