@@ -8,10 +8,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,10 +22,13 @@
 #include "platform/recfile/store_factory.h"
 #include "platform/sys/paths.h"
 #include "tests/platform/recfile/server_slot.h"
+#include "tests/support/temp_workstation.h"
+#include "tests/support/text_files.h"
 
 namespace qv::rf::testing {
 
-// A fresh folder used as QV_HOME for one test, removed when the test ends.
+// A fresh workstation tree (the shared one) used as QV_HOME for one test,
+// removed when the test ends.
 //
 // In the server run (server_slot.h) the tree's data files lie in the data
 // root C:, on a database of the test's own: QV_SERVER_ROOT is "C:", Path()
@@ -33,14 +38,11 @@ namespace qv::rf::testing {
 // files at the top of the tree, and the other workstation is this one.
 class TempHome {
  public:
-  TempHome() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qv-rf-XXXXXX").string();
-    home_ = ::mkdtemp(tmpl.data());
-    data_ = home_;
-    ::setenv("QV_HOME", home_.c_str(), 1);
-    ::unsetenv("QV_RECFILE_SYNC");
-    ::unsetenv("QV_SERVER");
-    ::unsetenv("QV_SERVER_ROOT");
+  TempHome() : home_(ws_.root().string()), data_(home_) {
+    // The settings that choose the run and name the test server are QV_
+    // settings too: the tree put them aside with the rest, and the test and
+    // the helpers it starts still need them.
+    for (const auto& [name, value] : run_settings_) ::setenv(name.c_str(), value.c_str(), 1);
     if (ServerRun()) {
       slot_ = std::make_unique<ServerSlot>();
       if (slot_->conninfo().empty()) ADD_FAILURE() << "no test database: " << slot_->why();
@@ -53,13 +55,10 @@ class TempHome {
     sys::ResetPathSettings();
   }
   ~TempHome() {
+    // The server's sessions and the slot go before the tree and its
+    // settings do.
     CloseIdleServerSessions();
     slot_.reset();
-    ::unsetenv("QV_HOME");
-    ::unsetenv("QV_SERVER");
-    ::unsetenv("QV_SERVER_ROOT");
-    sys::ResetPathSettings();
-    std::filesystem::remove_all(home_);
   }
   TempHome(const TempHome&) = delete;
   TempHome& operator=(const TempHome&) = delete;
@@ -79,16 +78,23 @@ class TempHome {
   // The root of a second workstation on the same data root.
   std::string OtherWorkstation() const { return OnServer() ? home_ + "/WS2" : home_; }
 
-  static std::string Read(const std::string& host) {
-    std::ifstream in(host, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  static std::string Read(const std::string& host) { return qv::testing::ReadHostFile(host); }
   static void Write(const std::string& host, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(host).parent_path());
-    std::ofstream(host, std::ios::binary) << bytes;
+    qv::testing::WriteHostFile(host, bytes);
   }
 
  private:
+  static std::vector<std::pair<std::string, std::string>> RunSettings() {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const char* name : {"QV_RECFILE_TEST_BACKEND", "QV_TEST_SERVER"}) {
+      if (const char* v = std::getenv(name)) out.emplace_back(name, v);
+    }
+    return out;
+  }
+
+  // Taken before the tree clears the settings.
+  std::vector<std::pair<std::string, std::string>> run_settings_ = RunSettings();
+  qv::testing::TempWorkstation ws_{"rf", {}};
   std::string home_;
   std::string data_;
   std::unique_ptr<ServerSlot> slot_;
