@@ -57,13 +57,13 @@ class FileRecordLocks final : public RecordLocks {
       fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
       if (fd_ < 0) return Status::Of(st::kOk);
     }
-    if (fd_ < 0) return FromErrno(errno);
+    if (fd_ < 0) return StatusFromErrno(errno);
     const short type = mode == OpenMode::kOutput ? F_WRLCK : F_RDLCK;
     if (!Set(type, kFileByte)) {
       const int err = errno;
       Close();
       if (err == EAGAIN || err == EACCES) return Status::Runtime(rt::kFileLocked);
-      return FromErrno(err);
+      return StatusFromErrno(err);
     }
     return Status::Of(st::kOk);
   }
@@ -107,23 +107,6 @@ class FileRecordLocks final : public RecordLocks {
       rc = ::fcntl(fd_, F_OFD_SETLK, &fl);
     } while (rc != 0 && errno == EINTR);
     return rc == 0;
-  }
-
-  static Status FromErrno(int err) {
-    switch (err) {
-      case ENOENT:
-      case ENOTDIR:
-        return Status::Runtime(rt::kNoFolder);
-      case EACCES:
-      case EPERM:
-      case EROFS:
-        return Status::Runtime(rt::kNoPermission);
-      case ENOSPC:
-      case EDQUOT:
-        return Status::Runtime(rt::kNoSpace);
-      default:
-        return Status::Of(st::kIoError);
-    }
   }
 
   int fd_ = -1;

@@ -55,7 +55,7 @@ class LineFile final : public OpenFile {
       if (mode != OpenMode::kOutput && (errno == ENOENT || errno == ENOTDIR)) {
         return Status::Of(st::kMissingFile);
       }
-      return FromErrno(errno);
+      return StatusFromErrno(errno);
     }
     struct stat sb;
     if (::fstat(fd_, &sb) != 0 || S_ISDIR(sb.st_mode)) {
@@ -148,23 +148,6 @@ class LineFile final : public OpenFile {
   Status Unlock() override { return Status::Of(st::kOk); }
 
  private:
-  static Status FromErrno(int err) {
-    switch (err) {
-      case ENOSPC:
-      case EDQUOT:
-        return Status::Runtime(rt::kNoSpace);
-      case EACCES:
-      case EPERM:
-      case EROFS:
-        return Status::Runtime(rt::kNoPermission);
-      case ENOENT:
-      case ENOTDIR:
-        return Status::Runtime(rt::kNoFolder);
-      default:
-        return Status::Of(st::kIoError);
-    }
-  }
-
   std::size_t Trimmed(const RecordFile& f) const {
     std::size_t n = len_;
     while (n > 0 && f.record()[n - 1] == ' ') --n;
@@ -188,10 +171,10 @@ class LineFile final : public OpenFile {
     while (put < out_.size()) {
       const ssize_t w = ::write(fd_, out_.data() + put, out_.size() - put);
       if (w < 0 && errno == EINTR) continue;
-      if (w < 0) return FromErrno(errno);
+      if (w < 0) return StatusFromErrno(errno);
       put += static_cast<std::size_t>(w);
     }
-    if (sync_ && ::fdatasync(fd_) != 0) return FromErrno(errno);
+    if (sync_ && ::fdatasync(fd_) != 0) return StatusFromErrno(errno);
     return Status::Of(st::kOk);
   }
 

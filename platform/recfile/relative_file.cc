@@ -20,23 +20,6 @@
 namespace qv::rf {
 namespace {
 
-Status FromErrno(int err) {
-  switch (err) {
-    case ENOSPC:
-    case EDQUOT:
-      return Status::Runtime(rt::kNoSpace);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return Status::Runtime(rt::kNoPermission);
-    case ENOENT:
-    case ENOTDIR:
-      return Status::Runtime(rt::kNoFolder);
-    default:
-      return Status::Of(st::kIoError);
-  }
-}
-
 class RelativeFile final : public OpenFile {
  public:
   explicit RelativeFile(const FileDescriptor& d)
@@ -65,7 +48,7 @@ class RelativeFile final : public OpenFile {
       if (mode == OpenMode::kInput && (errno == ENOENT || errno == ENOTDIR)) {
         return Status::Of(st::kMissingFile);
       }
-      return FromErrno(errno);
+      return StatusFromErrno(errno);
     }
     struct stat sb;
     if (::fstat(fd_, &sb) != 0 || !S_ISREG(sb.st_mode)) {
@@ -253,10 +236,10 @@ class RelativeFile final : public OpenFile {
       const ssize_t w = ::pwrite(fd_, slot_.data() + put, slot_.size() - put,
                                  Offset(n) + static_cast<off_t>(put));
       if (w < 0 && errno == EINTR) continue;
-      if (w < 0) return FromErrno(errno);
+      if (w < 0) return StatusFromErrno(errno);
       put += static_cast<std::size_t>(w);
     }
-    if (sync_ && ::fdatasync(fd_) != 0) return FromErrno(errno);
+    if (sync_ && ::fdatasync(fd_) != 0) return StatusFromErrno(errno);
     return Status::Of(st::kOk);
   }
 

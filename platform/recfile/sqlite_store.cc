@@ -55,23 +55,6 @@ constexpr int kBusyTimeoutMs = 10000;
 // Both copies of the log index header (2 x 48 bytes).
 constexpr std::size_t kLogHeaderBytes = 96;
 
-Status FromErrno(int err, Status otherwise) {
-  switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-      return Status::Runtime(rt::kNoFolder);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return Status::Runtime(rt::kNoPermission);
-    case ENOSPC:
-    case EDQUOT:
-      return Status::Runtime(rt::kNoSpace);
-    default:
-      return otherwise;
-  }
-}
-
 Status FromSqlite(sqlite3* db, int rc) {
   const int err = db != nullptr ? sqlite3_system_errno(db) : 0;
   switch (rc & 0xff) {
@@ -95,7 +78,7 @@ Status FromSqlite(sqlite3* db, int rc) {
     case SQLITE_LOCKED:
       return Status::Runtime(rt::kFileLocked);
     case SQLITE_CANTOPEN:
-      return FromErrno(err, Status::Of(st::kIoError));
+      return StatusFromErrno(err);
     case SQLITE_IOERR:
       return err == ENOSPC || err == EDQUOT ? Status::Runtime(rt::kNoSpace)
                                             : Status::Of(st::kIoError);
@@ -305,7 +288,7 @@ class SqliteStore final : public IndexedStore {
       for (const char* suffix : {"", "-wal", "-shm"}) {
         const std::string p = host_path + suffix;
         if (::unlink(p.c_str()) != 0 && errno != ENOENT) {
-          return FromErrno(errno, Status::Of(st::kIoError));
+          return StatusFromErrno(errno);
         }
       }
     }

@@ -1,5 +1,7 @@
 #include "platform/recfile/status.h"
 
+#include <cerrno>
+
 namespace qv::rf {
 
 std::string Status::text() const {
@@ -10,6 +12,23 @@ std::string Status::text() const {
   t += static_cast<char>('0' + n / 10 % 10);
   t += static_cast<char>('0' + n % 10);
   return t;
+}
+
+Status StatusFromErrno(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+      return Status::Runtime(rt::kNoFolder);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return Status::Runtime(rt::kNoPermission);
+    case ENOSPC:
+    case EDQUOT:
+      return Status::Runtime(rt::kNoSpace);
+    default:
+      return Status::Of(st::kIoError);
+  }
 }
 
 }  // namespace qv::rf

@@ -68,4 +68,8 @@ inline constexpr int kBadIndexedFile = 71;
 inline constexpr int kNetworkError = 208;
 }  // namespace rt
 
+// The status of a host file-system failure: a missing folder, no permission
+// and a full disk carry their run-time error numbers; anything else is "30".
+Status StatusFromErrno(int err);
+
 }  // namespace qv::rf
