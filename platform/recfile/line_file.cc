@@ -35,33 +35,23 @@ class LineFile final : public OpenFile {
   ~LineFile() override { Close(); }
 
   Status Open(const std::string& host_path, OpenMode mode) override {
-    int flags = O_CLOEXEC;
+    int flags = 0;
     switch (mode) {
       case OpenMode::kInput:
-        flags |= O_RDONLY;
+        flags = O_RDONLY;
         break;
       case OpenMode::kOutput:
-        flags |= O_WRONLY | O_CREAT | O_TRUNC;
+        flags = O_WRONLY | O_CREAT | O_TRUNC;
         break;
       case OpenMode::kExtend:
-        flags |= O_WRONLY | O_APPEND;
+        flags = O_WRONLY | O_APPEND;
         break;
       default:
         return Status::Of(st::kModeNotAllowed);
     }
     sync_ = SyncEveryWrite();
-    fd_ = ::open(host_path.c_str(), flags, 0666);
-    if (fd_ < 0) {
-      if (mode != OpenMode::kOutput && (errno == ENOENT || errno == ENOTDIR)) {
-        return Status::Of(st::kMissingFile);
-      }
-      return StatusFromErrno(errno);
-    }
-    struct stat sb;
-    if (::fstat(fd_, &sb) != 0 || S_ISDIR(sb.st_mode)) {
-      Close();
-      return Status::Of(st::kIoError);
-    }
+    const Status opened = OpenHostFile(host_path, flags, false, &fd_);
+    if (!opened.ok()) return opened;
     in_.resize(kReadChunk);
     in_pos_ = in_len_ = 0;
     eof_ = false;

@@ -42,4 +42,10 @@ std::unique_ptr<OpenFile> NewLineFile(const FileDescriptor& d);
 // Whether QV_RECFILE_SYNC asks for every write to be synced to the disk.
 bool SyncEveryWrite();
 
+// Opens the host file of a relative or line file with open(2) flags. A
+// missing file is "35" unless the flags create it; a folder (or, with
+// regular_only, anything but a plain file) is "30". On "00" *fd is the open
+// descriptor.
+Status OpenHostFile(const std::string& host_path, int flags, bool regular_only, int* fd);
+
 }  // namespace qv::rf

@@ -28,33 +28,23 @@ class RelativeFile final : public OpenFile {
   ~RelativeFile() override { Close(); }
 
   Status Open(const std::string& host_path, OpenMode mode) override {
-    int flags = O_CLOEXEC;
+    int flags = 0;
     switch (mode) {
       case OpenMode::kInput:
-        flags |= O_RDONLY;
+        flags = O_RDONLY;
         break;
       case OpenMode::kOutput:
-        flags |= O_RDWR | O_CREAT | O_TRUNC;
+        flags = O_RDWR | O_CREAT | O_TRUNC;
         break;
       case OpenMode::kUpdate:
-        flags |= O_RDWR | O_CREAT;  // a missing file is created empty
+        flags = O_RDWR | O_CREAT;  // a missing file is created empty
         break;
       default:
         return Status::Of(st::kModeNotAllowed);
     }
     sync_ = SyncEveryWrite();
-    fd_ = ::open(host_path.c_str(), flags, 0666);
-    if (fd_ < 0) {
-      if (mode == OpenMode::kInput && (errno == ENOENT || errno == ENOTDIR)) {
-        return Status::Of(st::kMissingFile);
-      }
-      return StatusFromErrno(errno);
-    }
-    struct stat sb;
-    if (::fstat(fd_, &sb) != 0 || !S_ISREG(sb.st_mode)) {
-      Close();
-      return Status::Of(st::kIoError);
-    }
+    const Status opened = OpenHostFile(host_path, flags, true, &fd_);
+    if (!opened.ok()) return opened;
     pos_ = Pos::kBeforeFirst;
     return Status::Of(st::kOk);
   }
