@@ -35,6 +35,15 @@ qv::common::AuditText VehicleAuditText(std::string_view prefix, const char* rec)
   return text;
 }
 
+// Opens the vehicle file for update and reads the vehicle with this plate
+// under a lock: the record a change or a deletion acts on.
+qv::rf::Status OpenAndLock(qv::rf::RecordFile& file, const char* vehicle) {
+  file.Open(qv::rf::OpenMode::kUpdate, qv::rf::LockMode::kManual);
+  std::memcpy(file.record(), vehicle, vf::kPlate.width);
+  file.set_key_of_reference(qv::records::kVehicleKeyPlate);
+  return file.ReadKey(true);
+}
+
 }  // namespace
 
 void VehicleRegister::InsertVehicle() {
@@ -60,10 +69,7 @@ void VehicleRegister::ChangeVehicle() {
   std::optional<std::string> refused;
   if (s_.vehicle_shown) {
     qv::rf::RecordFile& file = s_.vehicles;
-    file.Open(qv::rf::OpenMode::kUpdate, qv::rf::LockMode::kManual);
-    std::memcpy(file.record(), vehicle(), vf::kPlate.width);
-    file.set_key_of_reference(qv::records::kVehicleKeyPlate);
-    const qv::rf::Status read = file.ReadKey(true);
+    const qv::rf::Status read = OpenAndLock(file, vehicle());
     if (read.ok()) {
       file.SetRecord(std::string_view(vehicle(), qv::records::kVehicleRecordLength));
       const qv::rf::Status rewrote = file.Rewrite();
@@ -87,10 +93,7 @@ void VehicleRegister::DeleteVehicle() {
   std::optional<std::string> refused;
   if (s_.vehicle_shown) {
     qv::rf::RecordFile& file = s_.vehicles;
-    file.Open(qv::rf::OpenMode::kUpdate, qv::rf::LockMode::kManual);
-    std::memcpy(file.record(), vehicle(), vf::kPlate.width);
-    file.set_key_of_reference(qv::records::kVehicleKeyPlate);
-    const qv::rf::Status read = file.ReadKey(true);
+    const qv::rf::Status read = OpenAndLock(file, vehicle());
     if (read.ok()) {
       // The text names the vehicle as stored, not as the screen shows it.
       qv::common::AuditText text = VehicleAuditText("EXCLUSÃO VEÍCULO: ", file.record());
