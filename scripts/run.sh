@@ -8,8 +8,8 @@
 # QV_DEMO=1 (or without the interactive front end) it runs a short
 # demonstration on a fresh tree of its own, driven by a dialog
 # script: the first sign-on of the administrator "ADMIN", who sets a
-# password, the main menu, a module letter, the end; and prints what each
-# screen showed.
+# password, the main menu, the vehicle register with one new vehicle, the
+# end; and prints what each screen showed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${QV_BUILD_DIR:-$here/build}
@@ -47,14 +47,31 @@ expect SENHA1
   set SENHA 2024
 expect SENHA2
   set SENHA 2024
-# The main menu, signed on as an administrator: letter C names a module
-# that is not installed here.
+# The main menu, signed on as an administrator: letter A opens the vehicle
+# register on its general screen.
 expect SHOW-GERAL
   check TIPO 1
   check ADMINISTRADOR 1
-  action C
+  action A
+# A plate that is not on file opens a new vehicle: first the km|h window
+# (the first reading and its date), then the vehicle screen, where "Incluir"
+# stores it and brings back the general screen.
 expect SHOW-GERAL
-  message "Módulo não localizado"
+  set VEICULO.PLACA ABC1234
+  action 1
+expect INI-TELA
+  set W1 01022024
+  set W2 01022024
+  set W3 15000
+  set W4 15000
+  action G
+expect MOSTRA-TUDO1
+  set VEICULO.PREFIXO 101
+  set VEICULO.DESCRICAO "ONIBUS URBANO"
+  action B
+# "Sair" leaves the register, and on the main menu ends the program.
+expect SHOW-GERAL
+  action Z
 expect SHOW-GERAL
   check TIPO 1
   action Z
@@ -73,5 +90,6 @@ echo
 echo "QVMAN00 ended with exit code $code. The data files it made:"
 (cd "$demo/C/QV/DTA" && ls -1 | grep -v '\.lck$' | sed 's/^/  /')
 echo
-echo "To work with the windows, run this command where a display is available."
+echo "To work with the windows, run this command without QV_DEMO: it opens them on the"
+echo "display, or on a virtual display served over VNC where there is none."
 exit "$code"
