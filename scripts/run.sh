@@ -90,6 +90,11 @@ echo
 echo "QVMAN00 ended with exit code $code. The data files it made:"
 (cd "$demo/C/QV/DTA" && ls -1 | grep -v '\.lck$' | sed 's/^/  /')
 echo
+if [ -f "$demo/C/QV/LOG/QVMANAU.LOG" ]; then
+  echo "The audit log C:\QV\LOG\QVMANAU.LOG, one line per store:"
+  iconv -f WINDOWS-1252 -t UTF-8 "$demo/C/QV/LOG/QVMANAU.LOG" | tr -d '\r' | sed 's/ *$//; s/^/  /'
+  echo
+fi
 echo "To work with the windows, run this command without QV_DEMO: it opens them on the"
 echo "display, or on a virtual display served over VNC where there is none."
 exit "$code"
