@@ -1,0 +1,1 @@
+// Whole runs placeholder; filled below.
