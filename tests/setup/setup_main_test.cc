@@ -8,6 +8,7 @@
 #include "platform/loader/loader.h"
 #include "setup/QVMANSC/screen.h"
 #include "tests/setup/support/setup_home.h"
+#include "tests/support/text_files.h"
 
 namespace {
 
@@ -136,6 +137,36 @@ TEST(SetupMain, TheScreenDefinitionMatchesTheDataBlock) {
   EXPECT_EQ(qv::forms::CheckDefinitionFile(
                 (qv::testing::BuildProgramFolder() / "QVMANSC.qvf").string(), layout),
             std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+// The script of docs/QVMANSC.md: the first ```qvscript block.
+std::string DocumentedScript() {
+  const std::string doc =
+      qv::testing::ReadHostFile(std::filesystem::path(QV_TEST_SETUP_SOURCE) / "../../docs/QVMANSC.md");
+  const std::size_t at = doc.find("```qvscript\n");
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + 12;
+  return doc.substr(from, doc.find("```", from) - from);
+}
+
+TEST(SetupDocs, WorkedScriptRuns) {
+  SetupHome home({"C/QV/PRG", "F/DADOS"});
+  const std::string script = DocumentedScript();
+  ASSERT_FALSE(script.empty());
+  EXPECT_EQ(home.Run(script), '0');
+  EXPECT_EQ(home.Procedures(), (std::vector<std::string>{"CAMINHO", "CAMINHO", "INI-TELA"}));
+  EXPECT_EQ(home.Read("C/QV/PRG/QVMAN.INI"), "F:\\DADOS\r\n");
+  EXPECT_TRUE(home.Exists("F/DADOS/QV/DTA/QVMAN.DTA"));
+  EXPECT_TRUE(home.Exists("F/DADOS/QV/IMG/F0000000.BMP"));
+  EXPECT_EQ(home.LogLines(), std::vector<std::string>{"Erro conexão FTP - ATU"});
+  EXPECT_EQ(home.Config(), std::string(28, '0'));
+  for (const std::string& line : home.Transcript()) {
+    EXPECT_EQ(line.find("FAILED"), std::string::npos) << line;
+  }
 }
 
 }  // namespace
