@@ -7,6 +7,7 @@
 // the main program unloads the library, so every start begins afresh. The
 // routines, one file per group, in the order a start runs them:
 //   main.cc          the entry and SetupMain, its twelve steps
+//   setup_state.cc   the working storage and the two calls of the form
 //   error_log.cc     C:\QV\PRG\LOG_ERRO.TXT: opened, written, closed, dropped
 //   local_config.cc  record 1 of C:\QV\PRG\QVMAN.DTA: created, read, rewritten
 //   installation.cc  FirstInstallation, AskServerPath, WriteDataRoot,

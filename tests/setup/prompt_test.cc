@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "platform/sys/paths.h"
+#include "setup/QVMANSC/setup.h"
 #include "tests/setup/support/setup_home.h"
 
 namespace {
@@ -133,6 +135,22 @@ TEST(SetupPrompt, TheFolderTestLeavesTheCurrentFolderAndDrive) {
   EXPECT_EQ(fs::current_path(), before);
   // A path without a drive still lies on C:.
   EXPECT_EQ(qv::sys::MapPath("\\QV"), home.Host("C/QV").string());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SetupPrompt, TwoWorkstationsMakingOneTreeAtOnce) {
+  SetupHome home({"C/QV/PRG", "F/DADOS"});
+  char first = 'X', second = 'X';
+  std::thread other([&] { second = qvmansc::CreateServerFolders("F:\\DADOS"); });
+  first = qvmansc::CreateServerFolders("F:\\DADOS");
+  other.join();
+  EXPECT_EQ(first, '0');
+  EXPECT_EQ(second, '0');
+  for (const char* f : kTree) EXPECT_TRUE(fs::is_directory(home.Host(std::string("F/DADOS/") + f)));
+  EXPECT_EQ(home.Read("F/DADOS/QV/IMG/F0000000.BMP"), home.Read("C/QV/PRG/F0000000.BMP"));
 }
 
 }  // namespace
