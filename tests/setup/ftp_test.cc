@@ -8,6 +8,7 @@
 
 #include "platform/net/ftp_transfer.h"
 #include "tests/setup/support/setup_home.h"
+#include "tests/support/saved_settings.h"
 
 namespace {
 
@@ -192,6 +193,58 @@ TEST(SetupFtp, RemoteNamesAreAbsoluteAndEncoded) {
   EXPECT_EQ(qv::net::RemoteUrlPath("/PELDIX/LOTE0042.TXT"), "%2FPELDIX/LOTE0042.TXT");
   EXPECT_EQ(qv::net::RemoteUrlPath("/A B/x#y"), "%2FA%20B/x%23y");
   EXPECT_EQ(qv::net::RemoteUrlPath("//LOTE0001.TXT"), "%2FLOTE0001.TXT");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SetupFtp, SettingsAreTakenUpToTheirFirstBlank) {
+  SetupHome home({"C/QV/PRG"});
+  const struct {
+    const char* name;
+    const char* value;
+  } settings[] = {{"QV_UPDATE_HOST", "atualiza.frota.local resto"},
+                  {"QV_UPDATE_USER", "conta x"},
+                  {"QV_UPDATE_PASSWORD", "senha y"},
+                  {"QV_UPDATE_FOLDER", "  "},
+                  {"QV_UPDATE_PORT", "2121"},
+                  {"QV_UPDATE_TLS", "required"},
+                  {"QV_UPDATE_STALL_TIMEOUT", "0"}};
+  for (const auto& s : settings) home.Set(s.name, s.value);
+  const qv::net::UpdateServerSettings s = qv::net::ReadUpdateServerSettings();
+  EXPECT_EQ(s.host, "atualiza.frota.local");
+  EXPECT_EQ(s.account, "conta");
+  EXPECT_EQ(s.password, "senha");
+  EXPECT_EQ(s.folder, "");
+  EXPECT_EQ(s.port, 2121);
+  EXPECT_EQ(s.tls, qv::net::TlsUse::kRequired);
+  EXPECT_EQ(s.stall_timeout, 30) << "a timeout that is not above 0 keeps its default";
+
+  // Unset, the folder is PELDIX and TLS is used when offered; no host.
+  qv::testing::ClearQvSettings();
+  const qv::net::UpdateServerSettings d = qv::net::ReadUpdateServerSettings();
+  EXPECT_EQ(d.host, "");
+  EXPECT_EQ(d.folder, "PELDIX");
+  EXPECT_EQ(d.port, 21);
+  EXPECT_EQ(d.tls, qv::net::TlsUse::kWhenOffered);
+}
+
+TEST(SetupFtp, ABlankFolderIsTheServersRoot) {
+  SetupHome home({"C/QV/PRG", "C/QV/TMP"});
+  TestFtpServer server(home.Host("server"));
+  ASSERT_TRUE(server.running());
+  server.Put("LOTE0001.TXT", "na raiz");
+  qv::net::UpdateServerSettings s = SettingsOf(server);
+  s.folder = "";
+  FtpTransfer ftp(s);
+  ASSERT_TRUE(Connect(ftp));
+  EXPECT_EQ(ftp.folder_path(), "/");
+  EXPECT_TRUE(ftp.FetchServerFile(ftp.folder_path() + "/LOTE0001.TXT", "C:\\QV\\TMP\\L.RAR"));
+  ftp.CloseInternetHandles();
+  EXPECT_EQ(home.Read("C/QV/TMP/L.RAR"), "na raiz");
+  const std::vector<std::string> c = server.Commands();
+  EXPECT_NE(std::find(c.begin(), c.end(), "CWD /"), c.end());
 }
 
 }  // namespace
