@@ -179,11 +179,40 @@ UnpackResult UnpackBatch(const std::string& archive_path, const std::string& tar
     if (!good) return refuse("entrada ilegível: " + path);
     result.written.push_back(name);
   }
-  for (const Staged& s : staged) {
-    if (std::rename(s.temp.c_str(), s.final.c_str()) != 0) {
-      return refuse("não foi possível substituir " + s.final);
+  // Every old file first gets a second name, so that a rename that fails
+  // half way can put back what was already replaced: all or nothing.
+  std::vector<std::string> backups(staged.size());
+  auto drop_backups = [&] {
+    for (const std::string& b : backups) {
+      if (!b.empty()) ::unlink(b.c_str());
     }
+  };
+  for (std::size_t i = 0; i < staged.size(); ++i) {
+    if (::access(staged[i].final.c_str(), F_OK) != 0) continue;
+    std::string backup = target_folder + "/.qvunrar-old-XXXXXX";
+    const int fd = ::mkstemp(backup.data());
+    const bool made = fd >= 0 && ::close(fd) == 0 && ::unlink(backup.c_str()) == 0 &&
+                      ::link(staged[i].final.c_str(), backup.c_str()) == 0;
+    if (!made) {
+      drop_backups();
+      return refuse("não foi possível substituir " + staged[i].final);
+    }
+    backups[i] = backup;
   }
+  for (std::size_t i = 0; i < staged.size(); ++i) {
+    if (std::rename(staged[i].temp.c_str(), staged[i].final.c_str()) == 0) continue;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (backups[j].empty()) {
+        ::unlink(staged[j].final.c_str());
+      } else {
+        std::rename(backups[j].c_str(), staged[j].final.c_str());
+        backups[j].clear();
+      }
+    }
+    drop_backups();
+    return refuse("não foi possível substituir " + staged[i].final);
+  }
+  drop_backups();
   result.ok = true;
   return result;
 }

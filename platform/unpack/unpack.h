@@ -12,7 +12,8 @@
 //   * flattens to the name of an earlier entry;
 //   * cannot be read whole.
 // Every file is first written under a temporary name in the target folder;
-// only when all are written are they renamed over the old files. A library
+// only when all are written are they renamed over the old files, and a rename
+// that fails puts back the files already replaced. A library
 // or program in use is therefore never rewritten in place: a process that has
 // the old file mapped keeps it, and the next load finds the new one.
 #pragma once

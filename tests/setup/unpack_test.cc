@@ -181,3 +181,21 @@ TEST(SetupCheck, Signatures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SetupUnpack, ATargetThatCannotBeReplacedReplacesNothing) {
+  SetupHome home({"C/QV/PRG", "C/QV/TMP"});
+  home.Write("C/QV/PRG/QVMAN15.so", "biblioteca velha");
+  std::filesystem::create_directories(home.Host("C/QV/PRG/QVMAN20.so"));
+  home.Write("C/QV/TMP/LOTE0001.RAR",
+             WriteRar4({{"QVMAN15.so", "nova"}, {"QVMAN16.so", "nova"}, {"QVMAN20.so", "nova"}}));
+  const auto r = Unrar(home, kSwitches);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(home.Read("C/QV/PRG/QVMAN15.so"), "biblioteca velha");
+  EXPECT_FALSE(home.Exists("C/QV/PRG/QVMAN16.so"));
+  EXPECT_TRUE(std::filesystem::is_directory(home.Host("C/QV/PRG/QVMAN20.so")));
+  EXPECT_EQ(PrgFiles(home), std::vector<std::string>{"QVMAN15.so"});
+}
+
+}  // namespace
