@@ -41,6 +41,12 @@ if [ ! -s "$prg/QVMAN.INI" ]; then
   printf 'C:\r\n' > "$prg/QVMAN.INI"
 fi
 
+# The server marker under the data root "C:" (C:\QV\DTA\QVMAN.DTA): the
+# set-up library finds a server folder tree there and asks for no path.
+if [ ! -e "$root/C/QV/DTA/QVMAN.DTA" ]; then
+  : > "$root/C/QV/DTA/QVMAN.DTA"
+fi
+
 # The configuration record (update batch 0, value file 0, value factor 1.0000,
 # no update check yet), which the set-up library keeps from then on.
 if [ ! -e "$prg/QVMAN.DTA" ] && [ -x "$prg/qvdata" ]; then

@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-charts-dev
   xvfb x11vnc xauth openbox
   libpq-dev postgresql
+  python3-pyftpdlib python3-openssl openssl
   gnucobol3
 )
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/data_paths.h"
+#include "common/records/local_config_record.h"
 #include "common/records/menu_user_record.h"
 #include "common/records/report_user_record.h"
 #include "launcher/QVMAN00/menu.h"
@@ -60,9 +61,10 @@ void BuildPaths(MainState& s) {
 void ReadValueFactor(MainState& s) {
   if (qv::sys::FileExists(s.config.path()) != 0) return;
   s.config.Open(qv::rf::OpenMode::kInput, qv::rf::LockMode::kAutomatic);
-  s.config.set_relative_key(1);
+  namespace cfg = qv::records::local_config;
+  s.config.set_relative_key(cfg::kRecordNumber);
   const qv::rf::Status read = s.config.ReadKey();
-  if (read.ok()) std::memcpy(s.value_factor, s.config.record() + 10, 10);
+  if (read.ok()) std::memcpy(s.value_factor, s.config.record() + cfg::kFactor, cfg::kFactorWidth);
   if (!read.ok() || std::memcmp(s.value_factor, "0000000000", 10) == 0) {
     std::memcpy(s.value_factor, "0000010000", 10);
   }

@@ -3,23 +3,12 @@
 #include <cstring>
 
 #include "common/data_paths.h"
+#include "common/records/local_config_record.h"
 #include "common/records/menu_user_record.h"
 #include "common/records/report_user_record.h"
 #include "platform/sys/fields.h"
 
 namespace qvman00 {
-namespace {
-
-qv::rf::FileDescriptor ConfigDescriptor() {
-  qv::rf::FileDescriptor d;
-  d.select_name = "QVMAN.DTA";
-  d.organization = qv::rf::Organization::kRelative;
-  d.record_length = 28;
-  d.has_status_item = false;
-  return d;
-}
-
-}  // namespace
 
 MainState::MainState()
     : dialog({screen::kDefinition, screen::kVersion, 'N', screen::kLeaveCode, screen::kOption,
@@ -28,11 +17,11 @@ MainState::MainState()
       ini(qv::common::DataRootDescriptor()),
       users(qv::records::menu_user::Descriptor()),
       users2(qv::records::report_user::Descriptor()),
-      config(ConfigDescriptor()) {
+      config(qv::records::local_config::Descriptor()) {
   screen::SetStartingValues(screen);
   files.Declare({&ini, &users, &users2, &config});
   ini.set_path(qv::common::kDataRootPath);
-  config.set_path("C:\\QV\\PRG\\QVMAN.DTA");
+  config.set_path(qv::records::local_config::kPath);
   qv::common::InitialDataRoot(data_root);
   std::memset(user_file, ' ', sizeof user_file);
   std::memset(report_file, ' ', sizeof report_file);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/text.h"
 #include "tests/launcher/support/launcher_home.h"
 #include "tests/launcher/support/scripts.h"
 
@@ -163,6 +164,32 @@ TEST(LauncherStartup, FirstFormCallFailingEndsWithItsErrorLine) {
   EXPECT_EQ(r.out, "Dialog Error00001\n") << r.Describe();
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_FALSE(home.Exists("C/QV/DTA/QVMAN00.DTA"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LauncherStartup, ANewWorkstationIsInstalledThenSignsOn) {
+  LauncherHome home;
+  home.InstallSetupLibrary();
+  home.InstallRecorders({"QVMANAS", "QVMANPS"});
+  fs::create_directories(home.Host("F/DADOS"));
+  const std::string script =
+      "expect CAMINHO\n  set CAMINHO \"F:\\\\DADOS\"\n  action 0\n" + FirstScreen("ADMIN", "", 'Z');
+  const RunResult r = home.Run(script);
+  ASSERT_EQ(r.exit_code, 0) << r.Describe();
+  // The set-up's prompt and update screen (each form started by a first call
+  // that names no procedure), then the main program's own first screen.
+  EXPECT_EQ(Procedures(r), (std::vector<std::string>{"-", "CAMINHO", "-", "INI-TELA", "ENTRADA"}))
+      << r.Describe();
+  ASSERT_GE(r.forms.size(), 2u);
+  EXPECT_EQ(r.forms[1].message, "Digite o caminho do SERVIDOR DE ARQUIVOS");
+  EXPECT_EQ(home.Read("C/QV/PRG/QVMAN.INI"), "F:\\DADOS\r\n");
+  EXPECT_TRUE(home.Exists("F/DADOS/QV/DTA/QVMAN.DTA"));
+  // Record 1 made; no update server is configured here.
+  EXPECT_TRUE(home.Exists("C/QV/PRG/QVMAN.DTA"));
+  EXPECT_EQ(home.Read("C/QV/PRG/LOG_ERRO.TXT"), qv::sys::FromUtf8("Erro conexão FTP - ATU") + "\r\n");
 }
 
 }  // namespace

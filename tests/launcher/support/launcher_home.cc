@@ -17,7 +17,7 @@ namespace {
 
 const char* const kPrgFiles[] = {
     "QVMAN00",   "QVMAN00.qvf", "libQVPLATFORM.so", "libQVCOMMON.so", "QVTASK.so",
-    "QVMANSC.so", "QVMANAS.so", "QVMANPS.so",       "TAB01.INI",      "TAB02.INI",
+    "QVMANAS.so", "QVMANPS.so",       "TAB01.INI",      "TAB02.INI",
     "TAB03.INI", "TAB04.INI",   "TAB05.INI",        "QV.BMP",         "QV.DLL",
     "QV.ICN",    "QV.RC",       "QV.RES",           "VERDE.BMP",      "VERMELHO.BMP"};
 
@@ -95,6 +95,11 @@ std::string StoredPassword(std::string_view user, std::string_view digits) {
 
 LauncherHome::LauncherHome() : TempWorkstation("launcher", {"C/QV/PRG", "C/QV/DTA"}) {
   for (const char* name : kPrgFiles) Install(name);
+  Install("QVMANSC.so", TestPrograms());
+}
+
+void LauncherHome::InstallSetupLibrary() const {
+  for (const char* name : {"QVMANSC.so", "QVMANSC.qvf", "UNRAR", "F0000000.BMP"}) Install(name);
 }
 
 LauncherHome::~LauncherHome() {

@@ -1,8 +1,8 @@
 // A throw-away workstation for one main-program test: the shared tree whose
 // C:\QV\PRG holds the main program, its screen definition, the shared
-// libraries, the stand-ins of the run registry, the set-up library and the two
-// end programs, the shipped code tables and images, with C:\QV\DTA under the
-// data root "C:". Tests add test libraries in the place of the menu's modules
+// libraries, the stand-ins of the run registry and the two end programs, a
+// test library in the place of the set-up library, the shipped code tables
+// and images, with C:\QV\DTA under the data root "C:". Tests add test libraries in the place of the menu's modules
 // (they record each call), a test program in the place of the report
 // launcher, user records and files, then run QVMAN00 as a process with a
 // dialog script. Everything goes at the end.
@@ -50,6 +50,9 @@ class LauncherHome : public qv::testing::TempWorkstation {
 
   // Test libraries in C:\QV\PRG under these names (QVMAN01, QVMANAS, ...).
   void InstallRecorders(const std::vector<std::string>& names) const;
+  // The real set-up library with its screen definition, unpacker and logo,
+  // in the place of the test library that passes every workstation.
+  void InstallSetupLibrary() const;
   // The test program in the place of C:\QV\PRG\QVMAP00.EXE.
   void InstallLauncher() const;
 
