@@ -1,11 +1,11 @@
 #include "platform/forms/definition_parser.h"
 
 #include <charconv>
-#include <fstream>
+#include <cerrno>
 #include <set>
-#include <sstream>
 
 #include "platform/forms/line_tokens.h"
+#include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 
 namespace qv::forms {
@@ -533,19 +533,19 @@ LoadResult LoadDefinition(std::string_view name, std::shared_ptr<const Definitio
                    kDefinitionExtension) != 0) {
     host += kDefinitionExtension;
   }
-  std::ifstream in(host, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (const int err = qv::sys::ReadHostFile(host, &text)) {
+    // A file that opens and then cannot be read (a folder) is unreadable;
+    // one that does not open is missing.
+    if (err == EISDIR || err == EIO) {
+      *why = "cannot read screen definition " + host;
+      return LoadResult::kUnreadable;
+    }
     *why = "no screen definition " + host;
     return LoadResult::kMissing;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    *why = "cannot read screen definition " + host;
-    return LoadResult::kUnreadable;
-  }
   auto def = std::make_shared<Definition>();
-  if (!ParseDefinition(text.str(), host, def.get(), why)) return LoadResult::kUnreadable;
+  if (!ParseDefinition(text, host, def.get(), why)) return LoadResult::kUnreadable;
   *out = std::move(def);
   return LoadResult::kOk;
 }

@@ -1,13 +1,10 @@
 #include "platform/sys/paths.h"
 
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/sys/env.h"
 #include "platform/sys/fields.h"
 #include "platform/sys/text.h"
 
@@ -28,28 +25,20 @@ PathState& State() {
   return state;
 }
 
-// A setting that is set but empty counts as unset, so that an exported blank
-// variable never maps a drive onto the host's root.
-const char* Setting(const std::string& name) {
-  const char* v = std::getenv(name.c_str());
-  return (v != nullptr && *v != '\0') ? v : nullptr;
-}
-
 std::string Home() {
   PathState& s = State();
   std::lock_guard<std::mutex> lock(s.mu);
   if (!s.home_known) {
-    char buf[PATH_MAX];
-    const std::string start = getcwd(buf, sizeof buf) != nullptr ? buf : ".";
+    const std::string start = CurrentEnv().CurrentFolder();
     // A relative root is taken from the start folder once, so that a later
     // ChangeFolder does not move the whole workstation with it.
-    const char* v = Setting("QV_HOME");
-    if (v == nullptr) {
+    const std::optional<std::string> v = Setting("QV_HOME");
+    if (!v.has_value()) {
       s.home = start;
-    } else if (v[0] == '/') {
-      s.home = v;
+    } else if ((*v)[0] == '/') {
+      s.home = *v;
     } else {
-      s.home = start + "/" + v;
+      s.home = start + "/" + *v;
     }
     while (s.home.size() > 1 && s.home.back() == '/') s.home.pop_back();
     s.home_known = true;
@@ -113,8 +102,8 @@ std::string BelowRoot(std::string_view rest) {
 // folder and the setting of the upper-case letter.
 std::string DriveFolder(char drive) {
   const char d = UpperAscii(drive);
-  if (const char* v = Setting(std::string("QV_DRIVE_") + d)) {
-    std::string folder = v;
+  if (const auto v = Setting(std::string("QV_DRIVE_") + d)) {
+    std::string folder = *v;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;
   }
@@ -152,8 +141,8 @@ std::string MapServerPath(std::string_view p) {
   const std::string_view rest =
       share_end == std::string_view::npos ? std::string_view() : after_host.substr(share_end);
   if (IsDotStep(share)) return Home() + "/UNC" + BelowRoot("/" + std::string(p));
-  if (const char* v = Setting(UncSettingName(host, share))) {
-    std::string folder = v;
+  if (const auto v = Setting(UncSettingName(host, share))) {
+    std::string folder = *v;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder + BelowRoot(rest);
   }
@@ -210,10 +199,10 @@ char CurrentDrive() {
     std::lock_guard<std::mutex> lock(s.mu);
     if (s.changed_drive != 0) return s.changed_drive;
   }
-  const char* v = Setting("QV_CURRENT_DRIVE");
+  const std::optional<std::string> v = Setting("QV_CURRENT_DRIVE");
   // "D", "d", "D:" are all drive D; anything else is not a drive and is ignored.
-  if (v != nullptr && IsLetter(v[0]) && (v[1] == '\0' || (v[1] == ':' && v[2] == '\0'))) {
-    return UpperAscii(v[0]);
+  if (v.has_value() && IsLetter((*v)[0]) && (v->size() == 1 || (v->size() == 2 && (*v)[1] == ':'))) {
+    return UpperAscii((*v)[0]);
   }
   return 'C';
 }

@@ -1,0 +1,47 @@
+#include "platform/sys/processes.h"
+
+#include "platform/sys/env.h"
+
+namespace qv::sys {
+namespace {
+
+// The last part of a program's path. The kernel shows a program file
+// replaced while it runs as "<path> (deleted)".
+std::string FileNameOf(std::string path) {
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (path.size() > kDeleted.size() &&
+      path.compare(path.size() - kDeleted.size(), kDeleted.size(), kDeleted) == 0) {
+    path.resize(path.size() - kDeleted.size());
+  }
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+pid_t ParentOf(pid_t pid) {
+  ProcessStatus status;
+  return CurrentEnv().ReadProcessStatus(pid, &status) == 0 ? status.parent : -1;
+}
+
+bool ChildRunning(std::string_view program) {
+  Env& env = CurrentEnv();
+  const pid_t self = env.ProcessId();
+  for (const pid_t pid : env.ListProcesses()) {
+    ProcessStatus status;
+    if (env.ReadProcessStatus(pid, &status) != 0 || status.parent != self ||
+        status.state == 'Z') {
+      continue;
+    }
+    std::string path;
+    if (env.ProcessProgram(pid, &path) == 0 && FileNameOf(path) == program) return true;
+  }
+  return false;
+}
+
+std::string OwnProgramName() {
+  std::string path;
+  return CurrentEnv().ProcessProgram(0, &path) == 0 ? FileNameOf(path) : std::string();
+}
+
+}  // namespace qv::sys
