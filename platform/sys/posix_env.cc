@@ -23,6 +23,7 @@
 #include <ctime>
 
 #include "platform/sys/env.h"
+#include "platform/sys/processes.h"
 
 extern char** environ;
 
@@ -267,22 +268,13 @@ class PosixEnv : public Env {
   pid_t ParentProcessId() override { return ::getppid(); }
   unsigned EffectiveUser() override { return ::geteuid(); }
 
-  // The command name in the stat line may hold blanks and parentheses, so
-  // the fields are read after its last ")".
   int ReadProcessStatus(pid_t pid, ProcessStatus* out) override {
     std::string line;
     if (const int err = ReadFile("/proc/" + std::to_string(static_cast<long>(pid)) + "/stat",
                                  &line)) {
       return err;
     }
-    const std::size_t close = line.rfind(')');
-    if (close == std::string::npos) return EINVAL;
-    char state = 0;
-    long parent = -1;
-    if (std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &parent) != 2) return EINVAL;
-    out->state = state;
-    out->parent = static_cast<pid_t>(parent);
-    return 0;
+    return ParseProcessStatusLine(line, out) ? 0 : EINVAL;
   }
 
   int ProcessProgram(pid_t pid, std::string* path) override {

@@ -1,6 +1,7 @@
 #include "platform/sys/processes.h"
 
-#include "platform/sys/env.h"
+#include <cstdio>
+#include <string>
 
 namespace qv::sys {
 namespace {
@@ -18,6 +19,18 @@ std::string FileNameOf(std::string path) {
 }
 
 }  // namespace
+
+bool ParseProcessStatusLine(std::string_view line, ProcessStatus* out) {
+  const std::size_t close = line.rfind(')');
+  if (close == std::string_view::npos) return false;
+  const std::string rest(line.substr(close + 1));
+  char state = 0;
+  long parent = -1;
+  if (std::sscanf(rest.c_str(), " %c %ld", &state, &parent) != 2) return false;
+  out->state = state;
+  out->parent = static_cast<pid_t>(parent);
+  return true;
+}
 
 pid_t ParentOf(pid_t pid) {
   ProcessStatus status;

@@ -8,7 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sys/env.h"
+
 namespace qv::sys {
+
+// Reads a process's status line ("<pid> (<command>) <state> <parent> ...").
+// The command may hold blanks and parentheses, so the fields are taken after
+// its last ")". False when the line does not have that shape.
+bool ParseProcessStatusLine(std::string_view line, ProcessStatus* out);
 
 // The parent process id of `pid`; -1 when the process is gone or cannot be
 // told.
