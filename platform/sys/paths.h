@@ -29,7 +29,7 @@
 // stands for the share; the rest of the path goes below it. Without the
 // setting the share is $QV_HOME/UNC/host/share, host and share as written.
 //
-// A setting that is set but empty counts as unset. $QV_HOME (the workstation
+// Settings are read through Setting (env.h). $QV_HOME (the workstation
 // root) is read at the first call: when it is not set it is the process's
 // current folder then, and a relative value is taken from that folder. The
 // drive and share settings name absolute host folders. Paths are kept as
