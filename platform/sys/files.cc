@@ -1,8 +1,9 @@
 #include "platform/sys/files.h"
 
-#include <cerrno>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <memory>
 #include <string>
 
 #include "platform/sys/env.h"
