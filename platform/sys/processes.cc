@@ -52,9 +52,4 @@ bool ChildRunning(std::string_view program) {
   return false;
 }
 
-std::string OwnProgramName() {
-  std::string path;
-  return CurrentEnv().ProcessProgram(0, &path) == 0 ? FileNameOf(path) : std::string();
-}
-
 }  // namespace qv::sys

@@ -26,7 +26,4 @@ pid_t ParentOf(pid_t pid);
 // a program file replaced while it runs still counts).
 bool ChildRunning(std::string_view program);
 
-// The file name of the program this process runs, "" when it cannot be told.
-std::string OwnProgramName();
-
 }  // namespace qv::sys

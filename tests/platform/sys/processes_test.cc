@@ -41,7 +41,9 @@ TEST(SysProcesses, StatusLinesAreReadAfterTheCommandsLastParenthesis) {
 
 TEST(SysProcesses, TheHostAnswersForThisProcess) {
   EXPECT_EQ(ParentOf(::getpid()), ::getppid());
-  EXPECT_EQ(OwnProgramName(), "sys_test");
+  std::string program;
+  ASSERT_EQ(CurrentEnv().ProcessProgram(0, &program), 0);
+  EXPECT_EQ(program.substr(program.rfind('/') + 1), "sys_test");
 }
 
 // A made-up process table: this process is 100.
