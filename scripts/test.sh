@@ -8,6 +8,16 @@ build=${QV_BUILD_DIR:-$here/build}
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" --timeout 300 -LE pg
 
+# --- Sanitizers ----------------------------------------------------------------
+# The platform, forms and record-file suites once more, built in a second
+# folder with AddressSanitizer and UndefinedBehaviorSanitizer (QV_SANITIZE):
+# any finding ends the test that met it. Only those suites and what they load
+# are built there.
+asan=${QV_ASAN_BUILD_DIR:-$here/build-asan}
+cmake -S "$here" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE=ON >/dev/null
+cmake --build "$asan" -j "$(nproc)" --target sys_test recfile_test loader_test forms_test
+(cd "$asan" && ctest --output-on-failure -j "$(nproc)" --timeout 300 -LE pg)
+
 # --- Server backend ----------------------------------------------------------
 # The record-file suite once more on a throw-away PostgreSQL server of its own
 # (scripts/pg-test-server.sh: a temporary cluster on a Unix socket), as the

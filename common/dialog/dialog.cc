@@ -19,13 +19,17 @@ struct TextSpan {
   int length;
 };
 constexpr TextSpan kTextFields[] = {
-    {20, 64}, {90, 6}, {cb::kControlValueAt, 1}, {cb::kProcedureAt, cb::kProcedureLength},
-    {134, 8}, {cb::kDefinitionAt, cb::kDefinitionLength}};
+    {cb::kReservedTextAt, cb::kReservedTextLength},
+    {cb::kTextBeforeControlValueAt, cb::kTextBeforeControlValueLength},
+    {cb::kControlValueAt, 1},
+    {cb::kProcedureAt, cb::kProcedureLength},
+    {cb::kTextBeforeDefinitionAt, cb::kTextBeforeDefinitionLength},
+    {cb::kDefinitionAt, cb::kDefinitionLength}};
 
 }  // namespace
 
-Dialog::Dialog(DialogSpec spec, char* data, int data_length)
-    : spec_(std::move(spec)), data_(data), data_length_(data_length) {}
+Dialog::Dialog(DialogSetup setup, char* data, int data_length)
+    : setup_(std::move(setup)), data_(data), data_length_(data_length) {}
 
 void Dialog::ClearControlBlock() {
   control_.fill('\0');
@@ -40,10 +44,10 @@ bool Dialog::StartDialog(const std::function<void(char* data)>& init) {
     std::memset(data_, ' ', data_length_);
   }
   char* c = control_.data();
-  cb::PutBinary(c, cb::kDataVersionAt, 4, spec_.data_version);
-  cb::PutBinary(c, cb::kControlVersionAt, 1, cb::kControlBlockVersion);
-  c[cb::kControlValueAt] = spec_.first_control;
-  qv::sys::PutBytes(c, cb::kDefinitionAt, cb::kDefinitionLength, spec_.definition);
+  cb::PutBinary(c, cb::kDataVersionAt, cb::kDataVersionLength, setup_.data_version);
+  cb::PutBinary(c, cb::kControlVersionAt, cb::kControlVersionLength, cb::kControlBlockVersion);
+  c[cb::kControlValueAt] = setup_.first_control;
+  qv::sys::PutBytes(c, cb::kDefinitionAt, cb::kDefinitionLength, setup_.definition);
   return_code_ = cb::FormsRun(c, data_, data_length_);
   const int error = error_code();
   if (error != 0) {
@@ -62,7 +66,7 @@ int Dialog::AfterLaterCall(int rc) {
   const int error = error_code();
   if (error != 0) {
     WriteErrorLine(error);
-    set_action(spec_.leave_code);
+    set_action(setup_.leave_code);
   }
   return return_code_;
 }
@@ -78,24 +82,24 @@ int Dialog::CallDialog(std::string_view procedure) {
 }
 
 void Dialog::PutMessage(std::string_view utf8) {
-  if (spec_.message_offset == kNoMessageField) return;
-  qv::sys::PutText(data_ + spec_.message_offset, spec_.message_width, utf8);
+  if (setup_.message_offset == kNoMessageField) return;
+  qv::sys::PutText(data_ + setup_.message_offset, setup_.message_width, utf8);
 }
 
 int Dialog::ShowMessage(std::string_view utf8) {
   SetProcedure("MENSAGEM");
-  if (spec_.message_offset != kNoMessageField) {
+  if (setup_.message_offset != kNoMessageField) {
     PutMessage(utf8);
     return CallDialog();
   }
-  std::string text(spec_.message_width, ' ');
+  std::string text(setup_.message_width, ' ');
   qv::sys::PutText(text.data(), text.size(), utf8);
   control_[cb::kControlValueAt] = 'C';
   return AfterLaterCall(cb::FormsMessage(control_.data(), text.data(), static_cast<int>(text.size())));
 }
 
 int Dialog::error_code() const {
-  return static_cast<int>(cb::GetBinary(control_.data(), cb::kErrorCodeAt, 2));
+  return static_cast<int>(cb::GetBinary(control_.data(), cb::kErrorCodeAt, cb::kErrorCodeLength));
 }
 
 void WriteErrorLine(int code) {

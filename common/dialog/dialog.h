@@ -21,11 +21,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/forms/control_block.h"
+
 namespace qv::dialog {
 
 inline constexpr int kNoMessageField = -1;
 
-struct DialogSpec {
+// How one program calls its screens.
+struct DialogSetup {
   std::string definition;         // "C:\QV\PRG\QVMAN01"
   std::uint32_t data_version = 0;
   char first_control = 'S';
@@ -38,7 +41,7 @@ struct DialogSpec {
 class Dialog {
  public:
   // `data` is the program's data block; the Dialog keeps the control block.
-  Dialog(DialogSpec spec, char* data, int data_length);
+  Dialog(DialogSetup setup, char* data, int data_length);
 
   // StartDialog. Clears the control block and sets the data block to its
   // starting values (`init`; all blanks when none), copies in the versions,
@@ -65,13 +68,13 @@ class Dialog {
   // instead, with the same failure handling.
   int ShowMessage(std::string_view utf8);
 
-  char action() const { return data_[spec_.action_offset]; }
-  void set_action(char code) { data_[spec_.action_offset] = code; }
-  bool leaving() const { return action() == spec_.leave_code; }
+  char action() const { return data_[setup_.action_offset]; }
+  void set_action(char code) { data_[setup_.action_offset] = code; }
+  bool leaving() const { return action() == setup_.leave_code; }
 
   int error_code() const;       // of the last call
   int return_code() const { return return_code_; }
-  const DialogSpec& spec() const { return spec_; }
+  const DialogSetup& setup() const { return setup_; }
   char* control() { return control_.data(); }
   const char* control() const { return control_.data(); }
   char* data() { return data_; }
@@ -81,10 +84,10 @@ class Dialog {
   void ClearControlBlock();
   int AfterLaterCall(int rc);
 
-  DialogSpec spec_;
+  DialogSetup setup_;
   char* data_;
   int data_length_;
-  std::array<char, 400> control_{};
+  std::array<char, qv::forms::kControlBlockLength> control_{};
   int return_code_ = 0;
 };
 

@@ -1,57 +1,48 @@
 #include "common/signon_channel/channel_folder.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
+#include "platform/sys/env.h"
+
 namespace qv::signon {
-namespace {
-
-std::string Setting(const char* name) {
-  const char* v = std::getenv(name);
-  return (v != nullptr && *v != '\0') ? std::string(v) : std::string();
-}
-
-}  // namespace
 
 std::string ChannelFolder() {
-  std::string folder = Setting("QV_SIGNON_DIR");
-  if (!folder.empty()) return folder;
-  folder = Setting("XDG_RUNTIME_DIR");
-  if (!folder.empty()) return folder + "/qv-signon";
-  return "/tmp/qv-signon-" + std::to_string(static_cast<unsigned long>(::geteuid()));
+  if (auto folder = sys::Setting("QV_SIGNON_DIR")) return *folder;
+  if (auto runtime = sys::Setting("XDG_RUNTIME_DIR")) return *runtime + "/qv-signon";
+  return "/tmp/qv-signon-" + std::to_string(static_cast<unsigned long>(sys::CurrentEnv().EffectiveUser()));
 }
 
 bool CheckChannelFolder(const std::string& folder, bool create, std::string* why) {
-  struct stat st {};
-  if (::lstat(folder.c_str(), &st) != 0) {
-    if (errno != ENOENT || !create) {
-      *why = folder + ": " + std::strerror(errno);
+  sys::Env& env = sys::CurrentEnv();
+  sys::FileInfo st = env.Stat(folder, /*follow_links=*/false);
+  if (!st.exists) {
+    if (!create) {
+      *why = folder + ": " + std::strerror(ENOENT);
       return false;
     }
     // Made with no rights for others from the start: a folder that is
     // widened later fails the test below.
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-      *why = folder + ": cannot create (" + std::strerror(errno) + ")";
+    const int err = env.MakeFolder(folder, 0700);
+    if (err != 0 && err != EEXIST) {
+      *why = folder + ": cannot create (" + std::strerror(err) + ")";
       return false;
     }
-    if (::lstat(folder.c_str(), &st) != 0) {
-      *why = folder + ": " + std::strerror(errno);
+    st = env.Stat(folder, /*follow_links=*/false);
+    if (!st.exists) {
+      *why = folder + ": " + std::strerror(ENOENT);
       return false;
     }
   }
-  if (!S_ISDIR(st.st_mode)) {
+  if (!st.is_folder) {
     *why = folder + ": not a folder";
     return false;
   }
-  if (st.st_uid != ::geteuid()) {
+  if (st.owner != env.EffectiveUser()) {
     *why = folder + ": owned by another user";
     return false;
   }
-  if ((st.st_mode & 077) != 0) {
+  if ((st.mode & 077) != 0) {
     *why = folder + ": open to other users";
     return false;
   }

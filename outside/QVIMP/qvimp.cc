@@ -11,17 +11,15 @@
 //
 // Return code: 0; 1 when the spool cannot be read; 2 when the copy cannot be
 // kept. Each failure writes one line on the standard output.
-#include <dlfcn.h>
-
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "common/frame.h"
 #include "outside/QVIMP/spool_copy.h"
 #include "platform/forms/front_end_registry.h"
+#include "platform/loader/loader.h"
 #include "platform/sys/fields.h"
+#include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 
 namespace {
@@ -31,39 +29,19 @@ struct PrintState : qv::frame::ProgramState {};
 constexpr qv::frame::ItemDecl kItems[] = {{22}};
 
 bool ReadSpool(const std::string& host, std::string* bytes) {
-  std::ifstream in(host, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  if (in.bad()) return false;
-  *bytes = all.str();
-  return true;
+  return qv::sys::ReadHostFile(host, bytes) == 0;
 }
 
-// The folder of this library: its Qt part lies beside it.
-std::string OwnFolder() {
-  Dl_info info{};
-  if (::dladdr(reinterpret_cast<void*>(&OwnFolder), &info) == 0 || info.dli_fname == nullptr) {
-    return ".";
-  }
-  const std::string path = info.dli_fname;
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-// Opens the preview through the Qt part, loaded only now: an unattended run
-// never loads Qt. The Qt part stays loaded, since its window outlives this
-// call and Qt cannot be unloaded.
+// Opens the preview through the Qt part, which lies beside this library and
+// is loaded only now: an unattended run never loads Qt. The Qt part stays
+// loaded, since its window outlives this call and Qt cannot be unloaded.
 bool Preview(const std::string& bytes, const std::string& title, std::string* why) {
-  const std::string path = OwnFolder() + "/QVIMPQT.so";
-  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NODELETE);
-  if (handle == nullptr) {
-    const char* err = ::dlerror();
-    *why = err != nullptr ? err : "cannot load " + path;
-    return false;
-  }
+  static qv::loader::Library* const qt = new qv::loader::Library;
+  const std::string path =
+      qv::loader::FolderOfCode(reinterpret_cast<const void*>(&Preview)) + "/QVIMPQT.so";
+  if (!qt->loaded() && qt->LoadHost(path, /*keep_loaded=*/true, why) != 0) return false;
   using Show = int (*)(const char*, int, const char*, char*, int);
-  auto show = reinterpret_cast<Show>(::dlsym(handle, "qvimp_show"));
+  auto show = reinterpret_cast<Show>(qt->Symbol("qvimp_show"));
   if (show == nullptr) {
     *why = path + " has no qvimp_show";
     return false;

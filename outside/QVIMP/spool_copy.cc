@@ -1,15 +1,15 @@
 #include "outside/QVIMP/spool_copy.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/sys/env.h"
 #include "platform/sys/paths.h"
 
 namespace qvimp {
@@ -36,64 +36,66 @@ std::string NameOf(long long n) {
   return std::string(kPrefix) + digits + std::string(kSuffix);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+}  // namespace
+
+std::string PrintFolder() {
+  return qv::sys::MapPath(qv::sys::Setting("QV_PRINT_DIR").value_or(std::string(kDefaultPrintFolder)));
+}
+
+namespace {
+
+// The folder and the folders above it, as a tree of folders is made.
+void MakeFolders(qv::sys::Env& env, const std::string& folder) {
+  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    env.MakeFolder(folder.substr(0, slash), 0777);
+    if (slash == std::string::npos) break;
   }
-  return true;
 }
 
 }  // namespace
 
-std::string PrintFolder() {
-  const char* setting = std::getenv("QV_PRINT_DIR");
-  return qv::sys::MapPath(setting != nullptr && *setting != '\0' ? std::string_view(setting)
-                                                                  : kDefaultPrintFolder);
-}
-
 bool KeepCopy(std::string_view bytes, std::string* kept, std::string* why) {
-  namespace fs = std::filesystem;
-  const fs::path folder = PrintFolder();
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  long long highest = 0;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    highest = std::max(highest, NumberOf(entry.path().filename().string()));
-  }
-  if (ec) {
-    *why = "cannot use the folder " + folder.string() + ": " + ec.message();
+  qv::sys::Env& env = qv::sys::CurrentEnv();
+  std::string folder = PrintFolder();
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  MakeFolders(env, folder);
+  std::vector<std::string> names;
+  if (const int err = env.ListFolder(folder, &names)) {
+    *why = "cannot use the folder " + folder + ": " + std::strerror(err);
     return false;
   }
+  long long highest = 0;
+  for (const std::string& name : names) highest = std::max(highest, NumberOf(name));
   // Written whole under a name of its own first, then linked to its number:
   // link never replaces a name, so a number another program took in the
   // meantime sends this copy on to the next one.
-  const fs::path temp = folder / (".QVIMP-" + std::to_string(::getpid()) + ".tmp");
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    *why = "cannot write " + temp.string() + ": " + std::strerror(errno);
+  const std::string temp = folder + "/.QVIMP-" + std::to_string(env.ProcessId()) + ".tmp";
+  std::unique_ptr<qv::sys::WritableFile> out;
+  int err = env.NewWritableFile(temp, qv::sys::WriteMode::kTruncate, 0644, &out);
+  if (err != 0) {
+    *why = "cannot write " + temp + ": " + std::strerror(err);
     return false;
   }
-  const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  const int saved = errno;
-  ::close(fd);
-  if (!written) {
-    ::unlink(temp.c_str());
-    *why = "cannot write " + temp.string() + ": " + std::strerror(saved);
+  err = out->Append(bytes);
+  if (err == 0) err = out->Sync();
+  const int closed = out->Close();
+  if (err == 0) err = closed;
+  if (err != 0) {
+    env.RemoveFile(temp);
+    *why = "cannot write " + temp + ": " + std::strerror(err);
     return false;
   }
   for (long long n = highest + 1;; ++n) {
-    const fs::path target = folder / NameOf(n);
-    if (::link(temp.c_str(), target.c_str()) == 0) {
-      ::unlink(temp.c_str());
-      *kept = target.string();
+    const std::string target = folder + "/" + NameOf(n);
+    err = env.LinkFile(temp, target);
+    if (err == 0) {
+      env.RemoveFile(temp);
+      *kept = target;
       return true;
     }
-    if (errno != EEXIST) {
-      *why = "cannot keep " + target.string() + ": " + std::strerror(errno);
-      ::unlink(temp.c_str());
+    if (err != EEXIST) {
+      *why = "cannot keep " + target + ": " + std::strerror(err);
+      env.RemoveFile(temp);
       return false;
     }
   }

@@ -7,9 +7,6 @@
 //
 // Several workstations append to one log: each line goes to the file in one
 // write to a descriptor opened for appending, so lines never interleave.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <string>
 
 #include "common/data_paths.h"
@@ -47,12 +44,7 @@ std::string BuildLine(const char* user, const char* text) {
 }
 
 int AppendLine(const std::string& host_path, const std::string& line) {
-  const int fd = ::open(host_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return 1;
-  const ssize_t n = ::write(fd, line.data(), line.size());
-  const int synced = ::fdatasync(fd);
-  ::close(fd);
-  return (n == static_cast<ssize_t>(line.size()) && synced == 0) ? 0 : 1;
+  return qv::sys::AppendHostFile(host_path, line, /*sync=*/true) == 0 ? 0 : 1;
 }
 
 void Run(AuditState& s, qv::frame::Params& p) {

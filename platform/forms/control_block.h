@@ -14,14 +14,28 @@ namespace qv::forms {
 
 inline constexpr int kControlBlockLength = 400;
 
-inline constexpr int kDataVersionAt = 0;      // 4 bytes
-inline constexpr int kControlVersionAt = 4;   // 1 byte
-inline constexpr int kErrorCodeAt = 6;        // 2 bytes
-inline constexpr int kSessionAt = 8;          // 4 bytes, the run-time's own
+// Binary fields.
+inline constexpr int kDataVersionAt = 0;
+inline constexpr int kDataVersionLength = 4;
+inline constexpr int kControlVersionAt = 4;
+inline constexpr int kControlVersionLength = 1;
+inline constexpr int kErrorCodeAt = 6;
+inline constexpr int kErrorCodeLength = 2;
+inline constexpr int kSessionAt = 8;          // the run-time's own
+inline constexpr int kSessionLength = 4;
+
+// Character fields. The three reserved ones carry nothing either side reads;
+// programs blank them with the rest before the first call.
+inline constexpr int kReservedTextAt = 20;
+inline constexpr int kReservedTextLength = 64;
+inline constexpr int kTextBeforeControlValueAt = 90;
+inline constexpr int kTextBeforeControlValueLength = 6;
 inline constexpr int kControlValueAt = 96;    // "N", "S" or "C"
-inline constexpr int kProcedureAt = 100;      // 32 characters
+inline constexpr int kProcedureAt = 100;
 inline constexpr int kProcedureLength = 32;
-inline constexpr int kDefinitionAt = 144;     // 256 characters
+inline constexpr int kTextBeforeDefinitionAt = 134;
+inline constexpr int kTextBeforeDefinitionLength = 8;
+inline constexpr int kDefinitionAt = 144;
 inline constexpr int kDefinitionLength = 256;
 
 inline constexpr std::uint8_t kControlBlockVersion = 2;

@@ -25,41 +25,65 @@ bool Procedure::OffersAny() const {
   return false;
 }
 
+namespace {
+
+template <typename T>
+const T* Find(const std::vector<T>& list, const NameIndex& index, std::string_view name) {
+  const auto it = index.find(name);
+  return it == index.end() ? nullptr : &list[it->second];
+}
+
+template <typename T>
+bool Add(std::vector<T>* list, NameIndex* index, T item) {
+  if (!index->emplace(item.name, static_cast<int>(list->size())).second) return false;
+  list->push_back(std::move(item));
+  return true;
+}
+
+}  // namespace
+
+const FieldDecl* Layout::FindField(std::string_view name) const {
+  return Find(fields, field_index, name);
+}
+
+bool Layout::AddField(FieldDecl field, bool holds_password) {
+  const bool password = field.password || holds_password;
+  if (!Add(&fields, &field_index, std::move(field))) return false;
+  has_password = has_password || password;
+  return true;
+}
+
 const Procedure* Definition::FindProcedure(std::string_view name) const {
-  for (const Procedure& p : procedures) {
-    if (p.name == name) return &p;
-  }
-  return nullptr;
+  return Find(procedures, procedure_index, name);
 }
 
 const FieldDecl* Definition::FindField(std::string_view name) const {
-  for (const FieldDecl& f : fields) {
-    if (f.name == name) return &f;
-  }
-  return nullptr;
+  return Find(fields, field_index, name);
 }
 
 const TableDecl* Definition::FindTable(std::string_view name) const {
-  for (const TableDecl& t : tables) {
-    if (t.name == name) return &t;
-  }
-  return nullptr;
+  return Find(tables, table_index, name);
 }
 
 const Layout* Definition::FindLayout(std::string_view name) const {
-  for (const Layout& l : layouts) {
-    if (l.name == name) return &l;
-  }
-  return nullptr;
+  return Find(layouts, layout_index, name);
 }
 
+bool Definition::AddField(FieldDecl field) { return Add(&fields, &field_index, std::move(field)); }
+
+bool Definition::AddTable(TableDecl table) { return Add(&tables, &table_index, std::move(table)); }
+
+bool Definition::AddLayout(Layout layout) { return Add(&layouts, &layout_index, std::move(layout)); }
+
+bool Definition::AddProcedure(Procedure procedure) {
+  return Add(&procedures, &procedure_index, std::move(procedure));
+}
+
+// Kept as each field is added, so that resolving a path into a large record
+// does not walk the record again.
 bool LayoutHasPassword(const Definition& def, int layout) {
   if (layout < 0 || layout >= static_cast<int>(def.layouts.size())) return false;
-  for (const FieldDecl& f : def.layouts[layout].fields) {
-    if (f.password) return true;
-    if (f.kind == FieldKind::kRecord && LayoutHasPassword(def, f.layout)) return true;
-  }
-  return false;
+  return def.layouts[layout].has_password;
 }
 
 namespace {
@@ -182,10 +206,7 @@ bool ResolveField(const Definition& def, std::string_view path, FieldRef* out, s
       *why = "only a table takes a row number (\"" + std::string(seg.name) + "\")";
       return false;
     }
-    const FieldDecl* found = nullptr;
-    for (const FieldDecl& f : def.layouts[layout].fields) {
-      if (f.name == seg.name) found = &f;
-    }
+    const FieldDecl* found = def.layouts[layout].FindField(seg.name);
     if (found == nullptr) {
       *why = "no field " + std::string(seg.name) + " in layout " + def.layouts[layout].name;
       return false;

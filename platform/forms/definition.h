@@ -7,9 +7,17 @@
 // Offsets of top-level fields, records and tables count from the start of the
 // data block; those of a layout's fields from the start of the layout. Field
 // names are unique within their scope (the data block, or one layout).
+//
+// Every name is found through an ordered index, so that a definition of any
+// size loads and resolves in time that grows with its size, not its square
+// (bench/definition_bench.cc loads one of 100,000 fields). The lists are in
+// declaration order for the front ends to walk; declarations go in through the
+// Add routines, which keep the indexes with them.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,10 +48,20 @@ struct FieldDecl {
   int line = 0;              // where it was declared
 };
 
+// Position of each name in its list.
+using NameIndex = std::map<std::string, int, std::less<>>;
+
 struct Layout {
   std::string name;
   int length = 0;
   std::vector<FieldDecl> fields;
+  bool has_password = false;  // a password field at any depth
+  NameIndex field_index;
+
+  const FieldDecl* FindField(std::string_view name) const;
+  // Adds a field unless its name is taken (false then). `holds_password`
+  // says whether a record field's layout holds a password.
+  bool AddField(FieldDecl field, bool holds_password = false);
 };
 
 struct TableDecl {
@@ -118,11 +136,20 @@ struct Definition {
   std::vector<TableDecl> tables;
   std::vector<Procedure> procedures;
   std::string source;         // the file it was read from
+  NameIndex field_index, table_index, layout_index, procedure_index;
 
   const Procedure* FindProcedure(std::string_view name) const;
   const FieldDecl* FindField(std::string_view name) const;
   const TableDecl* FindTable(std::string_view name) const;
   const Layout* FindLayout(std::string_view name) const;
+
+  // Each adds a declaration unless its name is taken in its list (false
+  // then, and nothing is added). Top-level fields and tables share one
+  // scope: the parser checks both before it adds either.
+  bool AddField(FieldDecl field);
+  bool AddTable(TableDecl table);
+  bool AddLayout(Layout layout);
+  bool AddProcedure(Procedure procedure);
 };
 
 // A field named by a path, resolved to its place in the data block:

@@ -1,9 +1,9 @@
 #include "platform/forms/definition_check.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/forms/definition_parser.h"
+#include "platform/sys/env.h"
 
 namespace qv::forms {
 
@@ -60,10 +60,17 @@ std::vector<std::string> CheckDefinitionFile(const std::string& path, const Prog
 
 std::vector<std::string> InstalledDefinitions(const std::string& host_folder) {
   std::vector<std::string> out;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(host_folder, ec)) {
-    if (entry.is_regular_file(ec) && entry.path().extension() == kDefinitionExtension) {
-      out.push_back(entry.path().string());
+  qv::sys::Env& env = qv::sys::CurrentEnv();
+  std::vector<std::string> names;
+  env.ListFolder(host_folder, &names);
+  std::string folder = host_folder;
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  for (const std::string& name : names) {
+    const std::string path = folder + "/" + name;
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0 && name.substr(dot) == kDefinitionExtension &&
+        env.Stat(path, true).is_regular) {
+      out.push_back(path);
     }
   }
   std::sort(out.begin(), out.end());

@@ -1,11 +1,11 @@
 #include "platform/forms/definition_parser.h"
 
 #include <charconv>
-#include <fstream>
+#include <cerrno>
 #include <set>
-#include <sstream>
 
 #include "platform/forms/line_tokens.h"
+#include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 
 namespace qv::forms {
@@ -107,7 +107,7 @@ class Parser {
         return TopStatement(t);
       case Scope::kLayout:
         if (k == "field" || k == "record") {
-          return FieldStatement(t, &def_->layouts.back().fields, def_->layouts.back().length);
+          return FieldStatement(t, &def_->layouts.back(), def_->layouts.back().length);
         }
         return Fail("\"" + k + "\" is not allowed in a layout");
       case Scope::kProcedure:
@@ -165,15 +165,15 @@ class Parser {
         return Fail("expected the layout length as a number above 0");
       }
       layout.length = static_cast<int>(n);
-      if (def_->FindLayout(layout.name) != nullptr) return Fail("layout " + layout.name + " declared twice");
-      def_->layouts.push_back(std::move(layout));
+      const std::string name = layout.name;
+      if (!def_->AddLayout(std::move(layout))) return Fail("layout " + name + " declared twice");
       scope_ = Scope::kLayout;
       open_line_ = line_;
       return Exact(t, 3);
     }
     if (k == "field" || k == "record") {
       if (def_->size == 0) return Fail("\"size\" must come before the fields");
-      return FieldStatement(t, &def_->fields, def_->size);
+      return FieldStatement(t, nullptr, def_->size);
     }
     if (k == "table") return TableStatement(t);
     if (k == "procedure") {
@@ -181,8 +181,8 @@ class Parser {
       p.line = line_;
       if (!NameArg(t, 1, "a procedure name", true, &p.name)) return false;
       if (!TrailingLabel(t, 2, &p.title)) return false;
-      if (def_->FindProcedure(p.name) != nullptr) return Fail("procedure " + p.name + " declared twice");
-      def_->procedures.push_back(std::move(p));
+      const std::string name = p.name;
+      if (!def_->AddProcedure(std::move(p))) return Fail("procedure " + name + " declared twice");
       scope_ = Scope::kProcedure;
       open_line_ = line_;
       group_.clear();
@@ -197,14 +197,8 @@ class Parser {
     return true;
   }
 
-  static bool NameTaken(const std::vector<FieldDecl>& fields, const std::string& name) {
-    for (const FieldDecl& f : fields) {
-      if (f.name == name) return true;
-    }
-    return false;
-  }
-
-  bool FieldStatement(const std::vector<Token>& t, std::vector<FieldDecl>* scope, int limit) {
+  // A field of the layout `in`, or of the data block when `in` is null.
+  bool FieldStatement(const std::vector<Token>& t, Layout* in, int limit) {
     FieldDecl f;
     f.line = line_;
     long long n = 0;
@@ -271,11 +265,15 @@ class Parser {
       return Fail(f.name + " (offset " + std::to_string(f.offset) + ", length " +
                   std::to_string(f.length) + ") runs past the end (" + std::to_string(limit) + ")");
     }
-    if (NameTaken(*scope, f.name) || (scope == &def_->fields && def_->FindTable(f.name))) {
-      return Fail(f.name + " declared twice");
+    const std::string name = f.name;
+    bool added = false;
+    if (in != nullptr) {
+      const bool holds_password = f.kind == FieldKind::kRecord && LayoutHasPassword(*def_, f.layout);
+      added = in->AddField(std::move(f), holds_password);
+    } else {
+      added = def_->FindTable(name) == nullptr && def_->AddField(std::move(f));
     }
-    scope->push_back(std::move(f));
-    return true;
+    return added || Fail(name + " declared twice");
   }
 
   bool TableStatement(const std::vector<Token>& t) {
@@ -307,10 +305,10 @@ class Parser {
         def_->size) {
       return Fail("table " + tab.name + " runs past the end of the data block");
     }
-    if (def_->FindTable(tab.name) || def_->FindField(tab.name)) {
-      return Fail(tab.name + " declared twice");
+    const std::string name = tab.name;
+    if (def_->FindField(name) != nullptr || !def_->AddTable(std::move(tab))) {
+      return Fail(name + " declared twice");
     }
-    def_->tables.push_back(std::move(tab));
     return true;
   }
 
@@ -456,9 +454,7 @@ class Parser {
   }
 
   bool RowHasColumn(const TableDecl& tab, const std::string& column) {
-    for (const FieldDecl& f : def_->layouts[tab.layout].fields) {
-      if (f.name == column) return true;
-    }
+    if (def_->layouts[tab.layout].FindField(column) != nullptr) return true;
     return Fail("table " + tab.name + " has no column " + column);
   }
 
@@ -537,19 +533,19 @@ LoadResult LoadDefinition(std::string_view name, std::shared_ptr<const Definitio
                    kDefinitionExtension) != 0) {
     host += kDefinitionExtension;
   }
-  std::ifstream in(host, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (const int err = qv::sys::ReadHostFile(host, &text)) {
+    // A file that opens and then cannot be read (a folder) is unreadable;
+    // one that does not open is missing.
+    if (err == EISDIR || err == EIO) {
+      *why = "cannot read screen definition " + host;
+      return LoadResult::kUnreadable;
+    }
     *why = "no screen definition " + host;
     return LoadResult::kMissing;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    *why = "cannot read screen definition " + host;
-    return LoadResult::kUnreadable;
-  }
   auto def = std::make_shared<Definition>();
-  if (!ParseDefinition(text.str(), host, def.get(), why)) return LoadResult::kUnreadable;
+  if (!ParseDefinition(text, host, def.get(), why)) return LoadResult::kUnreadable;
   *out = std::move(def);
   return LoadResult::kOk;
 }

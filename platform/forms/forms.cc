@@ -11,7 +11,7 @@ namespace qv::forms {
 namespace {
 
 int Finish(char* control, int error) {
-  PutBinary(control, kErrorCodeAt, 2, static_cast<std::uint32_t>(error));
+  PutBinary(control, kErrorCodeAt, kErrorCodeLength, static_cast<std::uint32_t>(error));
   return error;
 }
 
@@ -28,7 +28,7 @@ std::string StemOf(const std::string& name) {
 // program that hands over another block would have its bytes read and written
 // at the wrong places.
 int CheckBlock(const char* control, const Definition& def, const char* data, int length) {
-  const std::uint32_t version = GetBinary(control, kDataVersionAt, 4);
+  const std::uint32_t version = GetBinary(control, kDataVersionAt, kDataVersionLength);
   if (version != def.version) {
     Say(def.source + " is version " + std::to_string(def.version) + ", the program's data block " +
         std::to_string(version));
@@ -63,7 +63,7 @@ int FirstCall(char* control, char* data, int length, bool replace) {
   };
   if (static_cast<unsigned char>(control[kControlVersionAt]) != kControlBlockVersion) {
     Say("control-block version " +
-        std::to_string(static_cast<unsigned char>(control[kControlVersionAt])) + ", expected 2");
+        std::to_string(static_cast<unsigned char>(control[kControlVersionAt])) + ", expected " + std::to_string(kControlBlockVersion));
     return fail(kBadControlBlock);
   }
   if (name.empty()) {
@@ -93,7 +93,7 @@ int FirstCall(char* control, char* data, int length, bool replace) {
   }
   EnsureUnloadHook();
   const Session session = PushSession(name, def, replace);
-  PutBinary(control, kSessionAt, 4, session.id);
+  PutBinary(control, kSessionAt, kSessionLength, session.id);
   const Procedure* start = def->start.empty() ? nullptr : def->FindProcedure(def->start);
   FormCall call(session, CallKind::kFirst, start, start != nullptr ? start->name : "", data, length,
                 "");
@@ -107,7 +107,7 @@ int FirstCall(char* control, char* data, int length, bool replace) {
 int ProcedureCall(char* control, char* data, int length) {
   Session session;
   const std::string name = ProcedureName(control);
-  if (!SelectSession(GetBinary(control, kSessionAt, 4), &session)) {
+  if (!SelectSession(GetBinary(control, kSessionAt, kSessionLength), &session)) {
     Say("no open session for procedure " + name);
     WriteFailureLine("", name, false, kNoSession);
     return Finish(control, kNoSession);
@@ -155,7 +155,7 @@ int FormsRun(char* control, char* data, int data_length) {
 int FormsMessage(char* control, const char* text, int length) {
   if (control == nullptr) return kBadControlBlock;
   Session session;
-  if (!SelectSession(GetBinary(control, kSessionAt, 4), &session)) {
+  if (!SelectSession(GetBinary(control, kSessionAt, kSessionLength), &session)) {
     Say("no open session for a message");
     WriteFailureLine("", "MENSAGEM", false, kNoSession);
     return Finish(control, kNoSession);
@@ -177,18 +177,6 @@ void ResetForms() {
   DropAllSessions();
   ResetFrontEnd();
   ResetTranscript();
-}
-
-int HandlerFrontEnd::Run(FormCall& call) {
-  calls_.push_back(call.procedure_name());
-  if (next_ >= handlers_.size()) return kScriptEnd;
-  return handlers_[next_++](call);
-}
-
-std::shared_ptr<HandlerFrontEnd> UseHandlers() {
-  auto fe = std::make_shared<HandlerFrontEnd>();
-  SetFrontEnd(fe);
-  return fe;
 }
 
 }  // namespace qv::forms

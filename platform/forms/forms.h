@@ -16,7 +16,6 @@
 // action code.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,30 +39,5 @@ int OpenSessions();
 // Drops every session, forgets the front end and the transcript: a test's
 // fresh start.
 void ResetForms();
-
-// The in-process front end of tests: each call is served by the next handler
-// given, in order; a call with none left fails with kScriptEnd. A handler
-// returns 0 or an error code, and names the fields it looked at for the
-// transcript (FormCall::Name).
-class HandlerFrontEnd : public FrontEnd {
- public:
-  using Handler = std::function<int(FormCall&)>;
-
-  void Add(Handler handler) { handlers_.push_back(std::move(handler)); }
-  int Run(FormCall& call) override;
-
-  // The procedure names of the calls served, and of the one that found no
-  // handler, in order.
-  const std::vector<std::string>& calls() const { return calls_; }
-  std::size_t pending() const { return handlers_.size() - next_; }
-
- private:
-  std::vector<Handler> handlers_;
-  std::size_t next_ = 0;
-  std::vector<std::string> calls_;
-};
-
-// Installs a fresh HandlerFrontEnd as the process's front end and returns it.
-std::shared_ptr<HandlerFrontEnd> UseHandlers();
 
 }  // namespace qv::forms

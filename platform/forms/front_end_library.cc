@@ -1,9 +1,8 @@
 #include "platform/forms/front_end_library.h"
 
-#include <dlfcn.h>
-
-#include <cstdlib>
 #include <string>
+
+#include "platform/sys/env.h"
 
 namespace qv::forms {
 namespace {
@@ -16,21 +15,11 @@ bool SafeName(std::string_view name) {
   return true;
 }
 
-bool Set(const char* name) {
-  const char* v = std::getenv(name);
-  return v != nullptr && *v != '\0';
-}
+bool Set(const char* name) { return qv::sys::Setting(name).has_value(); }
 
 // The folder of the library this code is linked into (the platform library).
 std::string OwnFolder() {
-  Dl_info info{};
-  if (::dladdr(reinterpret_cast<void*>(&FrontEndLibraryPath), &info) == 0 ||
-      info.dli_fname == nullptr) {
-    return ".";
-  }
-  std::string path = info.dli_fname;
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+  return qv::sys::CurrentEnv().FolderOfCode(reinterpret_cast<const void*>(&FrontEndLibraryPath));
 }
 
 }  // namespace
@@ -47,15 +36,15 @@ bool LoadFrontEndLibrary(std::string_view name, std::string* why) {
     return false;
   }
   const std::string path = FrontEndLibraryPath(name);
-  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NODELETE);
+  qv::sys::Env& env = qv::sys::CurrentEnv();
+  std::string err;
+  void* handle = env.OpenLibrary(path, /*keep_loaded=*/true, &err);
   if (handle == nullptr) {
-    const char* err = ::dlerror();
-    *why = "front end \"" + std::string(name) + "\" cannot be loaded: " +
-           (err != nullptr ? err : path);
+    *why = "front end \"" + std::string(name) + "\" cannot be loaded: " + err;
     return false;
   }
   using Register = int (*)();
-  auto reg = reinterpret_cast<Register>(::dlsym(handle, "qv_forms_register_front_end"));
+  auto reg = reinterpret_cast<Register>(env.LibrarySymbol(handle, "qv_forms_register_front_end"));
   if (reg == nullptr) {
     *why = path + " has no qv_forms_register_front_end";
     return false;

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "platform/forms/error_codes.h"
@@ -13,6 +12,7 @@
 #include "platform/forms/settings.h"
 #include "platform/forms/transcript.h"
 #include "platform/sys/fields.h"
+#include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 
 namespace qv::forms {
@@ -44,13 +44,11 @@ std::unique_ptr<ScriptFrontEnd> ScriptFrontEnd::FromFile(const std::string& host
                                                          ScriptFailureMode mode) {
   std::vector<ScriptStep> steps;
   std::string why;
-  std::ifstream in(host_path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (qv::sys::ReadHostFile(host_path, &text) != 0) {
     why = "cannot read " + host_path;
   } else {
-    std::ostringstream text;
-    text << in.rdbuf();
-    ParseDialogScript(text.str(), host_path, &steps, &why);
+    ParseDialogScript(text, host_path, &steps, &why);
   }
   auto fe = std::make_unique<ScriptFrontEnd>(std::move(steps), host_path, mode);
   fe->load_error_ = why;

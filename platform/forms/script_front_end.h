@@ -47,7 +47,6 @@ class ScriptFrontEnd : public FrontEnd {
 
   int Run(FormCall& call) override;
 
-  int steps_taken() const { return static_cast<int>(next_); }
   bool failed() const { return failed_; }
   bool ended() const { return ended_; }
 

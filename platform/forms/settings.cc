@@ -1,16 +1,13 @@
 #include "platform/forms/settings.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
+#include "platform/sys/env.h"
 
 namespace qv::forms {
 
 std::string ExecutableKey() {
-  char buf[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "";
-  std::string_view path(buf, static_cast<std::size_t>(n));
+  std::string program;
+  if (qv::sys::CurrentEnv().ProcessProgram(0, &program) != 0) return "";
+  std::string_view path(program);
   const std::size_t slash = path.rfind('/');
   if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
   std::string key;
@@ -25,11 +22,9 @@ std::string FormsSetting(std::string_view name) {
   const std::string plain(name);
   const std::string key = ExecutableKey();
   if (!key.empty()) {
-    const char* own = std::getenv((plain + "_" + key).c_str());
-    if (own != nullptr && *own != '\0') return own;
+    if (const auto own = qv::sys::Setting(plain + "_" + key)) return *own;
   }
-  const char* value = std::getenv(plain.c_str());
-  return value != nullptr ? value : "";
+  return qv::sys::Setting(plain).value_or("");
 }
 
 }  // namespace qv::forms

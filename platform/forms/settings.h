@@ -3,8 +3,8 @@
 // name upper-cased with every byte other than A-Z and 0-9 written as "_"
 // (QV_DIALOG_SCRIPT_QVMAP00 for the report launcher): a program started as a
 // run unit inherits its starter's environment, and would otherwise read the
-// starter's script. The per-executable value wins; an empty value counts as
-// unset.
+// starter's script. The per-executable value wins; both are read through
+// Setting (platform/sys/env.h).
 #pragma once
 
 #include <string>

@@ -1,12 +1,11 @@
 #include "platform/forms/transcript.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
+#include <memory>
 
 #include "platform/forms/line_tokens.h"
 #include "platform/forms/settings.h"
+#include "platform/sys/env.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/text.h"
 
@@ -15,7 +14,7 @@ namespace {
 
 struct Transcript {
   std::string explicit_path;
-  int fd = -1;
+  std::unique_ptr<qv::sys::WritableFile> file;
   bool tried = false;
 };
 
@@ -24,19 +23,21 @@ Transcript& The() {
   return t;
 }
 
-int Fd() {
+// The transcript's file, opened at the first line; null when there is none.
+qv::sys::WritableFile* File() {
   Transcript& t = The();
-  if (t.fd >= 0 || t.tried) return t.fd;
+  if (t.file != nullptr || t.tried) return t.file.get();
   t.tried = true;
   std::string path = t.explicit_path;
   if (path.empty()) {
     const std::string setting = FormsSetting("QV_TRANSCRIPT");
-    if (setting.empty()) return -1;
+    if (setting.empty()) return nullptr;
     path = qv::sys::MapPath(setting);
   }
-  t.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (t.fd < 0) std::fprintf(stderr, "forms: cannot open the transcript %s\n", path.c_str());
-  return t.fd;
+  if (qv::sys::CurrentEnv().NewWritableFile(path, qv::sys::WriteMode::kAppend, 0644, &t.file) != 0) {
+    std::fprintf(stderr, "forms: cannot open the transcript %s\n", path.c_str());
+  }
+  return t.file.get();
 }
 
 std::string ErrorWord(int error) {
@@ -75,13 +76,13 @@ std::string FormatCallLine(const FormCall& call, int error) {
 }
 
 void WriteCallLine(const FormCall& call, int error) {
-  if (Fd() < 0) return;
+  if (File() == nullptr) return;
   WriteTranscriptLine(FormatCallLine(call, error));
 }
 
 void WriteFailureLine(std::string_view program, std::string_view procedure, bool first,
                       int error) {
-  if (Fd() < 0) return;
+  if (File() == nullptr) return;
   std::string line(program.empty() ? "-" : program);
   line += " ";
   line += procedure.empty() ? "-" : procedure;
@@ -91,25 +92,18 @@ void WriteFailureLine(std::string_view program, std::string_view procedure, bool
 }
 
 void WriteTranscriptLine(std::string_view line) {
-  const int fd = Fd();
-  if (fd < 0) return;
+  qv::sys::WritableFile* file = File();
+  if (file == nullptr) return;
   std::string whole(line);
   whole += '\n';
-  // One write per line: O_APPEND then keeps the lines of two processes whole.
-  const char* p = whole.data();
-  std::size_t left = whole.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n <= 0) return;
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  // One write per line: an appending file then keeps the lines of two
+  // processes whole.
+  file->Append(whole);
 }
 
 void ResetTranscript() {
   Transcript& t = The();
-  if (t.fd >= 0) ::close(t.fd);
-  t.fd = -1;
+  t.file.reset();
   t.tried = false;
   t.explicit_path.clear();
 }

@@ -1,5 +1,3 @@
-#include <dlfcn.h>
-
 #include <map>
 #include <mutex>
 #include <string>
@@ -7,6 +5,7 @@
 #include "platform/loader/loader.h"
 #include "platform/loader/output.h"
 #include "platform/loader/unload_hooks.h"
+#include "platform/sys/env.h"
 #include "platform/sys/fields.h"
 #include "platform/sys/paths.h"
 
@@ -78,31 +77,37 @@ Library& Library::operator=(Library&& other) noexcept {
 }
 
 int Library::Load(std::string_view win_path) {
-  Unload();
   const std::string shown = Trimmed(win_path);
-  const std::string host = qv::sys::MapLibraryPath(win_path);
-  // RTLD_NOW: a library with an unresolved symbol fails here, with a line,
-  // rather than later in the middle of a program. RTLD_LOCAL: every module
-  // exports the same close-all name, and each must find its own.
-  void* handle = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    const char* why = dlerror();
-    SayLine(shown + ": cannot load library (" + (why ? why : host.c_str()) + ")");
-    return kLibraryNotFound;
+  std::string why;
+  const int rc = LoadHost(qv::sys::MapLibraryPath(win_path), /*keep_loaded=*/false, &why);
+  if (rc != 0) {
+    SayLine(shown + ": cannot load library (" + why + ")");
+    return rc;
   }
+  path_ = shown;
+  return 0;
+}
+
+int Library::LoadHost(const std::string& host_path, bool keep_loaded, std::string* why) {
+  Unload();
+  void* handle = qv::sys::CurrentEnv().OpenLibrary(host_path, keep_loaded, why);
+  if (handle == nullptr) return kLibraryNotFound;
   {
     std::lock_guard<std::mutex> lock(LoadsMutex());
     ++LoadCounts()[handle];
   }
   handle_ = handle;
-  path_ = shown;
+  path_ = host_path;
   return 0;
 }
 
 void* Library::Symbol(std::string_view name) const {
   if (handle_ == nullptr) return nullptr;
-  dlerror();
-  return dlsym(handle_, std::string(name).c_str());
+  return qv::sys::CurrentEnv().LibrarySymbol(handle_, std::string(name));
+}
+
+std::string FolderOfCode(const void* address) {
+  return qv::sys::CurrentEnv().FolderOfCode(address);
 }
 
 int Library::Call(std::string_view entry, const std::vector<Item>& items) {
@@ -143,14 +148,14 @@ int Library::Unload() {
     }
   }
   int rc = 0;
+  qv::sys::Env& env = qv::sys::CurrentEnv();
   if (last) {
-    dlerror();
-    if (auto cleanup = reinterpret_cast<CleanupFn>(dlsym(handle, "qv_cancel_cleanup"))) {
+    if (auto cleanup = reinterpret_cast<CleanupFn>(env.LibrarySymbol(handle, "qv_cancel_cleanup"))) {
       rc = cleanup();
     }
     RunUnloadHooks(path);
   }
-  dlclose(handle);
+  env.CloseLibrary(handle);
   return rc;
 }
 

@@ -48,6 +48,11 @@ class Library {
   // Loads the library that MapLibraryPath gives for the system path.
   // Returns 0, or kLibraryNotFound (and writes the line on the output).
   int Load(std::string_view win_path);
+  // Loads a library by its host path. With keep_loaded it stays in the
+  // process after Unload (a library whose windows outlive the call: Qt
+  // cannot be unloaded). A failure gives kLibraryNotFound with the reason in
+  // `why`, and no line on the output.
+  int LoadHost(const std::string& host_path, bool keep_loaded, std::string* why);
   bool loaded() const { return handle_ != nullptr; }
 
   // Calls an entry point by name. Returns the callee's return code, or
@@ -65,6 +70,10 @@ class Library {
   void* handle_ = nullptr;
   std::string path_;
 };
+
+// The host folder of the library (or program) whose code holds `address`:
+// a library finds the parts that lie beside it.
+std::string FolderOfCode(const void* address);
 
 // Load, call the entry named after the library's file (the last component of
 // the path without .DLL), unload: the way every caller of the system runs a

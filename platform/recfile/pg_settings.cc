@@ -3,16 +3,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/sys/env.h"
 #include "platform/sys/paths.h"
 
 namespace qv::rf {
 namespace {
 
-// A setting that is set but empty counts as unset, as every setting does.
-const char* Setting(const char* name) {
-  const char* v = std::getenv(name);
-  return (v != nullptr && *v != '\0') ? v : nullptr;
-}
 
 // The host folder of a system path, with "." and ".." steps resolved and
 // repeated separators folded, so that prefixes compare as the kernel would
@@ -33,10 +29,10 @@ bool Below(const std::string& path, const std::string& folder) {
 }  // namespace
 
 bool FindServerFile(const std::string& host_path, ServerFile* out) {
-  const char* root_setting = Setting("QV_SERVER_ROOT");
-  const char* conninfo = Setting("QV_SERVER");
-  if (root_setting == nullptr || conninfo == nullptr) return false;
-  std::string root = root_setting;
+  const std::optional<std::string> root_setting = sys::Setting("QV_SERVER_ROOT");
+  const std::optional<std::string> conninfo = sys::Setting("QV_SERVER");
+  if (!root_setting.has_value() || !conninfo.has_value()) return false;
+  std::string root = *root_setting;
   while (!root.empty() && root.back() == ' ') root.pop_back();
   if (root.empty()) return false;
 
@@ -49,7 +45,7 @@ bool FindServerFile(const std::string& host_path, ServerFile* out) {
     if (Below(path, Folder(local))) return false;
   }
 
-  out->conninfo = conninfo;
+  out->conninfo = *conninfo;
   out->name = "\\QV";
   for (std::size_t i = tree.size(); i < path.size(); ++i) {
     out->name += path[i] == '/' ? '\\' : path[i];

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/recfile/open_file.h"
+#include "platform/sys/env.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/text.h"
 
@@ -30,8 +31,8 @@ KeyDef Key(std::vector<KeySegment> segments, bool duplicates) {
 }
 
 bool SyncEveryWrite() {
-  const char* v = std::getenv("QV_RECFILE_SYNC");
-  return v != nullptr && ::strcasecmp(v, "full") == 0;
+  const std::optional<std::string> v = sys::Setting("QV_RECFILE_SYNC");
+  return v.has_value() && ::strcasecmp(v->c_str(), "full") == 0;
 }
 
 namespace {

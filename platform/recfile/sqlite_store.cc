@@ -46,6 +46,7 @@
 
 #include "platform/recfile/backend.h"
 #include "platform/recfile/descriptor_text.h"
+#include "platform/recfile/open_file.h"
 #include "platform/recfile/sqlite_sql.h"
 
 namespace qv::rf {
@@ -328,8 +329,7 @@ class SqliteStore final : public IndexedStore {
   }
 
   Status Configure() {
-    const char* sync = std::getenv("QV_RECFILE_SYNC");
-    const bool full = sync != nullptr && ::strcasecmp(sync, "full") == 0;
+    const bool full = SyncEveryWrite();
     std::string pragmas = full ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;";
     // Reads go through a memory map of the database, which saves a system
     // call and a copy per page; the page cache keeps what the map does not

@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <string>
+
+#include "platform/sys/env.h"
 
 namespace qv::sys {
 namespace {
@@ -66,11 +70,11 @@ void Put(std::string* out, int v, int width) {
 
 // A setting of exactly `n` digits that `valid` accepts, else nullptr: a
 // malformed value is ignored rather than producing an impossible date.
-const char* FixedSetting(const char* name, std::size_t n, bool (*valid)(std::string_view)) {
-  const char* v = std::getenv(name);
-  if (v == nullptr) return nullptr;
-  const std::string_view s(v);
-  return s.size() == n && valid(s) ? v : nullptr;
+std::optional<std::string> FixedSetting(const char* name, std::size_t n,
+                                        bool (*valid)(std::string_view)) {
+  std::optional<std::string> v = Setting(name);
+  if (v.has_value() && !(v->size() == n && valid(*v))) v.reset();
+  return v;
 }
 
 bool ValidTime(std::string_view s) {
@@ -113,26 +117,27 @@ std::string DateOfDay(std::int64_t day) {
 }
 
 std::string CurrentDateTime() {
-  const std::time_t now = std::time(nullptr);
+  Env& env = CurrentEnv();
   std::tm local{};
-  localtime_r(&now, &local);
+  long utc_offset = 0;
+  env.LocalTime(env.NowSeconds(), &local, &utc_offset);
   std::string out;
-  if (const char* today = FixedSetting("QV_TODAY", 8, IsCalendarDate)) {
-    out += today;
+  if (const auto today = FixedSetting("QV_TODAY", 8, IsCalendarDate)) {
+    out += *today;
   } else {
     Put(&out, local.tm_year + 1900, 4);
     Put(&out, local.tm_mon + 1, 2);
     Put(&out, local.tm_mday, 2);
   }
-  if (const char* time = FixedSetting("QV_TIME", 6, ValidTime)) {
-    out += time;
+  if (const auto time = FixedSetting("QV_TIME", 6, ValidTime)) {
+    out += *time;
   } else {
     Put(&out, local.tm_hour, 2);
     Put(&out, local.tm_min, 2);
     Put(&out, local.tm_sec, 2);
   }
   out += "00";
-  long offset = local.tm_gmtoff / 60;
+  long offset = utc_offset / 60;
   out += offset < 0 ? '-' : '+';
   if (offset < 0) offset = -offset;
   Put(&out, static_cast<int>(offset / 60), 2);

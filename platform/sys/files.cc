@@ -1,16 +1,12 @@
 #include "platform/sys/files.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <memory>
 #include <string>
 
+#include "platform/sys/env.h"
 #include "platform/sys/fields.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/text.h"
@@ -18,51 +14,27 @@
 namespace qv::sys {
 namespace {
 
-// A failure's result: the host's error number, never 0.
-int Failure() { return errno != 0 ? errno : 1; }
+bool Exists(const std::string& host) { return CurrentEnv().Stat(host, true).exists; }
 
-bool Exists(const std::string& host) {
-  struct stat st;
-  return !host.empty() && ::stat(host.c_str(), &st) == 0;
-}
-
-bool WriteAll(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
-// Copies the open source into a new file beside `target` and returns that
-// file's name, or "" on failure (then nothing is left behind).
-std::string CopyBeside(int in, mode_t mode, const std::string& target) {
+// Writes `bytes` into a new file beside `target` and returns that file's
+// name, or "" with *err set (then nothing is left behind).
+std::string WriteBeside(std::string_view bytes, unsigned mode, const std::string& target,
+                        int* err) {
+  Env& env = CurrentEnv();
   const std::size_t slash = target.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash);
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string tmp = dir + "/." + base + ".XXXXXX";
-  const int out = ::mkstemp(tmp.data());
-  if (out < 0) return std::string();
-  bool ok = ::fchmod(out, mode & 0777) == 0;
-  char buf[1 << 16];
-  while (ok) {
-    const ssize_t r = ::read(in, buf, sizeof buf);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) ok = false;
-    if (r <= 0) break;
-    ok = WriteAll(out, buf, static_cast<std::size_t>(r));
-  }
+  std::string tmp;
+  std::unique_ptr<WritableFile> out;
+  if ((*err = env.NewTempFile(dir, "." + base + ".", mode, &tmp, &out)) != 0) return std::string();
   // On disk before the rename, so that a crash leaves the old file or the
   // whole new one, never an empty one.
-  ok = ok && ::fsync(out) == 0;
-  const int saved = errno;
-  ok = ::close(out) == 0 && ok;
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    errno = saved;
+  *err = out->Append(bytes);
+  if (*err == 0) *err = out->Sync();
+  const int closed = out->Close();
+  if (*err == 0) *err = closed;
+  if (*err != 0) {
+    env.RemoveFile(tmp);
     return std::string();
   }
   return tmp;
@@ -125,45 +97,37 @@ int LibraryExists(std::string_view win_path) {
 }
 
 int CopyFile(std::string_view from, std::string_view to) {
+  Env& env = CurrentEnv();
   const std::string src = MapPath(from), dst = MapPath(to);
   if (src.empty() || dst.empty()) return ENOENT;
-  const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return Failure();
-  struct stat st;
-  if (::fstat(in, &st) != 0) {
-    const int err = Failure();
-    ::close(in);
-    return err;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(in);
-    return EISDIR;
-  }
-  const std::string tmp = CopyBeside(in, st.st_mode, dst);
-  const int copy_err = errno;
-  ::close(in);
-  if (tmp.empty()) return copy_err != 0 ? copy_err : 1;
-  if (::rename(tmp.c_str(), dst.c_str()) != 0) {
-    const int err = Failure();
-    ::unlink(tmp.c_str());
+  const FileInfo info = env.Stat(src, true);
+  if (info.exists && !info.is_regular) return EISDIR;
+  std::string bytes;
+  if (const int err = env.ReadFile(src, &bytes)) return err;
+  int err = 0;
+  const std::string tmp = WriteBeside(bytes, info.mode, dst, &err);
+  if (tmp.empty()) return err != 0 ? err : EIO;
+  if ((err = env.RenameFile(tmp, dst, /*replace=*/true)) != 0) {
+    env.RemoveFile(tmp);
     return err;
   }
   return 0;
 }
 
 int MakeFolder(std::string_view win_path) {
+  Env& env = CurrentEnv();
   const std::string host = MapPath(win_path);
   if (host.empty()) return ENOENT;
-  if (::mkdir(host.c_str(), 0777) == 0) return 0;
-  const int err = Failure();
-  struct stat st;
-  if (err == EEXIST && ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return 0;
+  const int err = env.MakeFolder(host, 0777);
+  if (err == 0) return 0;
+  if (err == EEXIST && env.Stat(host, true).is_folder) return 0;
   return err;
 }
 
 int ChangeFolder(std::string_view win_path) {
   const std::string host = MapPath(win_path);
-  if (host.empty() || ::chdir(host.c_str()) != 0) return host.empty() ? ENOENT : Failure();
+  if (host.empty()) return ENOENT;
+  if (const int err = CurrentEnv().ChangeFolder(host)) return err;
   if (const char d = DriveOf(win_path)) SetCurrentDrive(d);
   return 0;
 }
@@ -171,7 +135,7 @@ int ChangeFolder(std::string_view win_path) {
 int DeleteFile(std::string_view win_path) {
   const std::string host = MapPath(win_path);
   if (host.empty()) return ENOENT;
-  return ::unlink(host.c_str()) == 0 ? 0 : Failure();
+  return CurrentEnv().RemoveFile(host);
 }
 
 // A rename never replaces an existing file, as on the system the programs
@@ -180,43 +144,53 @@ int DeleteFile(std::string_view win_path) {
 int RenameFile(std::string_view from, std::string_view to) {
   const std::string src = MapPath(from), dst = MapPath(to);
   if (src.empty() || dst.empty()) return ENOENT;
-  if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return Failure();
-  // A file system without the no-replace flag: a hard link fails on an
-  // existing target in the same way. Folders fall back to a checked rename.
-  struct stat st;
-  if (::lstat(src.c_str(), &st) != 0) return Failure();
-  if (!S_ISDIR(st.st_mode)) {
-    if (::link(src.c_str(), dst.c_str()) != 0) return Failure();
-    return ::unlink(src.c_str()) == 0 ? 0 : Failure();
-  }
-  if (::lstat(dst.c_str(), &st) == 0) return EEXIST;
-  return ::rename(src.c_str(), dst.c_str()) == 0 ? 0 : Failure();
+  return CurrentEnv().RenameFile(src, dst, /*replace=*/false);
+}
+
+int ReadHostFile(const std::string& host_path, std::string* bytes) {
+  return CurrentEnv().ReadFile(host_path, bytes);
+}
+
+namespace {
+
+int WriteWhole(const std::string& host_path, WriteMode mode, std::string_view bytes, bool sync) {
+  std::unique_ptr<WritableFile> out;
+  if (const int err = CurrentEnv().NewWritableFile(host_path, mode, 0666, &out)) return err;
+  int err = out->Append(bytes);
+  if (err == 0 && sync) err = out->Sync();
+  const int closed = out->Close();
+  return err != 0 ? err : closed;
+}
+
+}  // namespace
+
+int WriteHostFile(const std::string& host_path, std::string_view bytes) {
+  return WriteWhole(host_path, WriteMode::kTruncate, bytes, false);
+}
+
+int AppendHostFile(const std::string& host_path, std::string_view bytes, bool sync) {
+  return WriteWhole(host_path, WriteMode::kAppend, bytes, sync);
 }
 
 std::vector<FolderEntry> ScanFolder(std::string_view win_folder, std::string_view pattern) {
   std::vector<FolderEntry> entries;
   const std::string host = MapPath(win_folder);
   if (host.empty()) return entries;
-  DIR* dir = ::opendir(host.c_str());
-  if (dir == nullptr) return entries;
+  Env& env = CurrentEnv();
+  std::vector<std::string> names;
+  if (env.ListFolder(host, &names) != 0) return entries;
   // "*.*" names every file, those without an extension included, as on the
   // system's own folder scans.
   const std::string upper = Upper(TrimRight(pattern));
   const std::string pat = upper.empty() || upper == "*.*" ? std::string(1, '*') : upper;
-  const int dfd = ::dirfd(dir);
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string_view name(e->d_name);
-    if (name == "." || name == "..") continue;
+  for (std::string& name : names) {
     FolderEntry entry;
-    entry.name = std::string(name);
     entry.upper_name = Upper(name);
     if (!Matches(entry.upper_name, pat)) continue;
-    struct stat st;
-    entry.is_folder = ::fstatat(dfd, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    entry.is_folder = env.Stat(host + "/" + name, true).is_folder;
+    entry.name = std::move(name);
     entries.push_back(std::move(entry));
   }
-  ::closedir(dir);
   std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
     return a.upper_name != b.upper_name ? a.upper_name < b.upper_name : a.name < b.name;
   });

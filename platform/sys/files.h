@@ -43,6 +43,16 @@ int DeleteFile(std::string_view win_path);
 // fails and both files stay as they were.
 int RenameFile(std::string_view from, std::string_view to);
 
+// Whole files on host paths (tools and outside programs that name host files,
+// and the platform's own readers). Each answers 0 or the host's error number.
+// ReadHostFile reads every byte; WriteHostFile replaces the file's contents
+// (creating it, mode 0666 less the umask); AppendHostFile adds the bytes at
+// the end in one write, so that lines that several processes append never
+// interleave, and with `sync` puts them on the disk before it answers 0.
+int ReadHostFile(const std::string& host_path, std::string* bytes);
+int WriteHostFile(const std::string& host_path, std::string_view bytes);
+int AppendHostFile(const std::string& host_path, std::string_view bytes, bool sync);
+
 // One entry of a folder scan.
 struct FolderEntry {
   std::string name;        // the real name, as the host holds it

@@ -1,12 +1,10 @@
 #include "platform/sys/paths.h"
 
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
 #include <mutex>
 #include <string>
+#include <vector>
 
+#include "platform/sys/env.h"
 #include "platform/sys/fields.h"
 #include "platform/sys/text.h"
 
@@ -27,28 +25,20 @@ PathState& State() {
   return state;
 }
 
-// A setting that is set but empty counts as unset, so that an exported blank
-// variable never maps a drive onto the host's root.
-const char* Setting(const std::string& name) {
-  const char* v = std::getenv(name.c_str());
-  return (v != nullptr && *v != '\0') ? v : nullptr;
-}
-
 std::string Home() {
   PathState& s = State();
   std::lock_guard<std::mutex> lock(s.mu);
   if (!s.home_known) {
-    char buf[PATH_MAX];
-    const std::string start = getcwd(buf, sizeof buf) != nullptr ? buf : ".";
+    const std::string start = CurrentEnv().CurrentFolder();
     // A relative root is taken from the start folder once, so that a later
     // ChangeFolder does not move the whole workstation with it.
-    const char* v = Setting("QV_HOME");
-    if (v == nullptr) {
+    const std::optional<std::string> v = Setting("QV_HOME");
+    if (!v.has_value()) {
       s.home = start;
-    } else if (v[0] == '/') {
-      s.home = v;
+    } else if ((*v)[0] == '/') {
+      s.home = *v;
     } else {
-      s.home = start + "/" + v;
+      s.home = start + "/" + *v;
     }
     while (s.home.size() > 1 && s.home.back() == '/') s.home.pop_back();
     s.home_known = true;
@@ -68,12 +58,52 @@ std::string Slashes(std::string_view rest) {
   return out;
 }
 
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool IsDotStep(std::string_view step) { return step == "." || step == ".."; }
+
+// The rest of a path below a drive's or a share's root, as the system resolves
+// it: "." stays where it is and ".." goes up one folder but never above the
+// root, as "C:\..\X" is "C:\X" on the system. Without such a step the bytes are
+// the path's own (backslashes become slashes, doubled separators stay), so
+// every path that never named "." or ".." maps as it always did.
+std::string BelowRoot(std::string_view rest) {
+  bool dotted = false;
+  std::vector<std::string_view> steps;
+  std::size_t start = 0;
+  while (start <= rest.size()) {
+    std::size_t end = start;
+    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+    const std::string_view step = rest.substr(start, end - start);
+    if (IsDotStep(step)) dotted = true;
+    steps.push_back(step);
+    start = end + 1;
+  }
+  if (!dotted) return Slashes(rest);
+  std::vector<std::string_view> kept;
+  for (const std::string_view step : steps) {
+    if (step.empty() || step == ".") continue;
+    if (step == "..") {
+      if (!kept.empty()) kept.pop_back();
+      continue;
+    }
+    kept.push_back(step);
+  }
+  std::string out;
+  for (const std::string_view step : kept) {
+    out += '/';
+    out += step;
+  }
+  if (!rest.empty() && IsSeparator(rest.back()) && !kept.empty()) out += '/';
+  return out;
+}
+
 // Drive letters are case-insensitive on the system, so c: and C: share the
 // folder and the setting of the upper-case letter.
 std::string DriveFolder(char drive) {
   const char d = UpperAscii(drive);
-  if (const char* v = Setting(std::string("QV_DRIVE_") + d)) {
-    std::string folder = v;
+  if (const auto v = Setting(std::string("QV_DRIVE_") + d)) {
+    std::string folder = *v;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;
   }
@@ -101,18 +131,22 @@ std::string UncSettingName(std::string_view host, std::string_view share) {
 std::string MapServerPath(std::string_view p) {
   const std::size_t host_end = p.find_first_of("\\/");
   const std::string_view host = p.substr(0, host_end);
+  // A host or a share named "." or ".." names no share: the whole path then
+  // lies below the folder of all shares and cannot climb out of it.
+  if (IsDotStep(host)) return Home() + "/UNC" + BelowRoot("/" + std::string(p));
   if (host_end == std::string_view::npos) return Home() + "/UNC/" + std::string(host);
   std::string_view after_host = p.substr(host_end + 1);
   const std::size_t share_end = after_host.find_first_of("\\/");
   const std::string_view share = after_host.substr(0, share_end);
   const std::string_view rest =
       share_end == std::string_view::npos ? std::string_view() : after_host.substr(share_end);
-  if (const char* v = Setting(UncSettingName(host, share))) {
-    std::string folder = v;
+  if (IsDotStep(share)) return Home() + "/UNC" + BelowRoot("/" + std::string(p));
+  if (const auto v = Setting(UncSettingName(host, share))) {
+    std::string folder = *v;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder + Slashes(rest);
+    return folder + BelowRoot(rest);
   }
-  return Home() + "/UNC/" + std::string(host) + "/" + Slashes(share) + Slashes(rest);
+  return Home() + "/UNC/" + std::string(host) + "/" + Slashes(share) + BelowRoot(rest);
 }
 
 // Some path fields end the path with a zero byte and carry more bytes after
@@ -143,10 +177,11 @@ std::string MapPath(std::string_view win_path) {
     // taken from the drive's root.
     std::string_view rest = p.substr(2);
     std::string out = DriveFolder(p[0]);
-    if (!rest.empty() && rest[0] != '\\' && rest[0] != '/') out += '/';
-    return out + Slashes(rest);
+    const std::string below = BelowRoot(rest);
+    if (!below.empty() && below[0] != '/') out += '/';
+    return out + below;
   }
-  if (p[0] == '\\') return DriveFolder(CurrentDrive()) + Slashes(p);
+  if (p[0] == '\\') return DriveFolder(CurrentDrive()) + BelowRoot(p);
   return Slashes(p);
 }
 
@@ -164,10 +199,10 @@ char CurrentDrive() {
     std::lock_guard<std::mutex> lock(s.mu);
     if (s.changed_drive != 0) return s.changed_drive;
   }
-  const char* v = Setting("QV_CURRENT_DRIVE");
+  const std::optional<std::string> v = Setting("QV_CURRENT_DRIVE");
   // "D", "d", "D:" are all drive D; anything else is not a drive and is ignored.
-  if (v != nullptr && IsLetter(v[0]) && (v[1] == '\0' || (v[1] == ':' && v[2] == '\0'))) {
-    return UpperAscii(v[0]);
+  if (v.has_value() && IsLetter((*v)[0]) && (v->size() == 1 || (v->size() == 2 && (*v)[1] == ':'))) {
+    return UpperAscii((*v)[0]);
   }
   return 'C';
 }
@@ -188,7 +223,10 @@ void ResetPathSettings() {
 }
 
 bool CheckDataName(std::string_view name, std::string* why) {
-  bool ok = !TrimRight(name).empty() && name.size() <= 200 && name != "." && name != "..";
+  // A name of dots is refused once its trailing blanks go, because the path
+  // mapping drops them: ".. " would name the folder above.
+  const std::string_view trimmed = TrimRight(name);
+  bool ok = !trimmed.empty() && name.size() <= 200 && !IsDotStep(trimmed);
   for (std::size_t i = 0; ok && i < name.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(name[i]);
     if (c < 32 || c == 127) ok = false;

@@ -12,7 +12,13 @@
 //   * "/rest"            -> a host path, returned unchanged (tests and tools
 //                           name host files directly);
 //   * a relative path    -> relative to the process's current folder;
-//   * backslashes become slashes; letter case is kept as written.
+//   * backslashes become slashes; letter case is kept as written;
+//   * "." and ".." steps are resolved as the system resolves them: ".." goes
+//     up one folder and stops at the root of the drive or the share, so
+//     "C:\..\..\X.DTA" is C:\X.DTA and "\\host\share\..\X" is the share's X
+//     (a host or share named "." or ".." lies below $QV_HOME/UNC). A path
+//     without such a step keeps its bytes. Host and relative paths are not
+//     resolved: they are the caller's own.
 //
 // Drive letters ignore case: "c:\qv" lies in the folder and under the setting of
 // drive C. "C:" alone and "C:QV" are taken from the drive's root.
@@ -23,7 +29,7 @@
 // stands for the share; the rest of the path goes below it. Without the
 // setting the share is $QV_HOME/UNC/host/share, host and share as written.
 //
-// A setting that is set but empty counts as unset. $QV_HOME (the workstation
+// Settings are read through Setting (env.h). $QV_HOME (the workstation
 // root) is read at the first call: when it is not set it is the process's
 // current folder then, and a relative value is taken from that folder. The
 // drive and share settings name absolute host folders. Paths are kept as
@@ -66,7 +72,8 @@ void ResetPathSettings();
 
 // The one check for a file name built from record data (an item code, an
 // account code, a document name). It refuses: an empty or all-blank name,
-// path separators (/ and \), a drive colon, "." and ".." as the whole name,
+// path separators (/ and \), a drive colon, "." and ".." as the whole name
+// once its trailing blanks go (". " and ".. " are "." and ".." to the mapping),
 // control characters (below 32 and 127), the characters * ? " < > |, and names
 // longer than 200 bytes. A refused name touches no file; `why` gets a message
 // for the user, in UTF-8: "Nome de arquivo inválido: " and the name.

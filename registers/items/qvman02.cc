@@ -29,7 +29,7 @@ rf::FileDescriptor MovCsvDescriptor() {
   return d;
 }
 
-dialog::DialogSpec Spec() {
+dialog::DialogSetup Setup() {
   return {kScreenName, kBlockVersion, 'S', 'Z', blk::kAction, blk::kMessage, blk::kMessageWidth};
 }
 
@@ -44,7 +44,7 @@ ItemRegisterState::ItemRegisterState()
           rf::RecordFile(common::CodeTableDescriptor("TAB3"))},
       razao(records::ItemLedgerDescriptor()),
       mov_csv(MovCsvDescriptor()),
-      dialog(Spec(), block, kBlockSize) {
+      dialog(Setup(), block, kBlockSize) {
   std::memset(user, ' ', sizeof user);
   common::InitialDataRoot(data_root);
   std::memset(item_path, ' ', sizeof item_path);

@@ -12,16 +12,17 @@
 #include "platform/loader/loader.h"
 #include "tests/forms/forms_home.h"
 #include "tests/forms/programs/formtest_layout.h"
+#include "tests/support/handler_front_end.h"
 
 namespace qv::forms {
 namespace {
 
 using ::testing::ElementsAre;
 using qv::dialog::Dialog;
-using qv::dialog::DialogSpec;
+using qv::dialog::DialogSetup;
 using testing::FormsHome;
 
-DialogSpec FormTestSpec() { return {"C:\\QV\\PRG\\FORMTEST", 77, 'S', 'Z', 0, 2, 100}; }
+DialogSetup FormTestSetup() { return {"C:\\QV\\PRG\\FORMTEST", 77, 'S', 'Z', 0, 2, 100}; }
 
 HandlerFrontEnd::Handler Answer(char action) {
   return [action](FormCall& call) {
@@ -83,7 +84,7 @@ TEST(FormsDialog, FirstCallPreparesTheControlBlock) {
     return 0;
   });
   char data[formtest::kSize];
-  Dialog d(FormTestSpec(), data, formtest::kSize);
+  Dialog d(FormTestSetup(), data, formtest::kSize);
   ASSERT_TRUE(d.StartDialog([](char* block) {
     std::memset(block, ' ', formtest::kSize);
     std::memcpy(block + formtest::kPassword, "0000000000", 10);
@@ -105,7 +106,7 @@ TEST(FormsDialog, ProcedureNameIsBlankFilledTo32) {
   auto fe = UseHandlers();
   for (int i = 0; i < 3; ++i) fe->Add(Answer('F'));
   char data[formtest::kSize];
-  Dialog d(FormTestSpec(), data, formtest::kSize);
+  Dialog d(FormTestSetup(), data, formtest::kSize);
   ASSERT_TRUE(d.StartDialog());
   d.CallDialog("SHOW-GERAL");
   EXPECT_EQ(std::string(d.control() + kProcedureAt, 32), "SHOW-GERAL" + std::string(22, ' '));
@@ -119,16 +120,16 @@ TEST(FormsDialog, VersionOrSizeMismatchGivesTheErrorLine) {
   FormsHome home;
   auto fe = UseHandlers();
   char data[formtest::kSize];
-  DialogSpec wrong_version = FormTestSpec();
+  DialogSetup wrong_version = FormTestSetup();
   wrong_version.data_version = 78;
   struct Case {
-    DialogSpec spec;
+    DialogSetup setup;
     int length;
     const char* line;
   } cases[] = {{wrong_version, formtest::kSize, "Dialog Error00003\n"},
-               {FormTestSpec(), formtest::kSize - 1, "Dialog Error00004\n"}};
+               {FormTestSetup(), formtest::kSize - 1, "Dialog Error00004\n"}};
   for (const Case& c : cases) {
-    Dialog d(c.spec, data, c.length);
+    Dialog d(c.setup, data, c.length);
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(d.StartDialog());
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.line);
@@ -144,14 +145,14 @@ TEST(FormsDialog, MessageFillsItsFieldExactly) {
   ASSERT_EQ(hundred.size(), 100u);
   const std::string sixty(60, 'y');
   struct Case {
-    DialogSpec spec;
+    DialogSetup setup;
     int size;
     int kind_at;  // a byte that must not change (-1: none)
     std::string text;
     std::string field;  // what the field must hold
   } cases[] = {
-      {FormTestSpec(), formtest::kSize, -1, hundred, hundred},
-      {FormTestSpec(), formtest::kSize, -1, "Curto", "Curto" + std::string(95, ' ')},
+      {FormTestSetup(), formtest::kSize, -1, hundred, hundred},
+      {FormTestSetup(), formtest::kSize, -1, "Curto", "Curto" + std::string(95, ' ')},
       {{"C:\\QV\\PRG\\FORMMAIN", 5, 'N', 'Z', 0, 1, 100}, 120, 101, hundred, hundred},
       {{"C:\\QV\\PRG\\MSG60", 1, 'S', 'F', 0, 5, 60}, 80, 65, sixty + "zz", sixty},
       {{"C:\\QV\\PRG\\MSG60", 1, 'S', 'F', 0, 5, 60}, 80, 65, "Ação", "A\xE7\xE3o" + std::string(56, ' ')},
@@ -169,14 +170,14 @@ TEST(FormsDialog, MessageFillsItsFieldExactly) {
       return 0;
     });
     std::vector<char> data(c.size);
-    Dialog d(c.spec, data.data(), c.size);
+    Dialog d(c.setup, data.data(), c.size);
     ASSERT_TRUE(d.StartDialog());
     if (c.kind_at >= 0) data[c.kind_at] = 'X';
     d.ShowMessage(c.text);
     EXPECT_EQ(d.error_code(), 0) << c.text;
-    const int at = c.spec.message_offset;
-    EXPECT_EQ(std::string(data.data() + at, c.spec.message_width), c.field) << c.text;
-    EXPECT_EQ(data[at + c.spec.message_width], c.kind_at >= 0 ? 'X' : ' ') << c.text;
+    const int at = c.setup.message_offset;
+    EXPECT_EQ(std::string(data.data() + at, c.setup.message_width), c.field) << c.text;
+    EXPECT_EQ(data[at + c.setup.message_width], c.kind_at >= 0 ? 'X' : ' ') << c.text;
     EXPECT_EQ(std::string(d.control() + kProcedureAt, 8), "MENSAGEM");
     EXPECT_EQ(shown.empty(), false);
   }
@@ -189,7 +190,7 @@ TEST(FormsDispatch, UnknownCodeShowsTheScreenAgain) {
   fe->Add(Answer('A'));  // the screen shown again
   fe->Add(Answer('Z'));  // after the step
   char data[formtest::kSize];
-  Dialog d(FormTestSpec(), data, formtest::kSize);
+  Dialog d(FormTestSetup(), data, formtest::kSize);
   ASSERT_TRUE(d.StartDialog());
   std::vector<std::string> ran;
   qv::dialog::DispatchLoop(d,

@@ -11,6 +11,7 @@
 #include "platform/loader/loader.h"
 #include "tests/forms/forms_home.h"
 #include "tests/forms/programs/formtest_layout.h"
+#include "tests/support/handler_front_end.h"
 
 namespace qv::forms {
 namespace {

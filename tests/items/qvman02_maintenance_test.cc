@@ -20,6 +20,7 @@
 #include "platform/sys/fields.h"
 #include "platform/sys/text.h"
 #include "tests/items/qvman02_home.h"
+#include "tests/support/handler_front_end.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "platform/forms/forms.h"
 #include "tests/launcher/support/launcher_home.h"
 #include "tests/launcher/support/scripts.h"
+#include "tests/support/handler_front_end.h"
 
 namespace {
 

@@ -147,6 +147,17 @@ TEST_F(QvdataTest, SystemPathsAreMappedUnderTheWorkstationRoot) {
   EXPECT_EQ(ws_.Read("C/QV/TMP/OUT.TXT"), Records({1, 4, 0, 3, 2}));
 }
 
+// A file named through ".." stays on its drive: it never lands above the
+// workstation tree, and a trailing ".. " names the folder it stands in.
+TEST_F(QvdataTest, ClimbingPathsStopAtTheRootOfTheDrive) {
+  ASSERT_EQ(Qvdata(With({"create", "C:\\..\\..\\X.DTA"}, kShape)).code, 0);
+  EXPECT_TRUE(std::filesystem::exists(ws_.Host("C/X.DTA")));
+  EXPECT_FALSE(std::filesystem::exists(ws_.root().parent_path() / "X.DTA"));
+  std::filesystem::create_directories(ws_.Host("C/QV/DOC"));
+  EXPECT_NE(Qvdata(With({"create", "C:\\QV\\DOC\\.. "}, kShape)).code, 0);
+  EXPECT_FALSE(std::filesystem::exists(ws_.Host("C/QV/DOC/.. ")));
+}
+
 TEST_F(QvdataTest, LoadStopsAtTheFirstRefusedLineAndNamesIt) {
   struct Case {
     const char* name;

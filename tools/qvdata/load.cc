@@ -1,6 +1,4 @@
-#include <filesystem>
-#include <system_error>
-
+#include "platform/sys/env.h"
 #include "platform/sys/paths.h"
 #include "tools/qvdata/commands.h"
 #include "tools/qvdata/text_lines.h"
@@ -13,8 +11,7 @@ namespace {
 rf::OpenMode LoadMode(const Options& options, rf::Organization kind) {
   if (options.fresh) return rf::OpenMode::kOutput;
   if (kind != rf::Organization::kLineSequential) return rf::OpenMode::kUpdate;
-  std::error_code ec;
-  const bool exists = std::filesystem::exists(sys::MapPath(options.file), ec);
+  const bool exists = sys::CurrentEnv().Stat(sys::MapPath(options.file), true).exists;
   return exists ? rf::OpenMode::kExtend : rf::OpenMode::kOutput;
 }
 

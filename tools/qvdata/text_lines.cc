@@ -1,9 +1,8 @@
 #include "tools/qvdata/text_lines.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "platform/sys/files.h"
 
 namespace qv::qvdata {
 
@@ -33,25 +32,16 @@ bool RecordLine(std::string_view record, bool trim, std::size_t keep, std::strin
 }
 
 bool ReadHostFile(const std::string& host_path, std::string* bytes, std::string* why) {
-  std::ifstream in(host_path, std::ios::binary);
-  if (!in) {
-    *why = "cannot read " + host_path + ": " + std::strerror(errno);
-    return false;
-  }
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    *why = "cannot read " + host_path;
+  if (const int err = sys::ReadHostFile(host_path, bytes)) {
+    *why = "cannot read " + host_path + ": " + std::strerror(err);
     return false;
   }
   return true;
 }
 
 bool WriteHostFile(const std::string& host_path, std::string_view bytes, std::string* why) {
-  std::ofstream out(host_path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
-    *why = "cannot write " + host_path + ": " + std::strerror(errno);
+  if (const int err = sys::WriteHostFile(host_path, bytes)) {
+    *why = "cannot write " + host_path + ": " + std::strerror(err);
     return false;
   }
   return true;

@@ -14,14 +14,9 @@ namespace qv::sys {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Names;
 using testing::TempHome;
 
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST(SysFiles, ExistenceOfFilesFoldersAndLibraries) {
   TempHome home;

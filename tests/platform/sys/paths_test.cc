@@ -47,6 +47,46 @@ TEST(SysPaths, MapsWithoutSettings) {
   }
 }
 
+// ".." climbs as far as the root of the drive or the share it starts from,
+// never into the workstation tree above it; "." stays.
+TEST(SysPaths, DotStepsStopAtTheRootOfTheDriveOrShare) {
+  TempHome home;
+  ::setenv("QV_DRIVE_F", "/mnt/f", 1);
+  ::setenv("QV_UNC_SRV_DADOS", "/srv/dados", 1);
+  const std::vector<PathCase> cases = {
+      {"C:\\..\\..\\X.DTA", "~/C/X.DTA"},
+      {"C:\\QV\\..\\..\\..\\X.DTA", "~/C/X.DTA"},
+      {"C:\\QV\\DOC\\..", "~/C/QV"},
+      {"C:\\QV\\DOC\\.. ", "~/C/QV"},  // trailing blanks of the path go first
+      {"C:\\QV\\DTA\\..\\RAZ\\A.DTA", "~/C/QV/RAZ/A.DTA"},
+      {"C:\\QV\\.\\DTA\\.\\X.DTA", "~/C/QV/DTA/X.DTA"},
+      {"C:\\QV\\..\\", "~/C"},
+      {"C:\\QV\\..\\PRG\\", "~/C/PRG/"},
+      {"C:..\\X", "~/C/X"},
+      {"C:..", "~/C"},
+      {"c:/QV/../../X", "~/C/X"},
+      {"\\..\\..\\X", "~/C/X"},  // the current drive's root
+      {"F:\\..\\ETC\\PASSWD", "/mnt/f/ETC/PASSWD"},
+      {"\\\\srv\\dados\\..\\..\\X", "/srv/dados/X"},
+      {"\\\\other\\share\\QV\\..\\..\\..\\X", "~/UNC/other/share/X"},
+      {"\\\\..\\..\\X", "~/UNC/X"},  // no host: below the folder of all shares
+      {"\\\\host\\..\\..\\X", "~/UNC/X"},
+      {"\\\\host\\.", "~/UNC/host"},
+      // Names that only look like steps are names.
+      {"C:\\QV\\...\\X", "~/C/QV/.../X"},
+      {"C:\\QV\\.. \\X", "~/C/QV/.. /X"},
+      {"C:\\QV\\..X\\Y", "~/C/QV/..X/Y"},
+      // Host and relative paths are the caller's own.
+      {"/tmp/a/../b", "/tmp/a/../b"},
+      {"..\\X", "../X"},
+  };
+  for (const PathCase& c : cases) {
+    EXPECT_EQ(MapPath(c.win), Expand(c.host, home.root().string())) << c.win;
+  }
+  EXPECT_EQ(MapLibraryPath("C:\\..\\QV\\PRG\\QVMAN08.DLL"),
+            home.root().string() + "/C/QV/PRG/QVMAN08.so");
+}
+
 TEST(SysPaths, SettingsRedirectDrivesSharesAndTheCurrentDrive) {
   TempHome home;
   ::setenv("QV_DRIVE_F", "/mnt/f/", 1);
@@ -134,7 +174,7 @@ TEST(SysPaths, LibraryAndExecutableNames) {
 
 TEST(SysPaths, CheckDataNameAcceptsHostableNames) {
   const std::vector<std::string> accepted = {
-      "ABC-123", "CON", "NUL", "A.B", "X..Y", "...", "A B", " LEAD",
+      "ABC-123", "CON", "NUL", "A.B", "X..Y", "...", "A B", " LEAD", " ..", "..X", ". A",
       "\xC7\xC3O",  // Windows-1252 letters
       std::string(200, 'N'),
   };
@@ -147,7 +187,7 @@ TEST(SysPaths, CheckDataNameAcceptsHostableNames) {
 
 TEST(SysPaths, CheckDataNameRefusesPathsAndUnsafeBytes) {
   const std::vector<std::string> refused = {
-      "", "   ", "PARAF 3/8", "A\\B", "..", ".", "C:X", "A*", "A?", "A\"B", "A<B", "A>B",
+      "", "   ", "PARAF 3/8", "A\\B", "..", ".", ". ", ".. ", "..   ", "C:X", "A*", "A?", "A\"B", "A<B", "A>B",
       "A|B", "A\tB", "A\x7F", "\x1F", std::string("A\0B", 3), std::string(201, 'N'),
   };
   for (const std::string& name : refused) {

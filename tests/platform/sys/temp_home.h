@@ -3,6 +3,11 @@
 // exactly the folders and files it is about.
 #pragma once
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "tests/support/temp_workstation.h"
 #include "tests/support/text_files.h"
 
@@ -12,5 +17,16 @@ class TempHome : public qv::testing::TempWorkstation {
  public:
   TempHome() : TempWorkstation("sys", {}) {}
 };
+
+// The names in a host folder, sorted (the tests set up and look at host files
+// directly).
+inline std::vector<std::string> Names(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    names.push_back(e.path().filename());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 }  // namespace qv::sys::testing

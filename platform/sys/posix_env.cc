@@ -1,0 +1,455 @@
+// The host's Env: POSIX and Linux calls, one routine each. Nothing here
+// knows of the system's paths, records or programs.
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/sys/env.h"
+#include "platform/sys/processes.h"
+
+extern char** environ;
+
+namespace qv::sys {
+namespace {
+
+int Errno() { return errno != 0 ? errno : EIO; }
+
+class PosixWritableFile : public WritableFile {
+ public:
+  explicit PosixWritableFile(int fd) : fd_(fd) {}
+  ~PosixWritableFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  int Append(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return Errno();
+      if (n == 0) return ENOSPC;
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+  }
+
+  int Sync() override { return ::fsync(fd_) == 0 ? 0 : Errno(); }
+
+  int Close() override {
+    if (fd_ < 0) return 0;
+    const int rc = ::close(fd_);
+    fd_ = -1;
+    return rc == 0 ? 0 : Errno();
+  }
+
+ private:
+  int fd_;
+};
+
+int ExitCodeOf(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+int WaitReadable(int fd, short events, int timeout_seconds) {
+  pollfd p{fd, events, 0};
+  for (;;) {
+    const int r = ::poll(&p, 1, timeout_seconds * 1000);
+    if (r > 0) return 0;
+    if (r == 0) return ETIMEDOUT;
+    if (errno != EINTR) return Errno();
+  }
+}
+
+bool SocketAddress(const std::string& path, sockaddr_un* addr) {
+  if (path.size() >= sizeof addr->sun_path) return false;
+  *addr = sockaddr_un{};
+  addr->sun_family = AF_UNIX;
+  std::memcpy(addr->sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+class PosixEnv : public Env {
+ public:
+  std::optional<std::string> Variable(const std::string& name) override {
+    const char* v = std::getenv(name.c_str());
+    if (v == nullptr) return std::nullopt;
+    return std::string(v);
+  }
+
+  std::int64_t NowSeconds() override { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+  void LocalTime(std::int64_t seconds, struct tm* out, long* utc_offset) override {
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    *out = tm{};
+    localtime_r(&t, out);
+    *utc_offset = out->tm_gmtoff;
+  }
+
+  int ReadFile(const std::string& path, std::string* bytes) override {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Errno();
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      return EISDIR;
+    }
+    std::string all;
+    char buf[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        const int err = Errno();
+        ::close(fd);
+        return err;
+      }
+      if (n == 0) break;
+      all.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    *bytes = std::move(all);
+    return 0;
+  }
+
+  int NewWritableFile(const std::string& path, WriteMode mode, unsigned permissions,
+                      std::unique_ptr<WritableFile>* out) override {
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
+    switch (mode) {
+      case WriteMode::kTruncate: flags |= O_TRUNC; break;
+      case WriteMode::kAppend: flags |= O_APPEND; break;
+      case WriteMode::kCreateNew: flags |= O_EXCL; break;
+    }
+    const int fd = ::open(path.c_str(), flags, permissions);
+    if (fd < 0) return Errno();
+    *out = std::make_unique<PosixWritableFile>(fd);
+    return 0;
+  }
+
+  int NewTempFile(const std::string& folder, const std::string& prefix, unsigned permissions,
+                  std::string* path, std::unique_ptr<WritableFile>* out) override {
+    std::string name = folder + "/" + prefix + "XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return Errno();
+    if (::fchmod(fd, permissions & 0777) != 0) {
+      const int err = Errno();
+      ::close(fd);
+      ::unlink(name.c_str());
+      return err;
+    }
+    *path = name;
+    *out = std::make_unique<PosixWritableFile>(fd);
+    return 0;
+  }
+
+  int RenameFile(const std::string& from, const std::string& to, bool replace) override {
+    if (replace) return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : Errno();
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return Errno();
+    // A file system without the no-replace flag: a hard link fails on an
+    // existing target in the same way. Folders fall back to a checked rename.
+    struct stat st;
+    if (::lstat(from.c_str(), &st) != 0) return Errno();
+    if (!S_ISDIR(st.st_mode)) {
+      if (::link(from.c_str(), to.c_str()) != 0) return Errno();
+      return ::unlink(from.c_str()) == 0 ? 0 : Errno();
+    }
+    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : Errno();
+  }
+
+  int LinkFile(const std::string& from, const std::string& to) override {
+    return ::link(from.c_str(), to.c_str()) == 0 ? 0 : Errno();
+  }
+
+  int RemoveFile(const std::string& path) override {
+    return ::unlink(path.c_str()) == 0 ? 0 : Errno();
+  }
+
+  int MakeFolder(const std::string& path, unsigned permissions) override {
+    return ::mkdir(path.c_str(), permissions) == 0 ? 0 : Errno();
+  }
+
+  int ChangeFolder(const std::string& path) override {
+    return ::chdir(path.c_str()) == 0 ? 0 : Errno();
+  }
+
+  std::string CurrentFolder() override {
+    char buf[4096];
+    return ::getcwd(buf, sizeof buf) != nullptr ? std::string(buf) : std::string(".");
+  }
+
+  FileInfo Stat(const std::string& path, bool follow_links) override {
+    FileInfo info;
+    struct stat st;
+    const int rc = follow_links ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+    if (path.empty() || rc != 0) return info;
+    info.exists = true;
+    info.is_folder = S_ISDIR(st.st_mode);
+    info.is_regular = S_ISREG(st.st_mode);
+    info.is_link = S_ISLNK(st.st_mode);
+    info.mode = st.st_mode & 07777;
+    info.owner = st.st_uid;
+    return info;
+  }
+
+  int ListFolder(const std::string& path, std::vector<std::string>* names) override {
+    DIR* dir = ::opendir(path.c_str());
+    if (dir == nullptr) return Errno();
+    names->clear();
+    errno = 0;
+    while (const dirent* e = ::readdir(dir)) {
+      const std::string_view name(e->d_name);
+      if (name != "." && name != "..") names->emplace_back(name);
+    }
+    const int err = errno;
+    ::closedir(dir);
+    return err;
+  }
+
+  int Spawn(const std::vector<std::string>& argv, bool search_path, pid_t* pid) override {
+    if (argv.empty()) return EINVAL;
+    std::vector<std::string> strings = argv;
+    std::vector<char*> args;
+    for (std::string& s : strings) args.push_back(s.data());
+    args.push_back(nullptr);
+    // The child gets only the standard streams: an inherited descriptor of an
+    // open data or lock file would keep its record locks alive after this
+    // program closed the file, for as long as the child runs.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+    const int err =
+        search_path ? posix_spawnp(pid, args[0], &actions, &attr, args.data(), environ)
+                    : posix_spawn(pid, args[0], &actions, &attr, args.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    return err;
+  }
+
+  int Wait(pid_t pid, bool block, int* exit_code) override {
+    int status = 0;
+    for (;;) {
+      const pid_t r = ::waitpid(pid, &status, block ? 0 : WNOHANG);
+      if (r == pid) {
+        *exit_code = ExitCodeOf(status);
+        return 0;
+      }
+      if (r == 0) return EAGAIN;
+      if (errno != EINTR) return Errno();
+    }
+  }
+
+  pid_t ProcessId() override { return ::getpid(); }
+  pid_t ParentProcessId() override { return ::getppid(); }
+  unsigned EffectiveUser() override { return ::geteuid(); }
+
+  int ReadProcessStatus(pid_t pid, ProcessStatus* out) override {
+    std::string line;
+    if (const int err = ReadFile("/proc/" + std::to_string(static_cast<long>(pid)) + "/stat",
+                                 &line)) {
+      return err;
+    }
+    return ParseProcessStatusLine(line, out) ? 0 : EINVAL;
+  }
+
+  int ProcessProgram(pid_t pid, std::string* path) override {
+    const std::string link =
+        pid == 0 ? "/proc/self/exe" : "/proc/" + std::to_string(static_cast<long>(pid)) + "/exe";
+    char buf[4096];
+    const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf - 1);
+    if (n <= 0) return Errno();
+    *path = std::string(buf, static_cast<std::size_t>(n));
+    return 0;
+  }
+
+  std::vector<pid_t> ListProcesses() override {
+    std::vector<pid_t> out;
+    std::vector<std::string> names;
+    if (ListFolder("/proc", &names) != 0) return out;
+    for (const std::string& name : names) {
+      if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+      out.push_back(static_cast<pid_t>(std::atol(name.c_str())));
+    }
+    return out;
+  }
+
+  void* OpenLibrary(const std::string& path, bool keep_loaded, std::string* why) override {
+    // RTLD_NOW: a library with an unresolved symbol fails here rather than in
+    // the middle of a program. RTLD_LOCAL: every module exports the same
+    // close-all name, and each must find its own.
+    void* handle =
+        ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | (keep_loaded ? RTLD_NODELETE : 0));
+    if (handle == nullptr && why != nullptr) {
+      const char* err = ::dlerror();
+      *why = err != nullptr ? err : path;
+    }
+    return handle;
+  }
+
+  void* LibrarySymbol(void* library, const std::string& name) override {
+    ::dlerror();
+    return ::dlsym(library, name.c_str());
+  }
+
+  void CloseLibrary(void* library) override { ::dlclose(library); }
+
+  std::string FolderOfCode(const void* address) override {
+    Dl_info info{};
+    if (::dladdr(address, &info) == 0 || info.dli_fname == nullptr) return ".";
+    const std::string path = info.dli_fname;
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+  }
+
+  int ListenLocal(const std::string& path, unsigned permissions, int* fd) override {
+    sockaddr_un addr;
+    if (!SocketAddress(path, &addr)) return ENAMETOOLONG;
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0) return Errno();
+    if (::bind(s, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::chmod(path.c_str(), permissions) != 0 || ::listen(s, 8) != 0) {
+      const int err = Errno();
+      ::close(s);
+      ::unlink(path.c_str());
+      return err;
+    }
+    *fd = s;
+    return 0;
+  }
+
+  int ConnectLocal(const std::string& path, int* fd) override {
+    sockaddr_un addr;
+    if (!SocketAddress(path, &addr)) return ENAMETOOLONG;
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0) return Errno();
+    if (::connect(s, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+      const int err = Errno();
+      ::close(s);
+      return err;
+    }
+    *fd = s;
+    return 0;
+  }
+
+  int AcceptLocal(int listen_fd, int wake_fd, int* fd) override {
+    for (;;) {
+      pollfd fds[2] = {{listen_fd, POLLIN, 0}, {wake_fd, POLLIN, 0}};
+      const int r = ::poll(fds, 2, -1);
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        return Errno();
+      }
+      if (fds[1].revents != 0) return ECANCELED;
+      if ((fds[0].revents & POLLIN) == 0) continue;
+      const int conn = ::accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
+      if (conn < 0) return Errno();
+      *fd = conn;
+      return 0;
+    }
+  }
+
+  int PeerOf(int fd, PeerCredentials* out) override {
+    ucred peer{};
+    socklen_t len = sizeof peer;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &len) != 0) return Errno();
+    out->pid = peer.pid;
+    out->user = peer.uid;
+    return 0;
+  }
+
+  int ReceiveAll(int fd, char* buf, std::size_t n, int timeout_seconds) override {
+    std::size_t got = 0;
+    while (got < n) {
+      if (const int err = WaitReadable(fd, POLLIN, timeout_seconds)) return err;
+      const ssize_t r = ::read(fd, buf + got, n - got);
+      if (r > 0) {
+        got += static_cast<std::size_t>(r);
+      } else if (r < 0 && errno == EINTR) {
+        continue;
+      } else {
+        return r == 0 ? EPIPE : Errno();
+      }
+    }
+    return 0;
+  }
+
+  int SendAll(int fd, const char* buf, std::size_t n, int timeout_seconds) override {
+    std::size_t put = 0;
+    while (put < n) {
+      if (const int err = WaitReadable(fd, POLLOUT, timeout_seconds)) return err;
+      const ssize_t w = ::send(fd, buf + put, n - put, MSG_NOSIGNAL);
+      if (w > 0) {
+        put += static_cast<std::size_t>(w);
+      } else if (w < 0 && errno == EINTR) {
+        continue;
+      } else {
+        return Errno();
+      }
+    }
+    return 0;
+  }
+
+  int MakeWakePipe(int fds[2]) override { return ::pipe2(fds, O_CLOEXEC) == 0 ? 0 : Errno(); }
+
+  int WriteWake(int fd) override {
+    const char one = 1;
+    return ::write(fd, &one, 1) == 1 ? 0 : Errno();
+  }
+
+  void Close(int fd) override {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+std::atomic<Env*> g_current{nullptr};
+
+}  // namespace
+
+Env& DefaultEnv() {
+  // Never destroyed: programs call into it from static destructors and exit
+  // handlers.
+  static Env* const env = new PosixEnv;
+  return *env;
+}
+
+Env& CurrentEnv() {
+  Env* env = g_current.load(std::memory_order_acquire);
+  return env != nullptr ? *env : DefaultEnv();
+}
+
+ScopedEnv::ScopedEnv(Env* env) : previous_(g_current.exchange(env)) {}
+
+ScopedEnv::~ScopedEnv() { g_current.store(previous_); }
+
+std::optional<std::string> Setting(std::string_view name) {
+  std::optional<std::string> v = CurrentEnv().Variable(std::string(name));
+  if (v.has_value() && v->empty()) return std::nullopt;
+  return v;
+}
+
+}  // namespace qv::sys
