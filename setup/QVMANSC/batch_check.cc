@@ -2,9 +2,7 @@
 
 #include <sodium.h>
 
-#include <fstream>
-#include <iterator>
-
+#include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 
 namespace qvmansc {
@@ -14,10 +12,7 @@ namespace {
 constexpr std::size_t kMaxBatchBytes = 512u << 20;
 
 bool ReadWhole(std::string_view win_path, std::string* out, std::size_t limit) {
-  std::ifstream in(qv::sys::MapPath(win_path), std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad() && out->size() <= limit;
+  return qv::sys::ReadHostFile(qv::sys::MapPath(win_path), out) == 0 && out->size() <= limit;
 }
 
 bool HexKey(std::string text, unsigned char* key) {

@@ -7,13 +7,11 @@
 // ends with an accepted path or after the fifth invalid one, and also when
 // the form fails: no path is taken from a form that did not answer, so a
 // failed call ends the prompt as the fifth invalid path does.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <memory>
 #include <string>
 
 #include "common/data_paths.h"
+#include "platform/sys/env.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "setup/QVMANSC/rules.h"
@@ -30,18 +28,20 @@ constexpr char kLogo[] = "\\F0000000.BMP";
 // process's current folder nor its current drive, which the main program
 // relies on after the set-up returns.
 bool FolderPresent(const std::string& win_path) {
-  struct stat st;
   const std::string host = qv::sys::MapPath(win_path);
-  return !host.empty() && ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return !host.empty() && qv::sys::CurrentEnv().Stat(host, true).is_folder;
 }
 
 // The marker of a new tree. Made without emptying one that another
 // workstation installing against the same path made meanwhile.
 bool CreateMarker(std::string_view path) {
   const std::string host = qv::sys::MapPath(std::string(path) + kMarkerSuffix);
-  const int fd = host.empty() ? -1 : ::open(host.c_str(), O_WRONLY | O_CREAT, 0666);
-  if (fd < 0) return false;
-  return ::close(fd) == 0;
+  std::unique_ptr<qv::sys::WritableFile> marker;
+  if (host.empty() ||
+      qv::sys::CurrentEnv().NewWritableFile(host, qv::sys::WriteMode::kAppend, 0666, &marker) != 0) {
+    return false;
+  }
+  return marker->Close() == 0;
 }
 
 std::string TypedPath(const SetupState& s) {

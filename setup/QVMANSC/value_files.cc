@@ -8,8 +8,8 @@
 // a file whose number is not above the last one taken in this run is passed
 // over, and the number advances before the line is looked at. Without a
 // configuration file nothing is taken and the files stay.
+#include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "common/records/local_config_record.h"
@@ -27,11 +27,10 @@ constexpr char kTmp[] = "C:\\QV\\TMP";
 
 // Line 1 of the file as it stands, without its line end.
 bool FirstLine(const std::string& win_path, std::string* line) {
-  std::ifstream in(qv::sys::MapPath(win_path), std::ios::binary);
-  if (!in) return false;
-  char c;
-  line->clear();
-  while (line->size() <= 80 && in.get(c) && c != '\n') line->push_back(c);
+  std::string bytes;
+  if (qv::sys::ReadHostFile(qv::sys::MapPath(win_path), &bytes) != 0) return false;
+  const std::size_t end = bytes.find('\n');
+  line->assign(bytes, 0, std::min<std::size_t>(end == std::string::npos ? bytes.size() : end, 81));
   if (!line->empty() && line->back() == '\r') line->pop_back();
   return true;
 }

@@ -16,35 +16,31 @@
 //                                     into SEALED
 // All paths are host paths. Exit code 0 on success, 1 on a failure, 2 for a
 // command line it does not take.
-#include <fcntl.h>
 #include <sodium.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <memory>
 #include <string>
 
 #include "platform/net/update_settings.h"
+#include "platform/sys/env.h"
+#include "platform/sys/files.h"
 
 namespace {
 
 bool ReadWhole(const std::string& path, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  return qv::sys::ReadHostFile(path, out) == 0;
 }
 
-// Writes a new file (never over an existing one) with the given mode.
-bool WriteNew(const std::string& path, const std::string& bytes, mode_t mode, bool replace) {
-  const int flags = O_WRONLY | O_CREAT | (replace ? O_TRUNC : O_EXCL);
-  const int fd = ::open(path.c_str(), flags, mode);
-  if (fd < 0) return false;
-  const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-  return ::close(fd) == 0 && ok;
+// Writes a new file (never over an existing one, unless `replace`) with the
+// given mode.
+bool WriteNew(const std::string& path, const std::string& bytes, unsigned mode, bool replace) {
+  std::unique_ptr<qv::sys::WritableFile> out;
+  const auto how = replace ? qv::sys::WriteMode::kTruncate : qv::sys::WriteMode::kCreateNew;
+  if (qv::sys::CurrentEnv().NewWritableFile(path, how, mode, &out) != 0) return false;
+  const bool ok = out->Append(bytes) == 0;
+  return out->Close() == 0 && ok;
 }
 
 int Fail(const std::string& why) {
