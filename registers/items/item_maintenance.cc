@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/audit/audit_log.h"
+#include "common/maintenance/maintenance.h"
 #include "common/file_status/file_status.h"
 #include "common/item_search/item_search.h"
 #include "common/ledger/days_since.h"
@@ -35,33 +36,21 @@ std::string_view Field(const char* rec, records::ItemField f) {
 
 bool IsBlank(std::string_view v) { return sys::TrimRight(v).empty(); }
 
-// The checks of insert and change, in their order; false after the message.
-// `ok` tells the caller whether the message call itself worked.
-bool Checked(ItemRegisterState& s, bool* ok) {
-  const char* image = Image(s);
-  const char* text = nullptr;
-  if (!EanIsValid(image + item::kEan.offset)) {
-    text = "Erro no código EAN";
-  } else if (IsBlank(Field(image, item::kItemCode))) {
-    text = "Erro no código ítem";
-  } else if (IsBlank(Field(image, item::kDescription))) {
-    text = "Erro na descrição do ítem";
-  }
-  *ok = true;
-  if (text == nullptr) return true;
-  *ok = Message(s, text);
-  return false;
+// The checks of insert and change, in their order: the refusal's text, or
+// an empty string.
+std::string ItemChecks(const char* image) {
+  if (!EanIsValid(image + item::kEan.offset)) return "Erro no código EAN";
+  if (IsBlank(Field(image, item::kItemCode))) return "Erro no código ítem";
+  if (IsBlank(Field(image, item::kDescription))) return "Erro na descrição do ítem";
+  return {};
 }
 
-// The audit line: prefix, item code, " DESCRIÇÃO: " and as much of the
+// The audit fields: the item code, " DESCRIÇÃO: " and as much of the
 // description as fills the 102 characters.
-void Audit(ItemRegisterState& s, const char* prefix, const char* rec) {
-  common::AuditText text;
-  text.Literal(prefix)
-      .Field(rec + item::kItemCode.offset, item::kItemCode.width)
+void ItemAuditFields(common::AuditText& text, const char* rec) {
+  text.Field(rec + item::kItemCode.offset, item::kItemCode.width)
       .Literal(" DESCRIÇÃO: ")
       .Field(rec + item::kDescription.offset, item::kDescription.width);
-  s.return_code = common::WriteAuditLog(s.user, text);
 }
 
 // The fields that entries, postings and their reversals keep: a change takes
@@ -91,15 +80,16 @@ Status ReadByCode(ItemRegisterState& s, bool lock) {
   return s.produto.ReadKey(lock);
 }
 
-// Ends a change, insert or delete: close, start screen.
-void Finish(ItemRegisterState& s) {
-  s.produto.Close();
-  ShowGeneral(s, kStateStart);
-}
-
 bool ActionEndsCascade(char code) { return std::strchr("ABCDMN", code) != nullptr && code != 0; }
 
 }  // namespace
+
+const common::MaintenanceSpec kItemMaintenance = {
+    {blk::kItemImage, blk::kItemImage + item::kItemCode.offset},
+    {"Informe o código e abra o item antes de incluir, alterar ou excluir",
+     "Código difere do item exibido"},
+    {"INCLUSÃO PEÇA/INSUMO: CÓDIGO: ", "ALTERAÇÃO PEÇA/INSUMO: CÓDIGO: ",
+     "EXCLUSÃO PEÇA/INSUMO: CÓDIGO: ", ItemAuditFields}};
 
 int EanCheckDigit(const char* ean13) {
   int odd = 0, even = 0;
@@ -116,6 +106,7 @@ bool EanIsValid(const char* ean13) { return EanCheckDigit(ean13) == (ean13[12] &
 void ShowItem(ItemRegisterState& s) {
   const Status opened = s.produto.Open(rf::OpenMode::kInput);
   search::ClearItemPickList(s.block, search::kRegisterRows);
+  s.maintenance.Forget();
   if (IsBlank(Field(Image(s), item::kItemCode))) {
     s.dialog.set_action('D');
     s.produto.Close();
@@ -140,6 +131,7 @@ void ShowItem(ItemRegisterState& s) {
   ledger::DaysSince(rec, sys::Today());
   const char read_kind = rec[item::kApplicabilityKind.offset];
   std::memcpy(Image(s), rec, records::kItemRecordLength);
+  s.maintenance.Shown();
   const char* last = rec + item::kLastEntryDate.offset;  // YYYYMMDD to DDMMYYYY
   char* shown = s.block + blk::kLastEntryDateShown;
   std::memcpy(shown, last + 6, 2);
@@ -169,75 +161,22 @@ void ShowItem(ItemRegisterState& s) {
   done();
 }
 
+// The three operations go through the maintenance routine every register
+// shares; the general screen follows unless a failed message call is making
+// the program leave.
 void InsertItem(ItemRegisterState& s) {
-  bool ok = true;
-  if (!Checked(s, &ok)) {
-    if (ok) ShowGeneral(s, kStateStart);
-    return;
-  }
-  Status status = s.produto.Open(rf::OpenMode::kUpdate, rf::LockMode::kManual);
-  if (status.ok()) {
-    s.produto.SetRecord(std::string_view(Image(s), records::kItemRecordLength));
-    status = s.produto.Write();
-  }
-  if (status.ok()) {
-    Audit(s, "INCLUSÃO PEÇA/INSUMO: CÓDIGO: ", Image(s));
-  } else {
-    s.produto.Close();
-    if (!Message(s, common::FileFailureText(status, common::FileStep::kStore))) return;
-  }
-  Finish(s);
+  s.maintenance.Insert(s.user, {ItemChecks, {}});
+  if (!s.dialog.leaving()) ShowGeneral(s, kStateStart);
 }
 
 void ChangeItem(ItemRegisterState& s) {
-  bool ok = true;
-  if (!Checked(s, &ok)) {
-    if (ok) ShowGeneral(s, kStateStart);
-    return;
-  }
-  Status status = s.produto.Open(rf::OpenMode::kUpdate, rf::LockMode::kManual);
-  if (status.ok()) status = ReadByCode(s, /*lock=*/true);
-  if (status.invalid_key()) return Finish(s);  // no longer on file: nothing to say
-  common::FileStep step = common::FileStep::kRead;
-  if (status.ok()) {
-    char* rec = s.produto.record();
-    char stored[records::kItemRecordLength];
-    std::memcpy(stored, rec, sizeof stored);
-    std::memcpy(rec, Image(s), records::kItemRecordLength);
-    KeepMovementFields(rec, stored);
-    status = s.produto.Rewrite();
-    if (status.ok()) {
-      std::memcpy(Image(s), rec, records::kItemRecordLength);
-      Audit(s, "ALTERAÇÃO PEÇA/INSUMO: CÓDIGO: ", rec);
-    }
-    s.produto.Unlock();
-    if (status.ok()) return Finish(s);
-    step = common::FileStep::kStore;
-  }
-  s.produto.Close();
-  if (!Message(s, common::FileFailureText(status, step))) return;
-  ShowGeneral(s, kStateStart);
+  s.maintenance.Change(s.user, {ItemChecks, KeepMovementFields});
+  if (!s.dialog.leaving()) ShowGeneral(s, kStateStart);
 }
 
 void DeleteItem(ItemRegisterState& s) {
-  Status status = s.produto.Open(rf::OpenMode::kUpdate, rf::LockMode::kManual);
-  if (status.ok()) status = ReadByCode(s, /*lock=*/true);
-  if (status.invalid_key()) return Finish(s);
-  common::FileStep step = common::FileStep::kRead;
-  if (status.ok()) {
-    char stored[records::kItemRecordLength];
-    std::memcpy(stored, s.produto.record(), sizeof stored);
-    status = s.produto.Delete();
-    s.produto.Unlock();
-    if (status.ok()) {
-      Audit(s, "EXCLUSÃO PEÇA/INSUMO: CÓDIGO: ", stored);
-      return Finish(s);
-    }
-    step = common::FileStep::kStore;
-  }
-  s.produto.Close();
-  if (!Message(s, common::FileFailureText(status, step))) return;
-  ShowGeneral(s, kStateStart);
+  s.maintenance.Delete(s.user);
+  if (!s.dialog.leaving()) ShowGeneral(s, kStateStart);
 }
 
 }  // namespace qv::items

@@ -12,6 +12,7 @@
 
 #include "common/dialog/dialog.h"
 #include "common/frame.h"
+#include "common/maintenance/maintenance.h"
 #include "platform/recfile/recfile.h"
 #include "registers/items/item_screen_block.h"
 
@@ -34,7 +35,13 @@ struct ItemRegisterState : frame::ProgramState {
   rf::RecordFile razao;
   rf::RecordFile mov_csv;
   dialog::Dialog dialog;
+  // Insert, change and delete of the item on the screen: told when the
+  // screen shows an item, forgetting it at the general screen.
+  common::Maintenance maintenance;
 };
+
+// The item register's record for the maintenance routine.
+extern const common::MaintenanceSpec kItemMaintenance;
 
 // The block's starting values: character fields blank, digit fields zero,
 // the item image a new record, the code lists "000" with blank texts.

@@ -44,7 +44,8 @@ ItemRegisterState::ItemRegisterState()
           rf::RecordFile(common::CodeTableDescriptor("TAB3"))},
       razao(records::ItemLedgerDescriptor()),
       mov_csv(MovCsvDescriptor()),
-      dialog(Spec(), block, kBlockSize) {
+      dialog(Spec(), block, kBlockSize),
+      maintenance(kItemMaintenance, produto, dialog, return_code) {
   std::memset(user, ' ', sizeof user);
   common::InitialDataRoot(data_root);
   std::memset(item_path, ' ', sizeof item_path);
@@ -80,6 +81,7 @@ bool Message(ItemRegisterState& s, std::string_view utf8) {
 }
 
 void ShowGeneral(ItemRegisterState& s, char state) {
+  s.maintenance.Forget();
   s.block[blk::kScreenState] = state;
   Screen(s, "SHOW-GERAL");
 }

@@ -7,7 +7,8 @@
 // supply postings of items marked as fuel) go through the work file, which
 // brings them into date order, and it is rewritten and unlocked.
 //   * A vehicle that another workstation holds locked is passed over: the
-//     read moves past it and nothing is written for it.
+//     read moves past it and nothing is written for it. At the end, before
+//     the general screen, one message names every vehicle passed over.
 //   * A vehicle without fuel postings keeps its readings, dates and fuel
 //     quantity; only field 331 is rewritten.
 //   * A shared file that did not open, or a read of the vehicles, postings or
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/file_status/file_status.h"
 #include "common/records/item_record.h"
@@ -26,6 +28,7 @@
 #include "common/records/vehicle_record.h"
 #include "common/supervisor/supervisor.h"
 #include "platform/sys/digits.h"
+#include "registers/vehicles/batch_rules.h"
 #include "registers/vehicles/digit_fields.h"
 #include "registers/vehicles/recalc_work.h"
 #include "registers/vehicles/register.h"
@@ -62,7 +65,7 @@ struct FuelPeriod {
 }  // namespace
 
 void VehicleRegister::RecalculateVehicles() {
-  s_.vehicle_shown = false;
+  s_.maintenance.Forget();
   if (!qv::common::SupervisorCheck(user())) {
     Message("Usuário não autorizado");
     if (leaving()) return;
@@ -81,6 +84,7 @@ void VehicleRegister::RecalculateVehicles() {
   qv::rf::RecordFile& postings = s_.postings;
   qv::rf::RecordFile& work = s_.work;
   std::optional<std::string> stopped;
+  std::vector<std::string> passed_over;  // plates another workstation held
   for (const auto& [file, mode] : {std::pair{&vehicles, OpenMode::kUpdate},
                                    std::pair{&items, OpenMode::kInput},
                                    std::pair{&postings, OpenMode::kUpdate}}) {
@@ -102,9 +106,17 @@ void VehicleRegister::RecalculateVehicles() {
   postings.set_key_of_reference(qv::records::kPostingKeyPrime);
   items.set_key_of_reference(qv::records::kItemKeyCode);
   while (!stopped) {
-    const Status read = vehicles.ReadNext(true);
+    // The next plate, then its vehicle under a lock: a vehicle held
+    // elsewhere is passed over by that plate, one gone meanwhile without a
+    // word.
+    Status read = vehicles.ReadNext(false);
     if (read.at_end()) break;
-    if (read.runtime_error() == qv::rf::rt::kRecordLocked) continue;
+    if (read.ok()) read = vehicles.ReadKey(true);
+    if (read.runtime_error() == qv::rf::rt::kRecordLocked) {
+      passed_over.emplace_back(vehicles.record(), vf::kPlate.width);
+      continue;
+    }
+    if (read.invalid_key()) continue;
     if (!read.ok()) {
       stopped = FileFailureText(read, FileStep::kRead);
       break;
@@ -215,6 +227,8 @@ void VehicleRegister::RecalculateVehicles() {
   }
   if (leaving()) return;
   if (stopped) Message(*stopped);
+  if (leaving()) return;
+  if (!passed_over.empty()) Message(PassedOverText(passed_over, kMessageWidth));
   if (leaving()) return;
   SetState('1');
   Call("SHOW-GERAL");

@@ -40,7 +40,7 @@ void WriteLine(qv::rf::RecordFile& out, const std::string& line) {
 }  // namespace
 
 void VehicleRegister::ExportFleet() {
-  s_.vehicle_shown = false;
+  s_.maintenance.Forget();
   bool exported = false;
   std::optional<std::string> ended_early;
   const char basis = db()[kCostBasis];

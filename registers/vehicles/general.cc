@@ -6,7 +6,7 @@
 namespace qvman01 {
 
 void VehicleRegister::General() {
-  s_.vehicle_shown = false;
+  s_.maintenance.Forget();
   SetState('1');
   Call("SHOW-GERAL");
 }

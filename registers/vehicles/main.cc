@@ -53,7 +53,8 @@ RegisterState::RegisterState()
              qv::rf::RecordFile(qv::common::CodeTableDescriptor("TAB3")),
              qv::rf::RecordFile(qv::common::CodeTableDescriptor("TAB4")),
              qv::rf::RecordFile(qv::common::CodeTableDescriptor("TAB5"))},
-      export_file(ExportDescriptor()) {
+      export_file(ExportDescriptor()),
+      maintenance(kVehicleMaintenance, vehicles, dialog, return_code) {
   std::memset(data, ' ', kSize);
   qv::common::InitialDataRoot(data_root);
   for (char* path : {vehicle_path, posting_path, item_path}) std::memset(path, ' ', 100);

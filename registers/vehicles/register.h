@@ -23,6 +23,7 @@
 
 #include "common/dialog/dialog.h"
 #include "common/frame.h"
+#include "common/maintenance/maintenance.h"
 #include "platform/recfile/recfile.h"
 #include "registers/vehicles/layout.h"
 
@@ -49,12 +50,15 @@ struct RegisterState : qv::frame::ProgramState {
   qv::rf::RecordFile tables[kCodeTableCount];
   qv::rf::RecordFile export_file;
 
-  // True while the data block holds a vehicle that the vehicle screen showed:
-  // read from the file (state "4") or prepared for a plate not on file ("3").
-  // Insert, change and delete act only then; a failed read, the general
-  // screen and every run clear it.
-  bool vehicle_shown = false;
+  // Insert, change and delete of the vehicle on the screen. It is told when
+  // the vehicle screen shows a vehicle, read from the file (state "4") or
+  // prepared for a plate not on file ("3"); a failed read, the general
+  // screen and every run make it forget.
+  qv::common::Maintenance maintenance;
 };
+
+// The vehicle register's record for the maintenance routine (store.cc).
+extern const qv::common::MaintenanceSpec kVehicleMaintenance;
 
 class VehicleRegister {
  public:

@@ -16,7 +16,7 @@ void VehicleRegister::SearchVehicle() {
   layout.rows = kListRowsUsed;
   layout.overflow_count = kListRowsUsed;
   const int count = qv::common::FillVehicleList(s_.vehicles, db(), layout);
-  s_.vehicle_shown = false;
+  s_.maintenance.Forget();
   SetState(count == 0 ? '1' : '2');
   Call("SHOW-GERAL");
 }
