@@ -1,8 +1,9 @@
 // Action "E": EXPORTA-FROTA, the whole vehicle file into C:\QV\TMP\FROTA.CSV
 // in plate order, then the viewer hand-off and the general screen.
 //
-// Every line is computed on the recorded cost, whatever basis the screen was
-// on, and the screen's basis is put back afterwards: one file, one basis. A
+// Every line is computed, and shown, on the recorded cost, whatever basis the
+// screen was on, and the screen's basis is put back afterwards: one file, one
+// basis. A
 // read of the vehicle file that fails ends the run like the end of the file,
 // but the file, being incomplete, is closed and the user told so instead of
 // seeing it opened. The export file has no status item: a failure on it ends
@@ -14,7 +15,6 @@
 #include "common/file_status/file_status.h"
 #include "common/records/vehicle_record.h"
 #include "common/viewer/viewer.h"
-#include "platform/sys/digits.h"
 #include "platform/sys/fields.h"
 #include "registers/vehicles/digit_fields.h"
 #include "registers/vehicles/fleet_line.h"
@@ -60,12 +60,7 @@ void VehicleRegister::ExportFleet() {
       break;
     }
     char* rec = vehicles.record();
-    char* progress = db() + kSearchText;
-    std::memset(progress, ' ', 20);
-    std::memcpy(progress, rec, 9);
-    std::memcpy(progress + 9, " - ", 3);
-    std::memcpy(progress + 12, rec + vf::kFleetNumber.offset, 8);
-    Call("MOSTRA-PROC");
+    ShowProgress(rec);
     if (leaving()) break;
 
     for (const qv::records::VehicleField& f : kFuelFlags) {
@@ -75,16 +70,11 @@ void VehicleRegister::ExportFleet() {
       std::memcpy(rec + vf::kKmhOffset.offset, "000000", 6);
     }
     std::memcpy(vehicle(), rec, qv::records::kVehicleRecordLength);
-    // Any basis but "1" switches to "1": every line on the recorded cost.
-    db()[kCostBasis] = '0';
-    Statistics();
+    const VehicleFigures figures = ShowFigures(kRecordedCost);
     if (leaving()) break;
-    const qv::sys::Wide reported =
-        (qv::sys::ReadDigits(vehicle() + vf::kKmhOffset.offset, 6) +
-         qv::sys::ReadDigits(vehicle() + vf::kCurrentReading.offset, 8)) /
-        10;
-    qv::sys::StoreLast(db() + kW4, 8, reported);
-    WriteLine(out, FleetLine(vehicle(), db()));
+    char* reported = db() + kWindowCurrentReading;
+    LastReportedKmh(vehicle(), reported);
+    WriteLine(out, FleetLine(vehicle(), figures, reported));
     exported = true;
   }
   out.Close();

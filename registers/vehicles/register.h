@@ -25,6 +25,8 @@
 #include "common/frame.h"
 #include "common/maintenance/maintenance.h"
 #include "platform/recfile/recfile.h"
+#include "registers/vehicles/batch_rules.h"
+#include "registers/vehicles/figures.h"
 #include "registers/vehicles/layout.h"
 
 namespace qvman01 {
@@ -103,12 +105,24 @@ class VehicleRegister {
   // kmh_edit.cc
   void EditKmh();
   void EditKmhFinal();
-  // statistics.cc
+  // statistics.cc: the figures on the other basis; on `basis`, returned too.
   void Statistics();
+  VehicleFigures ShowFigures(char basis);
   // fleet_export.cc
   void ExportFleet();
-  // batch.cc
+  // batch.cc, in the order of its phases
+  struct BatchRun;
+  enum class BatchStep { kVehicle, kSkip, kEnd };
   void RecalculateVehicles();
+  bool AskBatchTolerance();
+  void OpenBatchFiles(BatchRun& run);
+  void EmptyWorkFile();
+  BatchStep ReadNextVehicle(BatchRun& run);
+  // Also the fleet export's, for each line.
+  void ShowProgress(const char* vehicle);
+  bool CollectFuelPostings(BatchRun& run);
+  FuelPeriod ReadFuelPeriod();
+  void EndBatch(const BatchRun& run);
 
   RegisterState& s_;
   qv::frame::Params& p_;
