@@ -81,8 +81,7 @@ bool VehicleRegister::AskBatchTolerance() {
   if (!qv::common::SupervisorCheck(user())) {
     Message("Usuário não autorizado");
     if (leaving()) return false;
-    SetState('1');
-    Call("SHOW-GERAL");
+    General();
     return false;
   }
   std::memcpy(db() + kBatchTolerance, "00", 2);
@@ -212,8 +211,7 @@ void VehicleRegister::EndBatch(const BatchRun& run) {
   if (leaving()) return;
   if (!run.passed_over.empty()) Message(PassedOverText(run.passed_over, kMessageWidth));
   if (leaving()) return;
-  SetState('1');
-  Call("SHOW-GERAL");
+  General();
 }
 
 }  // namespace qvman01

@@ -94,8 +94,7 @@ void VehicleRegister::ExportFleet() {
     s_.return_code = d_.return_code();
   }
   if (leaving()) return;
-  SetState('1');
-  Call("SHOW-GERAL");
+  General();
 }
 
 }  // namespace qvman01

@@ -1,13 +1,13 @@
-// The general screen (action "F") and the calls of the per-vehicle
-// sub-modules.
+// The general screen (action "F", and the end of every routine): no vehicle
+// shown; and the calls of the per-vehicle sub-modules.
 #include "platform/loader/loader.h"
 #include "registers/vehicles/register.h"
 
 namespace qvman01 {
 
-void VehicleRegister::General() {
+void VehicleRegister::General(char state) {
   s_.maintenance.Forget();
-  SetState('1');
+  SetState(state);
   Call("SHOW-GERAL");
 }
 

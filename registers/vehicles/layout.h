@@ -14,7 +14,7 @@ inline constexpr int kSize = 43836;
 inline constexpr char kLeaveCode = 'Z';
 
 inline constexpr int kAction = 0;           // 1: the action code the form left
-inline constexpr int kScreenState = 1;      // 1: "1" general, "2" list, "3" new, "4" read
+inline constexpr int kScreenState = 1;      // 1: the screen states below
 inline constexpr int kMessage = 2;          // 100
 inline constexpr int kMessageWidth = 100;
 inline constexpr int kFormReserved = 102;   // 70, the form's own
@@ -60,6 +60,12 @@ inline constexpr int kInactiveShare = 43816;    // 6 digits, 3 decimals
 inline constexpr int kPreventiveShare = 43822;  // 6 digits, 3 decimals
 inline constexpr int kCorrectiveShare = 43828;  // 6 digits, 3 decimals
 inline constexpr int kBatchTolerance = 43834;   // 2 digits, written into field 331
+
+// Screen states.
+inline constexpr char kStateGeneral = '1';  // no vehicle shown
+inline constexpr char kStateList = '2';     // a pick list shown
+inline constexpr char kStateNew = '3';      // a vehicle not on file, for an insert
+inline constexpr char kStateOnFile = '4';   // a vehicle read from the file
 
 // One code table: its number, where its list, count and position lie, and
 // the vehicle record offset of its code.

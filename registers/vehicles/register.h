@@ -89,8 +89,8 @@ class VehicleRegister {
   // main.cc
   void Dispatch();
   void LoadCodeTables();
-  // general.cc
-  void General();
+  // general.cc: the screen in `state`, no vehicle shown.
+  void General(char state = kStateGeneral);
   void CallSubmodule(const char* path, bool with_plate);
   // search.cc
   void SearchVehicle();

@@ -57,7 +57,7 @@ void VehicleRegister::ShowVehicle() {
     return;
   }
   const bool on_file = read.ok();
-  SetState(on_file ? '4' : '3');
+  SetState(on_file ? kStateOnFile : kStateNew);
   for (const qv::records::VehicleField& f : kRepaired) {
     if (!AllDigits(rec + f.offset, f.width)) std::memset(rec + f.offset, '0', f.width);
   }
