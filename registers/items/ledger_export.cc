@@ -132,11 +132,7 @@ void ItemRegister::WriteLedgerCsv(LedgerExport& run) {
     return;
   }
   if (!written) return;
-  qv::common::ViewerRequest request;
-  request.file_path = kExportPath;
-  const std::string saved = qv::common::SavedAtMessage(kExportPath);
-  request.message = saved;
-  qv::common::OpenInViewer(d_, request);
+  qv::common::OpenExportInViewer(d_, kExportPath);
   s_.return_code = d_.return_code();
 }
 

@@ -7,6 +7,7 @@
 #include "common/dialog/dispatch.h"
 #include "common/missing_files.h"
 #include "common/records/item_ledger_record.h"
+#include "common/records/export_file.h"
 #include "common/records/item_record.h"
 #include "common/records/tank_reading_record.h"
 #include "registers/items/initial_block.h"
@@ -22,15 +23,6 @@ constexpr char kExportPath[] = "C:\\QV\\TMP\\MOV.CSV";
 constexpr const char* kTableSuffixes[kTableCount] = {
     "\\QV\\DTA\\TAB01.INI", "\\QV\\DTA\\TAB02.INI", "\\QV\\DTA\\TAB03.INI"};
 
-qv::rf::FileDescriptor ExportDescriptor() {
-  qv::rf::FileDescriptor d;
-  d.select_name = "MOV.CSV";
-  d.organization = qv::rf::Organization::kLineSequential;
-  d.record_length = 500;
-  d.has_status_item = false;
-  return d;
-}
-
 }  // namespace
 
 RegisterState::RegisterState()
@@ -43,7 +35,7 @@ RegisterState::RegisterState()
              qv::rf::RecordFile(qv::common::CodeTableDescriptor("TAB2")),
              qv::rf::RecordFile(qv::common::CodeTableDescriptor("TAB3"))},
       ledger(rec::ItemLedgerDescriptor()),
-      export_file(ExportDescriptor()),
+      export_file(rec::ExportFileDescriptor("MOV.CSV")),
       maintenance(kItemMaintenance, items, dialog, return_code) {
   SetStartingValues(data);
   qv::common::InitialDataRoot(data_root);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "common/file_status/file_status.h"
+#include "common/records/export_file.h"
 #include "common/records/vehicle_record.h"
 #include "common/viewer/viewer.h"
 #include "platform/sys/fields.h"
@@ -32,7 +33,7 @@ constexpr qv::records::VehicleField kFuelFlags[] = {
     vf::kFuelElectric,   vf::kFuelHydrogen,  vf::kFuelLpg};
 
 void WriteLine(qv::rf::RecordFile& out, const std::string& line) {
-  std::memset(out.record(), ' ', kFleetRecordLength);
+  std::memset(out.record(), ' ', qv::records::kExportRecordLength);
   std::memcpy(out.record(), line.data(), line.size());
   out.Write();
 }
@@ -86,11 +87,7 @@ void VehicleRegister::ExportFleet() {
   if (ended_early) {
     Message(*ended_early);
   } else if (exported) {
-    qv::common::ViewerRequest request;
-    request.file_path = kFleetPath;
-    const std::string saved = qv::common::SavedAtMessage(kFleetPath);
-    request.message = saved;
-    qv::common::OpenInViewer(d_, request);
+    qv::common::OpenExportInViewer(d_, kFleetPath);
     s_.return_code = d_.return_code();
   }
   if (leaving()) return;

@@ -13,7 +13,6 @@
 
 namespace qvman01 {
 
-inline constexpr int kFleetRecordLength = 500;
 inline constexpr int kFleetLineLength = 463;
 
 // The header line (313 characters in Windows-1252).

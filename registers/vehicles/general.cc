@@ -1,5 +1,6 @@
 // The general screen (action "F", and the end of every routine): no vehicle
 // shown; and the calls of the per-vehicle sub-modules.
+#include "common/records/vehicle_record.h"
 #include "platform/loader/loader.h"
 #include "registers/vehicles/register.h"
 
@@ -19,7 +20,7 @@ void VehicleRegister::General(char state) {
 // 542-byte record finds it there too.
 void VehicleRegister::CallSubmodule(const char* path, bool with_plate) {
   std::vector<qv::loader::Item> items;
-  if (with_plate) items.push_back({vehicle(), 542});
+  if (with_plate) items.push_back({vehicle(), qv::records::kVehicleRecordLength});
   s_.return_code = qv::loader::CallProgram(path, items);
   Next('F');
 }

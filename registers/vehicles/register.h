@@ -21,6 +21,7 @@
 
 #include <string_view>
 
+#include "common/data_paths.h"
 #include "common/dialog/dialog.h"
 #include "common/frame.h"
 #include "common/maintenance/maintenance.h"
@@ -31,17 +32,19 @@
 
 namespace qvman01 {
 
+inline constexpr int kPathWidth = qv::common::kDataPathWidth;
+
 struct RegisterState : qv::frame::ProgramState {
   RegisterState();
 
   char data[kSize];
   qv::dialog::Dialog dialog;
 
-  char data_root[50];
-  char vehicle_path[100];
-  char posting_path[100];
-  char item_path[100];
-  char table_paths[kCodeTableCount][100];
+  char data_root[qv::common::kDataRootWidth];
+  char vehicle_path[kPathWidth];                  // \QV\DTA\QVMAN01.DTA
+  char posting_path[kPathWidth];                  // \QV\DTA\QVMAN05.DTA
+  char item_path[kPathWidth];                     // \QV\DTA\QVMAN02.DTA
+  char table_paths[kCodeTableCount][kPathWidth];  // \QV\DTA\TAB01.INI to TAB05.INI
 
   // Declaration order, which is also the order of the close-all.
   qv::rf::RecordFile ini;
