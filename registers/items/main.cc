@@ -48,12 +48,6 @@ RegisterState::RegisterState()
   files.Add(export_file);
 }
 
-void ItemRegister::Call(std::string_view procedure) {
-  s_.return_code = d_.CallDialog(procedure);
-}
-
-void ItemRegister::Message(std::string_view utf8) { s_.return_code = d_.ShowMessage(utf8); }
-
 void ItemRegister::Run() {
   // Data root and the shared paths, then the item file, created empty when
   // missing.

@@ -31,6 +31,7 @@
 #include "common/dialog/dialog.h"
 #include "common/frame.h"
 #include "common/maintenance/maintenance.h"
+#include "common/maintenance/register_screen.h"
 #include "platform/recfile/recfile.h"
 #include "platform/sys/digits.h"
 #include "registers/items/item_rules.h"
@@ -70,9 +71,10 @@ struct RegisterState : qv::frame::ProgramState {
 // The item register's record for the maintenance routine (store.cc).
 extern const qv::common::MaintenanceSpec kItemMaintenance;
 
-class ItemRegister {
+class ItemRegister : qv::common::RegisterScreen {
  public:
-  ItemRegister(RegisterState& s, qv::frame::Params& p) : s_(s), p_(p), d_(s.dialog) {}
+  ItemRegister(RegisterState& s, qv::frame::Params& p)
+      : RegisterScreen(s.dialog, s.return_code, kScreenState), s_(s), p_(p) {}
 
   // ItemRegisterMain.
   void Run();
@@ -83,15 +85,6 @@ class ItemRegister {
 
   char* db() { return s_.data; }
   char* item() { return s_.data + kItem; }
-  bool leaving() const { return d_.leaving(); }
-  // True when the last form call failed (the action code is then the leave
-  // code); a "Z" the user chose is not a failure.
-  bool failed() const { return d_.error_code() != 0; }
-
-  // Form calls; each keeps the run-time's return code as the program's.
-  void Call(std::string_view procedure);
-  void Message(std::string_view utf8);
-  void SetState(char state) { s_.data[kScreenState] = state; }
 
   // main.cc
   void Dispatch();
@@ -121,7 +114,6 @@ class ItemRegister {
 
   RegisterState& s_;
   qv::frame::Params& p_;
-  qv::dialog::Dialog& d_;
 };
 
 }  // namespace qvman02

@@ -55,16 +55,6 @@ RegisterState::RegisterState()
   files.Add(export_file);
 }
 
-void VehicleRegister::Call(std::string_view procedure) {
-  s_.return_code = d_.CallDialog(procedure);
-}
-
-void VehicleRegister::Message(std::string_view utf8) { s_.return_code = d_.ShowMessage(utf8); }
-
-void VehicleRegister::Next(char code) {
-  if (!leaving()) d_.set_action(code);
-}
-
 void VehicleRegister::Run() {
   // Data root and the shared paths, then the shared files this register
   // needs, created empty when missing.

@@ -25,6 +25,7 @@
 #include "common/dialog/dialog.h"
 #include "common/frame.h"
 #include "common/maintenance/maintenance.h"
+#include "common/maintenance/register_screen.h"
 #include "platform/recfile/recfile.h"
 #include "registers/vehicles/batch_rules.h"
 #include "registers/vehicles/figures.h"
@@ -65,9 +66,10 @@ struct RegisterState : qv::frame::ProgramState {
 // The vehicle register's record for the maintenance routine (store.cc).
 extern const qv::common::MaintenanceSpec kVehicleMaintenance;
 
-class VehicleRegister {
+class VehicleRegister : qv::common::RegisterScreen {
  public:
-  VehicleRegister(RegisterState& s, qv::frame::Params& p) : s_(s), p_(p), d_(s.dialog) {}
+  VehicleRegister(RegisterState& s, qv::frame::Params& p)
+      : RegisterScreen(s.dialog, s.return_code, kScreenState), s_(s), p_(p) {}
 
   // VehicleRegisterMain.
   void Run();
@@ -79,15 +81,6 @@ class VehicleRegister {
 
   char* db() { return s_.data; }
   char* vehicle() { return s_.data + kVehicle; }
-  bool leaving() const { return d_.leaving(); }
-
-  // Form calls; each keeps the run-time's return code as the program's.
-  void Call(std::string_view procedure);
-  void Message(std::string_view utf8);
-  // Sets the next action code unless a failed form call has just put the
-  // leave code there.
-  void Next(char code);
-  void SetState(char state) { s_.data[kScreenState] = state; }
 
   // main.cc
   void Dispatch();
@@ -129,7 +122,6 @@ class VehicleRegister {
 
   RegisterState& s_;
   qv::frame::Params& p_;
-  qv::dialog::Dialog& d_;
 };
 
 }  // namespace qvman01
