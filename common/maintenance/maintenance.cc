@@ -10,14 +10,14 @@ const rf::KeyDef& PrimeKey(const rf::RecordFile& file) { return file.descriptor(
 
 }  // namespace
 
-Maintenance::Maintenance(MaintenanceSpec spec, rf::RecordFile& file, dialog::Dialog& dialog,
+Maintenance::Maintenance(MaintainedRecord record, rf::RecordFile& file, dialog::Dialog& dialog,
                          int& return_code)
-    : spec_(spec), file_(file), dialog_(dialog), return_code_(return_code) {}
+    : record_(record), file_(file), dialog_(dialog), return_code_(return_code) {}
 
-char* Maintenance::Image() const { return dialog_.data() + spec_.form.image_at; }
+char* Maintenance::Image() const { return dialog_.data() + record_.form.image_at; }
 
 std::string_view Maintenance::FormKey() const {
-  return {dialog_.data() + spec_.form.key_at, static_cast<std::size_t>(PrimeKey(file_).length())};
+  return {dialog_.data() + record_.form.key_at, static_cast<std::size_t>(PrimeKey(file_).length())};
 }
 
 void Maintenance::Shown() {
@@ -37,11 +37,11 @@ void Maintenance::Refuse(std::string_view text) { return_code_ = dialog_.ShowMes
 
 bool Maintenance::MayStore(bool needs_same_key, const MaintenanceRules* rules) {
   if (!shown_) {
-    Refuse(spec_.texts.open_first);
+    Refuse(record_.texts.open_first);
     return false;
   }
   if (needs_same_key && FormKey() != shown_key_) {
-    Refuse(spec_.texts.key_differs);
+    Refuse(record_.texts.key_differs);
     return false;
   }
   if (rules != nullptr && rules->check) {
@@ -76,7 +76,7 @@ bool Maintenance::Finish(const std::string& refused, std::string_view prefix, ch
   }
   AuditText text;
   text.Literal(prefix);
-  spec_.audit.fields(text, record.data());
+  record_.audit.fields(text, record.data());
   return_code_ = WriteAuditLog(user, text);
   return true;
 }
@@ -91,7 +91,7 @@ bool Maintenance::Insert(char* user, const MaintenanceRules& rules) {
     if (!wrote.ok()) refused = FileFailureText(wrote, FileStep::kStore);
   }
   const std::vector<char> written(file_.record(), file_.record() + file_.record_length());
-  return Finish(refused, spec_.audit.insert_prefix, user, written);
+  return Finish(refused, record_.audit.insert_prefix, user, written);
 }
 
 bool Maintenance::Change(char* user, const MaintenanceRules& rules) {
@@ -114,7 +114,7 @@ bool Maintenance::Change(char* user, const MaintenanceRules& rules) {
     }
   }
   const std::vector<char> rewritten(file_.record(), file_.record() + file_.record_length());
-  return Finish(refused, spec_.audit.change_prefix, user, rewritten);
+  return Finish(refused, record_.audit.change_prefix, user, rewritten);
 }
 
 bool Maintenance::Delete(char* user) {
@@ -127,7 +127,7 @@ bool Maintenance::Delete(char* user) {
     file_.Unlock();
     if (!deleted.ok()) refused = FileFailureText(deleted, FileStep::kStore);
   }
-  return Finish(refused, spec_.audit.delete_prefix, user, stored);
+  return Finish(refused, record_.audit.delete_prefix, user, stored);
 }
 
 }  // namespace qv::common

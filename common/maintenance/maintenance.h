@@ -1,7 +1,7 @@
 // Maintenance: insert, change and delete of the record a register's screen
 // shows, the one way every register stores a record from its form.
 //
-// A register describes its record once (MaintenanceSpec): the file it keeps
+// A register describes its record once (MaintainedRecord): the file it keeps
 // (its descriptor gives the record length and the prime key), where the
 // record image and the key lie on the form, the two texts of its own and its
 // audit text. It keeps one Maintenance in its working storage, tells it when
@@ -35,12 +35,12 @@
 //
 // Use, in a register's working storage and its store actions:
 //
-//   const qv::common::MaintenanceSpec kSpec = {
+//   const qv::common::MaintainedRecord kRecord = {
 //       {kItemImage, kItemImage},   // image and key on the form
 //       {"Informe o código e abra o item antes de incluir, alterar ou excluir",
 //        "Código difere do item exibido"},
 //       {"INCLUSÃO ...: ", "ALTERAÇÃO ...: ", "EXCLUSÃO ...: ", ItemAuditFields}};
-//   Maintenance maintenance{kSpec, items_file, dialog, return_code};
+//   Maintenance maintenance{kRecord, items_file, dialog, return_code};
 //   ...
 //   maintenance.Shown();                     // after the screen's read
 //   maintenance.Change(user, {Checks, KeepMovementFields});
@@ -80,7 +80,7 @@ struct MaintenanceAudit {
   void (*fields)(AuditText& text, const char* record);
 };
 
-struct MaintenanceSpec {
+struct MaintainedRecord {
   MaintenanceForm form;
   MaintenanceTexts texts;
   MaintenanceAudit audit;
@@ -101,7 +101,7 @@ class Maintenance {
   // `file` is the register's file, its path set; `return_code` the
   // register's own, which every call of the routine updates as a form call
   // or the audit call returns.
-  Maintenance(MaintenanceSpec spec, rf::RecordFile& file, dialog::Dialog& dialog,
+  Maintenance(MaintainedRecord record, rf::RecordFile& file, dialog::Dialog& dialog,
               int& return_code);
 
   // The screen now shows a record: the key on the form is remembered as the
@@ -133,7 +133,7 @@ class Maintenance {
   bool Finish(const std::string& refused, std::string_view prefix, char* user,
               const std::vector<char>& record);
 
-  MaintenanceSpec spec_;
+  MaintainedRecord record_;
   rf::RecordFile& file_;
   dialog::Dialog& dialog_;
   int& return_code_;

@@ -69,7 +69,7 @@ struct RegisterState : qv::frame::ProgramState {
 };
 
 // The item register's record for the maintenance routine (store.cc).
-extern const qv::common::MaintenanceSpec kItemMaintenance;
+extern const qv::common::MaintainedRecord kItemMaintenance;
 
 class ItemRegister : qv::common::RegisterScreen {
  public:

@@ -58,7 +58,7 @@ void ItemAuditFields(qv::common::AuditText& text, const char* rec) {
 
 }  // namespace
 
-const qv::common::MaintenanceSpec kItemMaintenance = {
+const qv::common::MaintainedRecord kItemMaintenance = {
     {kItem, kItem + it::kItemCode.offset},
     {"Informe o código e abra o item antes de incluir, alterar ou excluir",
      "Código difere do item exibido"},

@@ -64,7 +64,7 @@ struct RegisterState : qv::frame::ProgramState {
 };
 
 // The vehicle register's record for the maintenance routine (store.cc).
-extern const qv::common::MaintenanceSpec kVehicleMaintenance;
+extern const qv::common::MaintainedRecord kVehicleMaintenance;
 
 class VehicleRegister : qv::common::RegisterScreen {
  public:

@@ -24,7 +24,7 @@ void VehicleAuditFields(qv::common::AuditText& text, const char* rec) {
 
 }  // namespace
 
-const qv::common::MaintenanceSpec kVehicleMaintenance = {
+const qv::common::MaintainedRecord kVehicleMaintenance = {
     {kVehicle, kVehicle + vf::kPlate.offset},
     {"Informe a placa e abra o veículo antes de incluir, alterar ou excluir",
      "Placa difere do veículo exibido"},

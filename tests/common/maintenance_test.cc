@@ -42,7 +42,7 @@ rf::FileDescriptor Descriptor() {
 
 void Fields(AuditText& text, const char* rec) { text.Literal("CHAVE: ").Field(rec + 29, 1).Field(rec, 9); }
 
-const MaintenanceSpec kSpec = {{kImageAt, kKeyAt},
+const MaintainedRecord kRecord = {{kImageAt, kKeyAt},
                                {"Abra o registro antes", "Chave difere do registro exibido"},
                                {"INCLUSÃO: ", "ALTERAÇÃO: ", "EXCLUSÃO: ", Fields}};
 
@@ -111,7 +111,7 @@ class MaintenanceRoutine : public ::testing::Test {
   char data_[kBlock];
   dialog::Dialog dialog_;
   int return_code_ = 0;
-  Maintenance maintenance_{kSpec, file_, dialog_, return_code_};
+  Maintenance maintenance_{kRecord, file_, dialog_, return_code_};
   std::shared_ptr<forms::HandlerFrontEnd> fe_;
   std::vector<std::string> messages_;
   char user_[10];
