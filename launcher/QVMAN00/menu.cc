@@ -67,7 +67,7 @@ void CheckModuleAndCall(MainState& s, int k) {
   } else {
     std::string file(entry.name);
     file += ".DLL";
-    file.resize(100, ' ');
+    file.resize(kPathWidth, ' ');  // a path field, as the loader takes it
     if (qv::sys::LibraryExists(file) != 0) {
       ShowError(s, "Módulo não localizado");
     } else {
