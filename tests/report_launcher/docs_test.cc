@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tests/report_launcher/support/doc_script.h"
 #include "tests/report_launcher/support/report_home.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 using namespace qv::report_test;
 
 TEST(ReportLauncherDocs, WorkedScriptRuns) {
-  const std::string script = DocumentScript("report-launcher.md");
+  const std::string script = qv::doc_test::DocumentScript("report-launcher.md");
   ASSERT_FALSE(script.empty());
   ReportHome home;
   home.InstallReportLibraries({"QVMAP25"});

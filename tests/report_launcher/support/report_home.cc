@@ -120,16 +120,6 @@ launcher_test::RunResult ReportHome::Launch(std::string_view argument, std::stri
   return result;
 }
 
-std::string DocumentScript(const std::string& page) {
-  const std::string text = testing::ReadHostFile(fs::path(QV_SOURCE_DIR) / "docs" / page);
-  const std::string open = "```qvscript\n";
-  const std::size_t at = text.find(open);
-  if (at == std::string::npos) return "";
-  const std::size_t from = at + open.size();
-  const std::size_t end = text.find("```", from);
-  return end == std::string::npos ? "" : text.substr(from, end - from);
-}
-
 std::string ReportMenu(char letter) {
   return "expect SHOW-GERAL\n  check TIPO 1\n  action " + std::string(1, letter) + "\n";
 }

@@ -48,10 +48,6 @@ class ReportHome : public launcher_test::LauncherHome {
                                   Parent parent = Parent::kMainProgram) const;
 };
 
-// The dialog script of a page under docs/: the first block fenced as
-// "```qvscript"; "" when the page has none.
-std::string DocumentScript(const std::string& page);
-
 // Script steps of the report menu.
 std::string ReportMenu(char letter);                       // kind "1", answered with a letter
 std::string ReportRefusal(const std::string& message);     // kind "X" with the text
