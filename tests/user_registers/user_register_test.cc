@@ -5,14 +5,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/records/menu_user_record.h"
+#include "common/records/report_user_record.h"
 #include "launcher/user_registers/user_block.h"
 #include "launcher/user_registers/user_rules.h"
 #include "launcher/user_registers/user_twins.h"
 #include "platform/forms/definition_check.h"
+#include "platform/forms/forms.h"
+#include "platform/loader/loader.h"
 #include "tests/launcher/support/launcher_home.h"
 #include "tests/user_registers/register_home.h"
 
@@ -258,6 +264,42 @@ TEST(UserRegisters, AFileThatCannotBeReadIsSaidSoAndShowsNothing) {
   }
 }
 
+// A code no step knows shows the screen again (kind "1"); a failed screen call
+// ends the run, the user file closed and its lock released.
+TEST(UserRegisters, AnUnknownCodeShowsTheScreenAgainAndAFormsFailureEnds) {
+  for (const Twin* t : kTwins) {
+    RegisterHome home;
+    home.PutUser(*t, UserRecord("TESTE", kUnset, Rights(*t, "1")));
+    std::shared_ptr<qv::forms::HandlerFrontEnd> fe = qv::forms::UseHandlers();
+    std::string kind_after_unknown;
+    std::string why;
+    fe->Add([](qv::forms::FormCall&) { return 0; });  // the first call
+    fe->Add([](qv::forms::FormCall& c) {
+      c.set_action('9');
+      return 0;
+    });
+    fe->Add([&](qv::forms::FormCall& c) {
+      c.Read("TIPO", &kind_after_unknown, &why);
+      c.Write("USUARIO", "TESTE", /*raw=*/true, &why);
+      c.set_action('D');
+      return 0;
+    });
+    fe->Add([](qv::forms::FormCall&) { return 5; });
+    const int rc = qv::loader::CallProgram(std::string("C:\\QV\\PRG\\") + t->program, {});
+    EXPECT_EQ(rc, 5) << t->program;
+    EXPECT_EQ(kind_after_unknown, "1") << t->program;
+    EXPECT_EQ(fe->calls(), (std::vector<std::string>{"", "SHOW-GERAL", "SHOW-GERAL", "SHOW-GERAL"}))
+        << t->program;
+    qv::rf::RecordFile file(t->rights == 17 ? qv::records::menu_user::Descriptor()
+                                            : qv::records::report_user::Descriptor());
+    file.set_path(home.Host(t->file).string());
+    ASSERT_TRUE(file.Open(qv::rf::OpenMode::kUpdate, qv::rf::LockMode::kManual).ok());
+    std::memcpy(file.record(), "TESTE     ", 10);
+    EXPECT_TRUE(file.ReadKey(/*lock=*/true).ok()) << t->program;
+    file.Close();
+  }
+}
+
 TEST(UserRegisterRules, FileStatusTexts) {
   using qv::rf::Status;
   using user_registers::kMenuUsers;
@@ -274,6 +316,7 @@ TEST(UserRegisterRules, FileStatusTexts) {
       {Status::Runtime(65), "", "", "Arquivo bloqueado"},
       {Status::Runtime(68), "", "Registro bloqueado", "Registro bloqueado"},
       {Status::Of("35"), "", "", "Erro de leitura"},
+      {Status::Of("23"), "", "", "Registro inexistente"},
       {Status::Of("30"), "", "", "Erro de leitura"},
   };
   for (const Case& c : cases) {
