@@ -21,6 +21,13 @@ bool Confirmed(const LauncherState& s) {
 
 void Call(LauncherState& s) { s.return_code = s.dialog.CallDialog("SHOW-GERAL"); }
 
+// ReportCallParameters: the launcher's own user item, by reference, for the
+// options that take it; no item for the others.
+std::vector<qv::loader::Item> ReportCallParameters(LauncherState& s, const ReportOption& option) {
+  if (!option.passes_user) return {};
+  return {{s.user, sizeof s.user}};
+}
+
 // Kind "1", "SHOW-GERAL": the menu with the message text as it is.
 void ShowMenu(LauncherState& s) {
   s.screen[screen::kKind] = '1';
@@ -107,10 +114,9 @@ void RunReportOption(LauncherState& s, char letter) {
     ShowMenu(s);
     return;
   }
-  std::vector<qv::loader::Item> items;
-  if (option->passes_user) items.push_back({s.user, sizeof s.user});
   const qv::common::MenuScreen menu{s.dialog, screen::kKind, [&s] { Call(s); }};
-  qv::common::CheckModuleAndCall(menu, option->program, items, s.return_code);
+  qv::common::CheckModuleAndCall(menu, option->program, ReportCallParameters(s, *option),
+                                 s.return_code);
 }
 
 }  // namespace qvmap00
