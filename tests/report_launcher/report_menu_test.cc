@@ -294,3 +294,25 @@ TEST(ReportLauncherRules, ScreenDefinitionMatchesTheDataBlock) {
 }
 
 }  // namespace
+
+namespace {
+
+// Option "U" with the real report-user register: an administrator not on
+// file saves itself, and the menu comes back.
+TEST(ReportLauncher, OptionURunsTheReportUserRegister) {
+  ReportHome home;
+  home.Install("QVMAP25.so");
+  home.Install("QVMAP25.qvf");
+  const RunResult r = home.Launch(
+      "ADMIN", "ADMIN",
+      ReportMenu('U') +
+          // QVMAP25's screen.
+          "expect SHOW-GERAL\n  check TIPO 1\n  set USUARIO ADMIN\n  action F\n"
+          "expect SHOW-GERAL\n  check TIPO 1\n  action Z\n" +
+          // The report menu again.
+          ReportMenu('Z'));
+  ASSERT_EQ(r.exit_code, 0) << r.Describe();
+  EXPECT_EQ(home.ReportUser("ADMIN"), "ADMIN     " + kUnset + kRegisterOnly);
+}
+
+}  // namespace
