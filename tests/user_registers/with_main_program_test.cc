@@ -56,4 +56,22 @@ TEST(UserRegistersWithMainProgram, ANewUserSavedWithoutPasswordIsAskedForOne) {
   EXPECT_EQ(home.MenuUser("NOVO").substr(10, 10), StoredPassword("NOVO", "2468"));
 }
 
+// Option "R" of the main menu runs the real QVMAN17; the user it enters signs
+// on in the same run.
+TEST(UserRegistersWithMainProgram, TheMainMenuRunsTheRegisterAndItsUserSignsOn) {
+  RegisterHome home;
+  home.InstallRecorders({"QVMANAS", "QVMANPS"});
+  home.AddMenuUser("ADMIN", StoredPassword("ADMIN", "1234"));
+  const RunResult r = home.Run(
+      FirstScreen("ADMIN", "1234") + Menu('R') +
+      "expect SHOW-GERAL\n  check TIPO 1\n  set USUARIO raw NOVO\n  set SENHA 2468\n"
+      "  set DIREITOS raw " + kAll17 + "\n  action F\n"
+      "expect SHOW-GERAL\n  check TIPO 1\n  check ADMINISTRADOR 0\n  action Z\n" +
+      SignOnFromMenu("NOVO", "2468") + "expect SHOW-GERAL\n  check TIPO 1\n  check DIREITOS " +
+      kAll17 + "\n  check ADMINISTRADOR 0\n  action Z\n");
+  EXPECT_EQ(r.exit_code, 0) << r.Describe();
+  EXPECT_EQ(home.MenuUser("NOVO"), "NOVO      " + StoredPassword("NOVO", "2468") + kAll17);
+  EXPECT_EQ(r.transcript.find("2468"), std::string::npos);
+}
+
 }  // namespace
