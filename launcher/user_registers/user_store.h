@@ -1,7 +1,9 @@
 // Insert, change and delete of a user record, on the user file that the
 // register keeps open for update (manual locks) for its whole run. A small
-// unit of its own, so that it can move onto a shared maintenance routine; the
-// registers audit nothing.
+// unit of its own, so that it can move onto the registers' shared
+// maintenance routine once that routine can work on a file held open across
+// the screen with its lock (it opens and closes the file per operation); the
+// user registers audit nothing.
 //
 // HeldUser is the record the register holds under a lock: read with lock for
 // the name in the block ("D"), kept across the screen until "J", another
