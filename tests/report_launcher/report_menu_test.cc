@@ -265,6 +265,24 @@ TEST(ReportLauncherRules, RightsFromTheRead) {
   }
 }
 
+TEST(ReportLauncherRules, TheUserFromTheCommandLine) {
+  struct Case {
+    const char* line;
+    const char* user;
+  } cases[] = {
+      {"TESTE                                                     ", "TESTE     "},
+      {"   JOSE SILVA DOS SANTOS", "JOSE SILVA"},
+      {"", "          "},
+      {"      ", "          "},
+      {"ab", "ab        "},
+  };
+  for (const Case& c : cases) {
+    char user[10];
+    qvmap00::TakeCommandLineUser(c.line, user);
+    EXPECT_EQ(std::string(user, 10), c.user) << "'" << c.line << "'";
+  }
+}
+
 TEST(ReportLauncherRules, TheOptionTableCoversTheLettersAToU) {
   EXPECT_EQ(qvmap00::OptionOf('@'), nullptr);
   EXPECT_EQ(qvmap00::OptionOf('V'), nullptr);
