@@ -4,6 +4,7 @@
 #include <cstring>
 #include <thread>
 
+#include "common/data_paths.h"
 #include "common/ledger/ledger_path.h"
 #include "common/records/item_ledger_record.h"
 
@@ -157,7 +158,7 @@ int LedgerGarage(char garage) { return garage >= '1' && garage <= '5' ? garage -
 
 LedgerPostOutcome PostItemLedger(rf::RecordFile& ledger, const char* root50,
                                  const LedgerMovement& movement, const LedgerRetry& retry) {
-  char path[100];
+  char path[common::kDataPathWidth];
   std::string why;
   if (!BuildLedgerPath(root50, movement.item_code, path, &why)) {
     return {LedgerPostResult::kRefusedName, {}, why};

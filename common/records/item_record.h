@@ -94,10 +94,6 @@ constexpr int ItemGarageField(int g, int field) { return ItemGarageOffset(g) + f
 constexpr int ItemApplicabilityOffset(int n) {
   return item::kApplicabilityCodes.offset + item::kApplicabilityCodeWidth * (n - 1);
 }
-// Offset of supplier slot s (1 to 3); the phone follows the name.
-constexpr int ItemSupplierOffset(int s) {
-  return item::kRecentSuppliers.offset + item::kSupplierSlotWidth * (s - 1);
-}
 
 // The item file as every program declares it: indexed, 655 bytes, the four
 // keys above, with a status item.

@@ -77,4 +77,12 @@ ViewerOutcome OpenInViewer(qv::dialog::Dialog& dialog, const ViewerRequest& requ
   return ViewerOutcome::kStarted;
 }
 
+ViewerOutcome OpenExportInViewer(qv::dialog::Dialog& dialog, std::string_view file_path) {
+  ViewerRequest request;
+  request.file_path = file_path;
+  const std::string saved = SavedAtMessage(file_path);
+  request.message = saved;
+  return OpenInViewer(dialog, request);
+}
+
 }  // namespace qv::common

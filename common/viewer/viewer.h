@@ -65,6 +65,10 @@ ViewerOutcome OpenInViewer(qv::dialog::Dialog& dialog, const ViewerRequest& requ
 // UTF-8, ready for the message field.
 std::string SavedAtMessage(std::string_view file_path);
 
+// The usual hand-off of a CSV export just written: OpenInViewer with the
+// "CSV " key and SavedAtMessage as its one message.
+ViewerOutcome OpenExportInViewer(qv::dialog::Dialog& dialog, std::string_view file_path);
+
 // The program part of a 256-character program path: up to, not including,
 // the first pair of adjacent blanks; all 256 when there is none.
 std::string_view ViewerProgramPart(std::string_view program_path256);

@@ -46,11 +46,11 @@ void CreateLocalFolders(MainState& s) {
 }
 
 void BuildPaths(MainState& s) {
-  qv::common::BuildDataPaths(s.data_root, s.user_file, qv::records::menu_user::kSuffix);
-  qv::common::BuildDataPaths(s.data_root, s.report_file, qv::records::report_user::kSuffix);
+  qv::common::BuildDataPaths(s.data_root, s.menu_user_path, qv::records::menu_user::kSuffix);
+  qv::common::BuildDataPaths(s.data_root, s.report_user_path, qv::records::report_user::kSuffix);
   for (int t = 0; t < kTableCount; ++t) {
     const std::string suffix = "\\QV\\DTA\\TAB0" + std::to_string(t + 1) + ".INI";
-    qv::common::BuildDataPaths(s.data_root, s.table_files[t], suffix);
+    qv::common::BuildDataPaths(s.data_root, s.table_paths[t], suffix);
   }
 }
 
@@ -112,7 +112,7 @@ void MainProcedure(MainState& s, qv::frame::Params&) {
     return;
   }
 
-  if (qv::sys::FileExists(std::string_view(s.user_file, 100)) != 0) {
+  if (qv::sys::FileExists(std::string_view(s.menu_user_path, kPathWidth)) != 0) {
     if (!IsAdministratorName(s.screen + screen::kUser)) {
       ShowNotice(s, "Usuário não autorizado");
       return;

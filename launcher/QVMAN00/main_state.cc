@@ -26,17 +26,17 @@ MainState::MainState()
               screen::kMessage, screen::kMessageWidth},
              screen, screen::kSize),
       ini(qv::common::DataRootDescriptor()),
-      users(qv::records::menu_user::Descriptor()),
-      users2(qv::records::report_user::Descriptor()),
+      menu_users(qv::records::menu_user::Descriptor()),
+      report_users(qv::records::report_user::Descriptor()),
       config(ConfigDescriptor()) {
   screen::SetStartingValues(screen);
-  files.Declare({&ini, &users, &users2, &config});
+  files.Declare({&ini, &menu_users, &report_users, &config});
   ini.set_path(qv::common::kDataRootPath);
   config.set_path("C:\\QV\\PRG\\QVMAN.DTA");
   qv::common::InitialDataRoot(data_root);
-  std::memset(user_file, ' ', sizeof user_file);
-  std::memset(report_file, ' ', sizeof report_file);
-  std::memset(table_files, ' ', sizeof table_files);
+  std::memset(menu_user_path, ' ', sizeof menu_user_path);
+  std::memset(report_user_path, ' ', sizeof report_user_path);
+  std::memset(table_paths, ' ', sizeof table_paths);
   std::memset(signed_on_user, ' ', sizeof signed_on_user);
   std::memcpy(value_factor, "0000000000", sizeof value_factor);
   std::memset(session_guard, ' ', sizeof session_guard);

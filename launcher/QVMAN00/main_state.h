@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "common/data_paths.h"
 #include "common/dialog/dialog.h"
 #include "common/frame.h"
 #include "common/signon_channel/channel_server.h"
@@ -15,6 +16,7 @@
 namespace qvman00 {
 
 inline constexpr int kTableCount = 5;
+inline constexpr int kPathWidth = qv::common::kDataPathWidth;
 
 struct MainState : qv::frame::ProgramState {
   MainState();
@@ -24,14 +26,14 @@ struct MainState : qv::frame::ProgramState {
 
   // Declared in this order, which the close-all follows.
   qv::rf::RecordFile ini;     // C:\QV\PRG\QVMAN.INI
-  qv::rf::RecordFile users;   // USUARIOS: the main-menu user file
-  qv::rf::RecordFile users2;  // USUARIOS2: the report user file
-  qv::rf::RecordFile config;  // C:\QV\PRG\QVMAN.DTA
+  qv::rf::RecordFile menu_users;    // USUARIOS: the main-menu user file
+  qv::rf::RecordFile report_users;  // USUARIOS2: the report launcher's user file
+  qv::rf::RecordFile config;        // C:\QV\PRG\QVMAN.DTA
 
-  char data_root[50];
-  char user_file[100];
-  char report_file[100];
-  char table_files[kTableCount][100];
+  char data_root[qv::common::kDataRootWidth];
+  char menu_user_path[kPathWidth];
+  char report_user_path[kPathWidth];
+  char table_paths[kTableCount][kPathWidth];
 
   // The name of the current good sign-on, blank while nobody is signed on.
   // The modules receive it, the report launcher gets it on its command line.

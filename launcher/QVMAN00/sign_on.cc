@@ -34,15 +34,15 @@ void WriteSeed(qv::rf::RecordFile& file, const char* name, int rights_at, int ri
 }
 
 void LoadUserRights(MainState& s) {
-  std::memcpy(s.screen + screen::kRights, s.users.record() + mu::kRights, mu::kRightCount);
+  std::memcpy(s.screen + screen::kRights, s.menu_users.record() + mu::kRights, mu::kRightCount);
   s.screen[screen::kAdmin] = IsAdministratorName(s.screen + screen::kUser) ? '1' : '0';
 }
 
 void InstallCodeTables(MainState& s) {
-  if (qv::sys::FileExists(std::string_view(s.table_files[0], 100)) == 0) return;
+  if (qv::sys::FileExists(std::string_view(s.table_paths[0], kPathWidth)) == 0) return;
   for (int t = 0; t < kTableCount; ++t) {
     const std::string shipped = "C:\\QV\\PRG\\TAB0" + std::to_string(t + 1) + ".INI";
-    qv::sys::CopyFile(shipped, std::string_view(s.table_files[t], 100));
+    qv::sys::CopyFile(shipped, std::string_view(s.table_paths[t], kPathWidth));
   }
 }
 
@@ -106,16 +106,16 @@ bool IsAdministratorName(const char* user10) {
 void CreateUserFiles(MainState& s) {
   // Statuses are not looked at: a name already on file is refused as a
   // duplicate and its record stays.
-  s.users.set_path(std::string_view(s.user_file, 100));
-  s.users.Open(OpenMode::kUpdate, LockMode::kManual);
-  WriteSeed(s.users, "ADMIN", mu::kRights, mu::kRightCount);
-  WriteSeed(s.users, "SUPERVISOR", mu::kRights, mu::kRightCount);
-  if (s.users.is_open()) s.users.Close();
-  s.users2.set_path(std::string_view(s.report_file, 100));
-  s.users2.Open(OpenMode::kUpdate, LockMode::kManual);
-  WriteSeed(s.users2, "ADMIN", ru::kRights, ru::kRightCount);
-  WriteSeed(s.users2, "SUPERVISOR", ru::kRights, ru::kRightCount);
-  if (s.users2.is_open()) s.users2.Close();
+  s.menu_users.set_path(std::string_view(s.menu_user_path, kPathWidth));
+  s.menu_users.Open(OpenMode::kUpdate, LockMode::kManual);
+  WriteSeed(s.menu_users, "ADMIN", mu::kRights, mu::kRightCount);
+  WriteSeed(s.menu_users, "SUPERVISOR", mu::kRights, mu::kRightCount);
+  if (s.menu_users.is_open()) s.menu_users.Close();
+  s.report_users.set_path(std::string_view(s.report_user_path, kPathWidth));
+  s.report_users.Open(OpenMode::kUpdate, LockMode::kManual);
+  WriteSeed(s.report_users, "ADMIN", ru::kRights, ru::kRightCount);
+  WriteSeed(s.report_users, "SUPERVISOR", ru::kRights, ru::kRightCount);
+  if (s.report_users.is_open()) s.report_users.Close();
 }
 
 void ClearUserRights(MainState& s) {
@@ -126,24 +126,24 @@ void ClearUserRights(MainState& s) {
 }
 
 void SignOn(MainState& s) {
-  s.users.set_path(std::string_view(s.user_file, 100));
-  s.users.Open(OpenMode::kUpdate, LockMode::kManual);
-  std::memcpy(s.users.record() + mu::kUser, s.screen + screen::kUser, mu::kUserWidth);
-  s.users.set_key_of_reference(0);
+  s.menu_users.set_path(std::string_view(s.menu_user_path, kPathWidth));
+  s.menu_users.Open(OpenMode::kUpdate, LockMode::kManual);
+  std::memcpy(s.menu_users.record() + mu::kUser, s.screen + screen::kUser, mu::kUserWidth);
+  s.menu_users.set_key_of_reference(0);
   // A failed open shows in the read's status.
-  const qv::rf::Status read = s.users.ReadKey(false);
+  const qv::rf::Status read = s.menu_users.ReadKey(false);
   const char* typed = s.screen + screen::kPassword;
-  const char* stored = s.users.record() + mu::kPassword;
+  const char* stored = s.menu_users.record() + mu::kPassword;
 
   if (read.invalid_key()) {
     ClearUserRights(s);
     ShowError(s, "Usuário não cadastrado");
   } else if (!read.ok()) {
     ClearUserRights(s);
-    ShowError(s, FileFailureText(read, FileStep::kRead, std::string_view(s.user_file, 100)));
+    ShowError(s, FileFailureText(read, FileStep::kRead, std::string_view(s.menu_user_path, kPathWidth)));
   } else if (qv::passwords::IsUnset(stored) &&
              std::memcmp(typed, qv::passwords::kUnset, 10) == 0) {
-    s.users.Close();
+    s.menu_users.Close();
     FirstPassword(s);
   } else if (qv::passwords::PasswordMatches(s.screen + screen::kUser, typed, stored)) {
     GoodSignOn(s);
@@ -151,7 +151,7 @@ void SignOn(MainState& s) {
     ClearUserRights(s);
     ShowError(s, "Senha incorreta");
   }
-  if (s.users.is_open()) s.users.Close();
+  if (s.menu_users.is_open()) s.menu_users.Close();
   ShowMain(s);
 }
 
@@ -175,8 +175,8 @@ bool AskNewPassword(MainState& s, char* entry10) {
 
 StoreResult StorePassword(MainState& s, const char* user10, const char* entry10,
                           std::string* why) {
-  const std::string_view main_path(s.user_file, 100);
-  const std::string_view report_path(s.report_file, 100);
+  const std::string_view main_path(s.menu_user_path, kPathWidth);
+  const std::string_view report_path(s.report_user_path, kPathWidth);
   char stored[10];
   if (!qv::passwords::EncodePassword(user10, entry10, stored)) {
     *why = FileFailureText(qv::rf::Status::Of(qv::rf::st::kIoError), FileStep::kStore, main_path);
@@ -185,31 +185,31 @@ StoreResult StorePassword(MainState& s, const char* user10, const char* entry10,
 
   // The records are read without a lock and rewritten: a user register that
   // rewrites the same record later wins, as between any two workstations.
-  s.users.set_path(main_path);
-  s.users.Open(OpenMode::kUpdate, LockMode::kManual);
-  std::memcpy(s.users.record() + mu::kUser, user10, mu::kUserWidth);
-  s.users.set_key_of_reference(0);
-  qv::rf::Status st = s.users.ReadKey(false);
+  s.menu_users.set_path(main_path);
+  s.menu_users.Open(OpenMode::kUpdate, LockMode::kManual);
+  std::memcpy(s.menu_users.record() + mu::kUser, user10, mu::kUserWidth);
+  s.menu_users.set_key_of_reference(0);
+  qv::rf::Status st = s.menu_users.ReadKey(false);
   if (st.ok()) {
-    std::memcpy(s.users.record() + mu::kPassword, stored, 10);
-    st = s.users.Rewrite();
+    std::memcpy(s.menu_users.record() + mu::kPassword, stored, 10);
+    st = s.menu_users.Rewrite();
     if (!st.ok()) *why = FileFailureText(st, FileStep::kStore, main_path);
   } else {
     // Gone since the sign-on read it, or unreadable.
     *why = FileFailureText(st, FileStep::kRead, main_path);
   }
-  if (s.users.is_open()) s.users.Close();
+  if (s.menu_users.is_open()) s.menu_users.Close();
   if (!st.ok()) return StoreResult::kMainRefused;
 
-  s.users2.set_path(report_path);
-  s.users2.Open(OpenMode::kUpdate, LockMode::kManual);
-  std::memcpy(s.users2.record() + ru::kUser, user10, ru::kUserWidth);
-  s.users2.set_key_of_reference(0);
-  st = s.users2.ReadKey(false);
+  s.report_users.set_path(report_path);
+  s.report_users.Open(OpenMode::kUpdate, LockMode::kManual);
+  std::memcpy(s.report_users.record() + ru::kUser, user10, ru::kUserWidth);
+  s.report_users.set_key_of_reference(0);
+  st = s.report_users.ReadKey(false);
   StoreResult result = StoreResult::kStored;
   if (st.ok()) {
-    std::memcpy(s.users2.record() + ru::kPassword, stored, 10);
-    st = s.users2.Rewrite();
+    std::memcpy(s.report_users.record() + ru::kPassword, stored, 10);
+    st = s.report_users.Rewrite();
     if (!st.ok()) {
       *why = FileFailureText(st, FileStep::kStore, report_path);
       result = StoreResult::kReportRefused;
@@ -219,7 +219,7 @@ StoreResult StorePassword(MainState& s, const char* user10, const char* entry10,
     *why = FileFailureText(st, FileStep::kRead, report_path);
     result = StoreResult::kReportRefused;
   }
-  if (s.users2.is_open()) s.users2.Close();
+  if (s.report_users.is_open()) s.report_users.Close();
   return result;
 }
 

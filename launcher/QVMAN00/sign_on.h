@@ -41,7 +41,7 @@ enum class StoreResult {
 // Stores the new password in the user's main-menu record and, when the user
 // has one, report record. On a refusal `why` says which file and why, for the
 // caller to show. The main-menu record read stays in the record area of
-// `s.users` after the file is closed.
+// `s.menu_users` after the file is closed.
 StoreResult StorePassword(MainState& s, const char* user10, const char* entry10,
                           std::string* why);
 

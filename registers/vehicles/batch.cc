@@ -1,13 +1,15 @@
 // Action "M": RECALCULA-VEICULOS, for the administrators only. Every vehicle
 // gets its readings, their dates, its fuel quantity and its consumption rate
 // rebuilt from its fuel postings, and field 331 (the consumption-check
-// tolerance of the fuel posting) set to the value of the batch window.
+// tolerance of the fuel posting) set to the value of the batch window; the
+// rules are batch_rules.h, this file moves the records.
 //
 // One vehicle at a time: it is read with lock, its fuel postings (part and
 // supply postings of items marked as fuel) go through the work file, which
 // brings them into date order, and it is rewritten and unlocked.
-//   * A vehicle that another workstation holds locked is passed over: the
-//     read moves past it and nothing is written for it.
+//   * A vehicle that another workstation holds locked is passed over: nothing
+//     is written for it. At the end, before the general screen, one message
+//     names every vehicle passed over.
 //   * A vehicle without fuel postings keeps its readings, dates and fuel
 //     quantity; only field 331 is rewritten.
 //   * A shared file that did not open, or a read of the vehicles, postings or
@@ -19,14 +21,14 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/file_status/file_status.h"
 #include "common/records/item_record.h"
 #include "common/records/posting_record.h"
 #include "common/records/vehicle_record.h"
 #include "common/supervisor/supervisor.h"
-#include "platform/sys/digits.h"
-#include "registers/vehicles/digit_fields.h"
+#include "registers/vehicles/batch_rules.h"
 #include "registers/vehicles/recalc_work.h"
 #include "registers/vehicles/register.h"
 
@@ -37,187 +39,179 @@ namespace vf = qv::records::vehicle;
 namespace pf = qv::records::posting;
 using qv::common::FileFailureText;
 using qv::common::FileStep;
+using qv::rf::LockMode;
 using qv::rf::OpenMode;
 using qv::rf::Status;
-using qv::sys::ReadDigits;
-using qv::sys::Wide;
-
-// YYYYMMDD to DDMMYYYY.
-void PutDdmmyyyy(char* field, const char* yyyymmdd) {
-  std::memcpy(field, yyyymmdd + 6, 2);
-  std::memcpy(field + 2, yyyymmdd + 4, 2);
-  std::memcpy(field + 4, yyyymmdd, 4);
-}
-
-// The fuel period of one vehicle, from its work records in date order.
-struct FuelPeriod {
-  bool any = false;            // at least one fuel posting
-  char first_reading[8];
-  char last_reading[8];
-  char first_date[8];
-  char last_date[8];
-  Wide quantity;               // 10 digits, 4 decimals; a carry beyond is lost
-};
 
 }  // namespace
 
+// What one run has met so far.
+struct VehicleRegister::BatchRun {
+  std::optional<std::string> stopped;    // the reason the run ended early
+  std::vector<std::string> passed_over;  // plates another workstation held
+};
+
 void VehicleRegister::RecalculateVehicles() {
-  s_.vehicle_shown = false;
+  s_.maintenance.Forget();
+  if (!AskBatchTolerance()) return;
+  BatchRun run;
+  OpenBatchFiles(run);
+  while (!run.stopped) {
+    const BatchStep step = ReadNextVehicle(run);
+    if (step == BatchStep::kEnd) break;
+    if (step == BatchStep::kSkip) continue;
+    ShowProgress(s_.vehicles.record());
+    if (leaving() || !CollectFuelPostings(run)) {
+      s_.vehicles.Unlock();
+      break;
+    }
+    ApplyFuelPeriod(s_.vehicles.record(), ReadFuelPeriod(), db() + kBatchTolerance);
+    const Status rewrote = s_.vehicles.Rewrite();
+    s_.vehicles.Unlock();
+    if (!rewrote.ok()) run.stopped = FileFailureText(rewrote, FileStep::kStore);
+  }
+  for (qv::rf::RecordFile* file : {&s_.vehicles, &s_.items, &s_.postings, &s_.work}) {
+    if (file->is_open()) file->Close();
+  }
+  EndBatch(run);
+}
+
+// The administrators only; then the batch window with the tolerance "00".
+bool VehicleRegister::AskBatchTolerance() {
   if (!qv::common::SupervisorCheck(user())) {
     Message("Usuário não autorizado");
-    if (leaving()) return;
-    SetState('1');
-    Call("SHOW-GERAL");
-    return;
+    if (leaving()) return false;
+    General();
+    return false;
   }
   std::memcpy(db() + kBatchTolerance, "00", 2);
   Call("INI-TELA3");
-  if (leaving()) return;
+  if (leaving()) return false;
   Call("FIM-TELA3");
-  if (leaving()) return;
+  return !leaving();
+}
 
-  qv::rf::RecordFile& vehicles = s_.vehicles;
-  qv::rf::RecordFile& items = s_.items;
-  qv::rf::RecordFile& postings = s_.postings;
+void VehicleRegister::OpenBatchFiles(BatchRun& run) {
+  for (const auto& [file, mode] : {std::pair{&s_.vehicles, OpenMode::kUpdate},
+                                   std::pair{&s_.items, OpenMode::kInput},
+                                   std::pair{&s_.postings, OpenMode::kUpdate}}) {
+    const Status opened = file->Open(mode, LockMode::kManual);
+    if (!opened.ok() && !run.stopped) run.stopped = FileFailureText(opened, FileStep::kRead);
+  }
+  EmptyWorkFile();
+  s_.vehicles.set_key_of_reference(qv::records::kVehicleKeyPlate);
+  s_.postings.set_key_of_reference(qv::records::kPostingKeyPrime);
+  s_.items.set_key_of_reference(qv::records::kItemKeyCode);
+}
+
+// The work file is emptied and left open for update before the first vehicle
+// and after each one read back, so a vehicle passed over finds it open and
+// empty.
+void VehicleRegister::EmptyWorkFile() {
   qv::rf::RecordFile& work = s_.work;
-  std::optional<std::string> stopped;
-  for (const auto& [file, mode] : {std::pair{&vehicles, OpenMode::kUpdate},
-                                   std::pair{&items, OpenMode::kInput},
-                                   std::pair{&postings, OpenMode::kUpdate}}) {
-    const Status opened = file->Open(mode, qv::rf::LockMode::kManual);
-    if (!opened.ok() && !stopped) stopped = FileFailureText(opened, FileStep::kRead);
+  if (work.is_open()) work.Close();
+  work.Open(OpenMode::kOutput, LockMode::kManual);
+  work.Close();
+  work.Open(OpenMode::kUpdate, LockMode::kManual);
+}
+
+// The next plate, then its vehicle under a lock: a vehicle held elsewhere is
+// passed over by that plate, one deleted meanwhile without a word.
+VehicleRegister::BatchStep VehicleRegister::ReadNextVehicle(BatchRun& run) {
+  qv::rf::RecordFile& vehicles = s_.vehicles;
+  Status read = vehicles.ReadNext(false);
+  if (read.at_end()) return BatchStep::kEnd;
+  if (read.ok()) read = vehicles.ReadKey(true);
+  if (read.runtime_error() == qv::rf::rt::kRecordLocked) {
+    run.passed_over.emplace_back(vehicles.record(), vf::kPlate.width);
+    return BatchStep::kSkip;
   }
-  // The work file is emptied and left open for update before the first
-  // vehicle and after each one read back, so a vehicle passed over finds it
-  // open and empty.
-  auto empty_work = [&work] {
-    if (work.is_open()) work.Close();
-    work.Open(OpenMode::kOutput, qv::rf::LockMode::kManual);
-    work.Close();
-    work.Open(OpenMode::kUpdate, qv::rf::LockMode::kManual);
-  };
-  empty_work();
-
-  vehicles.set_key_of_reference(qv::records::kVehicleKeyPlate);
-  postings.set_key_of_reference(qv::records::kPostingKeyPrime);
-  items.set_key_of_reference(qv::records::kItemKeyCode);
-  while (!stopped) {
-    const Status read = vehicles.ReadNext(true);
-    if (read.at_end()) break;
-    if (read.runtime_error() == qv::rf::rt::kRecordLocked) continue;
-    if (!read.ok()) {
-      stopped = FileFailureText(read, FileStep::kRead);
-      break;
-    }
-    char* v = vehicles.record();
-    char* progress = db() + kSearchText;
-    std::memcpy(progress, v, 9);
-    std::memcpy(progress + 9, " - ", 3);
-    std::memcpy(progress + 12, v + vf::kFleetNumber.offset, 8);
-    Call("MOSTRA-PROC");
-    if (leaving()) {
-      vehicles.Unlock();
-      break;
-    }
-
-    // The vehicle's postings: the first key above plate + 20 blanks + ten
-    // zeros, read while the plate is the vehicle's.
-    char* p = postings.record();
-    std::memcpy(p, v, 9);
-    std::memset(p + 9, ' ', 20);
-    std::memset(p + 29, '0', 10);
-    const Status started = postings.Start(qv::rf::Relation::kGreater);
-    bool scan_failed = false;
-    if (started.error()) {
-      stopped = FileFailureText(started, FileStep::kRead);
-      scan_failed = true;
-    } else if (started.ok()) {
-      for (;;) {
-        const Status next = postings.ReadNext(false);
-        if (next.at_end()) break;
-        if (!next.ok()) {
-          stopped = FileFailureText(next, FileStep::kRead);
-          scan_failed = true;
-          break;
-        }
-        if (std::memcmp(p, v, 9) != 0) break;
-        if (p[pf::kType.offset] == '2') continue;
-        std::memcpy(items.record(), p + pf::kItemCode.offset, pf::kItemCode.width);
-        const Status item = items.ReadKey(false);
-        if (item.invalid_key()) continue;
-        if (!item.ok()) {
-          stopped = FileFailureText(item, FileStep::kRead);
-          scan_failed = true;
-          break;
-        }
-        if (items.record()[qv::records::item::kFuelKind.offset] == '0') continue;
-        char* w = work.record();
-        std::memcpy(w + work::kDate, p + pf::kDate.offset, 8);
-        std::memcpy(w + work::kDaySequence, p + pf::kDaySequence.offset, 2);
-        std::memcpy(w + work::kItemCode, p + pf::kItemCode.offset, 20);
-        std::memcpy(w + work::kReading, p + pf::kReading.offset, 8);
-        std::memcpy(w + work::kQuantity, p + pf::kQuantity.offset, 10);
-        std::memcpy(w + work::kUnitValue, p + pf::kUnitValue.offset, 10);
-        work.Write();
-      }
-    }
-    if (scan_failed) {
-      vehicles.Unlock();
-      break;
-    }
-
-    // Back in date order: the first fuel posting with a reading opens the
-    // period (its litres were taken before it); the others close it.
-    FuelPeriod period;
-    std::memset(period.first_reading, '0', 8);
-    std::memset(period.last_reading, '0', 8);
-    std::memset(period.first_date, '0', 8);
-    std::memset(period.last_date, '0', 8);
-    work.Close();
-    work.Open(OpenMode::kInput, qv::rf::LockMode::kManual);
-    while (work.ReadNext(false).ok()) {
-      const char* w = work.record();
-      period.any = true;
-      if (std::memcmp(period.first_reading, "00000000", 8) == 0) {
-        std::memcpy(period.first_reading, w + work::kReading, 8);
-        std::memcpy(period.first_date, w + work::kDate, 8);
-      } else {
-        std::memcpy(period.last_reading, w + work::kReading, 8);
-        period.quantity = (period.quantity + ReadDigits(w + work::kQuantity, 10)) % Wide::Pow10(10);
-        std::memcpy(period.last_date, w + work::kDate, 8);
-      }
-    }
-    empty_work();
-
-    if (period.any) {
-      if (!AllDigits(v + vf::kKmhOffset.offset, 6)) std::memcpy(v + vf::kKmhOffset.offset, "000000", 6);
-      std::memcpy(v + vf::kCurrentReading.offset, period.last_reading, 8);
-      std::memcpy(v + vf::kInitialReading.offset, period.first_reading, 8);
-      const Wide fuel = period.quantity / 100;
-      qv::sys::StoreLast(v + vf::kFuelQuantity.offset, 8, fuel);
-      PutDdmmyyyy(v + vf::kInitialReadingDate.offset, period.first_date);
-      PutDdmmyyyy(v + vf::kCurrentReadingDate.offset, period.last_date);
-      if (!fuel.zero()) {
-        const Wide distance = ReadDigits(period.last_reading, 8) +
-                              ReadDigits(v + vf::kKmhOffset.offset, 6) -
-                              ReadDigits(period.first_reading, 8);
-        qv::sys::StoreLast(v + vf::kConsumptionRate.offset, 4, distance * 100 / fuel);
-      }
-    }
-    std::memcpy(v + vf::kConsumptionTolerance.offset, db() + kBatchTolerance, 2);
-    const Status rewrote = vehicles.Rewrite();
-    vehicles.Unlock();
-    if (!rewrote.ok()) stopped = FileFailureText(rewrote, FileStep::kStore);
+  if (read.invalid_key()) return BatchStep::kSkip;
+  if (!read.ok()) {
+    run.stopped = FileFailureText(read, FileStep::kRead);
+    return BatchStep::kEnd;
   }
+  return BatchStep::kVehicle;
+}
 
-  for (qv::rf::RecordFile* file : {&vehicles, &items, &postings, &work}) {
-    if (file->is_open()) file->Close();
+// Plate " - " fleet number in the search field, through "MOSTRA-PROC".
+void VehicleRegister::ShowProgress(const char* vehicle) {
+  char* progress = db() + kSearchText;
+  std::memcpy(progress, vehicle, 9);
+  std::memcpy(progress + 9, " - ", 3);
+  std::memcpy(progress + 12, vehicle + vf::kFleetNumber.offset, 8);
+  Call("MOSTRA-PROC");
+}
+
+// The vehicle's fuel postings into the work file: the first key above plate
+// + 20 blanks + ten zeros, read while the plate is the vehicle's; services,
+// items gone and items not marked as fuel are left out. False, with the run
+// stopped, when a read failed.
+bool VehicleRegister::CollectFuelPostings(BatchRun& run) {
+  const char* v = s_.vehicles.record();
+  qv::rf::RecordFile& postings = s_.postings;
+  qv::rf::RecordFile& items = s_.items;
+  char* p = postings.record();
+  std::memcpy(p, v, 9);
+  std::memset(p + 9, ' ', 20);
+  std::memset(p + 29, '0', 10);
+  const Status started = postings.Start(qv::rf::Relation::kGreater);
+  if (started.error()) {
+    run.stopped = FileFailureText(started, FileStep::kRead);
+    return false;
   }
+  if (!started.ok()) return true;
+  for (;;) {
+    const Status next = postings.ReadNext(false);
+    if (next.at_end()) return true;
+    if (!next.ok()) {
+      run.stopped = FileFailureText(next, FileStep::kRead);
+      return false;
+    }
+    if (std::memcmp(p, v, 9) != 0) return true;
+    if (p[pf::kType.offset] == '2') continue;
+    std::memcpy(items.record(), p + pf::kItemCode.offset, pf::kItemCode.width);
+    const Status item = items.ReadKey(false);
+    if (item.invalid_key()) continue;
+    if (!item.ok()) {
+      run.stopped = FileFailureText(item, FileStep::kRead);
+      return false;
+    }
+    if (items.record()[qv::records::item::kFuelKind.offset] == '0') continue;
+    char* w = s_.work.record();
+    std::memcpy(w + work::kDate, p + pf::kDate.offset, 8);
+    std::memcpy(w + work::kDaySequence, p + pf::kDaySequence.offset, 2);
+    std::memcpy(w + work::kItemCode, p + pf::kItemCode.offset, 20);
+    std::memcpy(w + work::kReading, p + pf::kReading.offset, 8);
+    std::memcpy(w + work::kQuantity, p + pf::kQuantity.offset, 10);
+    std::memcpy(w + work::kUnitValue, p + pf::kUnitValue.offset, 10);
+    s_.work.Write();
+  }
+}
+
+// The work file back in date order, into the period; it is emptied after.
+FuelPeriod VehicleRegister::ReadFuelPeriod() {
+  FuelPeriod period;
+  qv::rf::RecordFile& work = s_.work;
+  work.Close();
+  work.Open(OpenMode::kInput, LockMode::kManual);
+  while (work.ReadNext(false).ok()) {
+    const char* w = work.record();
+    AddFuelPosting(period, w + work::kDate, w + work::kReading, w + work::kQuantity);
+  }
+  EmptyWorkFile();
+  return period;
+}
+
+// Why the run ended early, then the vehicles passed over, then the general
+// screen; a failed form call ends it at once.
+void VehicleRegister::EndBatch(const BatchRun& run) {
   if (leaving()) return;
-  if (stopped) Message(*stopped);
+  if (run.stopped) Message(*run.stopped);
   if (leaving()) return;
-  SetState('1');
-  Call("SHOW-GERAL");
+  if (!run.passed_over.empty()) Message(PassedOverText(run.passed_over, kMessageWidth));
+  if (leaving()) return;
+  General();
 }
 
 }  // namespace qvman01

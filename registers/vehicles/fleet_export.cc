@@ -1,8 +1,9 @@
 // Action "E": EXPORTA-FROTA, the whole vehicle file into C:\QV\TMP\FROTA.CSV
 // in plate order, then the viewer hand-off and the general screen.
 //
-// Every line is computed on the recorded cost, whatever basis the screen was
-// on, and the screen's basis is put back afterwards: one file, one basis. A
+// Every line is computed, and shown, on the recorded cost, whatever basis the
+// screen was on, and the screen's basis is put back afterwards: one file, one
+// basis. A
 // read of the vehicle file that fails ends the run like the end of the file,
 // but the file, being incomplete, is closed and the user told so instead of
 // seeing it opened. The export file has no status item: a failure on it ends
@@ -12,9 +13,9 @@
 #include <string>
 
 #include "common/file_status/file_status.h"
+#include "common/records/export_file.h"
 #include "common/records/vehicle_record.h"
 #include "common/viewer/viewer.h"
-#include "platform/sys/digits.h"
 #include "platform/sys/fields.h"
 #include "registers/vehicles/digit_fields.h"
 #include "registers/vehicles/fleet_line.h"
@@ -32,7 +33,7 @@ constexpr qv::records::VehicleField kFuelFlags[] = {
     vf::kFuelElectric,   vf::kFuelHydrogen,  vf::kFuelLpg};
 
 void WriteLine(qv::rf::RecordFile& out, const std::string& line) {
-  std::memset(out.record(), ' ', kFleetRecordLength);
+  std::memset(out.record(), ' ', qv::records::kExportRecordLength);
   std::memcpy(out.record(), line.data(), line.size());
   out.Write();
 }
@@ -40,7 +41,7 @@ void WriteLine(qv::rf::RecordFile& out, const std::string& line) {
 }  // namespace
 
 void VehicleRegister::ExportFleet() {
-  s_.vehicle_shown = false;
+  s_.maintenance.Forget();
   bool exported = false;
   std::optional<std::string> ended_early;
   const char basis = db()[kCostBasis];
@@ -60,12 +61,7 @@ void VehicleRegister::ExportFleet() {
       break;
     }
     char* rec = vehicles.record();
-    char* progress = db() + kSearchText;
-    std::memset(progress, ' ', 20);
-    std::memcpy(progress, rec, 9);
-    std::memcpy(progress + 9, " - ", 3);
-    std::memcpy(progress + 12, rec + vf::kFleetNumber.offset, 8);
-    Call("MOSTRA-PROC");
+    ShowProgress(rec);
     if (leaving()) break;
 
     for (const qv::records::VehicleField& f : kFuelFlags) {
@@ -75,16 +71,11 @@ void VehicleRegister::ExportFleet() {
       std::memcpy(rec + vf::kKmhOffset.offset, "000000", 6);
     }
     std::memcpy(vehicle(), rec, qv::records::kVehicleRecordLength);
-    // Any basis but "1" switches to "1": every line on the recorded cost.
-    db()[kCostBasis] = '0';
-    Statistics();
+    const VehicleFigures figures = ShowFigures(kRecordedCost);
     if (leaving()) break;
-    const qv::sys::Wide reported =
-        (qv::sys::ReadDigits(vehicle() + vf::kKmhOffset.offset, 6) +
-         qv::sys::ReadDigits(vehicle() + vf::kCurrentReading.offset, 8)) /
-        10;
-    qv::sys::StoreLast(db() + kW4, 8, reported);
-    WriteLine(out, FleetLine(vehicle(), db()));
+    char* reported = db() + kWindowCurrentReading;
+    LastReportedKmh(vehicle(), reported);
+    WriteLine(out, FleetLine(vehicle(), figures, reported));
     exported = true;
   }
   out.Close();
@@ -96,16 +87,11 @@ void VehicleRegister::ExportFleet() {
   if (ended_early) {
     Message(*ended_early);
   } else if (exported) {
-    qv::common::ViewerRequest request;
-    request.file_path = kFleetPath;
-    const std::string saved = qv::common::SavedAtMessage(kFleetPath);
-    request.message = saved;
-    qv::common::OpenInViewer(d_, request);
+    qv::common::OpenExportInViewer(d_, kFleetPath);
     s_.return_code = d_.return_code();
   }
   if (leaving()) return;
-  SetState('1');
-  Call("SHOW-GERAL");
+  General();
 }
 
 }  // namespace qvman01

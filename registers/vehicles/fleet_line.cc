@@ -7,7 +7,6 @@
 #include "common/records/vehicle_record.h"
 #include "platform/sys/digits.h"
 #include "platform/sys/text.h"
-#include "registers/vehicles/layout.h"
 
 namespace qvman01 {
 namespace {
@@ -75,7 +74,14 @@ std::string FleetHeader() {
       "% CORRETIVAS;ÚLT.KM|H INFORMADA;KM|H ATUAL ESTIMADA;OBS.1;OBS.2");
 }
 
-std::string FleetLine(const char* r, const char* d) {
+void LastReportedKmh(const char* r, char* digits8) {
+  const qv::sys::Wide reported = (qv::sys::ReadDigits(r + vf::kKmhOffset.offset, 6) +
+                                  qv::sys::ReadDigits(r + vf::kCurrentReading.offset, 8)) /
+                                 10;
+  qv::sys::StoreLast(digits8, 8, reported);
+}
+
+std::string FleetLine(const char* r, const VehicleFigures& f, const char* reported8) {
   using qv::edit::EditDigits;
   const std::string fields[] = {
       Stored(r, vf::kPlate),
@@ -100,16 +106,16 @@ std::string FleetLine(const char* r, const char* d) {
       Copied(r + vf::kLoad.offset, 4, 3, 2),
       Copied(r + vf::kCapacity.offset, 3, 0, 2),
       Copied(r + vf::kAxles.offset, 2, 0, 1),
-      Copied(d + kKmhPerLitre, 4, 2, 1),
-      EditDigits(d + kKmhPerDay, 6, 2, "Z.ZZ9,99"),
-      EditDigits(d + kCostPerKmh, 6, 2, "Z.ZZ9,99"),
-      EditDigits(d + kCostPerDay, 8, 2, "ZZZ.ZZ9,99"),
-      Copied(d + kInactiveShare, 6, 3, 2),
-      Copied(d + kPreventiveShare, 6, 3, 2),
-      Copied(d + kCorrectiveShare, 6, 3, 2),
+      Copied(f.kmh_per_litre, 4, 2, 1),
+      EditDigits(f.kmh_per_day, 6, 2, "Z.ZZ9,99"),
+      EditDigits(f.cost_per_kmh, 6, 2, "Z.ZZ9,99"),
+      EditDigits(f.cost_per_day, 8, 2, "ZZZ.ZZ9,99"),
+      Copied(f.inactive_share, 6, 3, 2),
+      Copied(f.preventive_share, 6, 3, 2),
+      Copied(f.corrective_share, 6, 3, 2),
       // The last reported km|h is a whole number, so its tenth shows as 0.
-      EditDigits(d + kW4, 8, 0, "Z.ZZZ.ZZ9,9"),
-      EditDigits(d + kEstimatedKmh, 8, 0, "Z.ZZZ.ZZ9,9"),
+      EditDigits(reported8, 8, 0, "Z.ZZZ.ZZ9,9"),
+      EditDigits(f.estimated_kmh, 8, 0, "Z.ZZZ.ZZ9,9"),
       Stored(r, vf::kObservation1Code),
       Stored(r, vf::kObservation2Code),
   };

@@ -9,17 +9,21 @@
 
 #include <string>
 
+#include "registers/vehicles/figures.h"
+
 namespace qvman01 {
 
-inline constexpr int kFleetRecordLength = 500;
 inline constexpr int kFleetLineLength = 463;
 
 // The header line (313 characters in Windows-1252).
 std::string FleetHeader();
 
-// The line of the vehicle whose record lies at `vehicle` (542 bytes), with the
-// statistics and the last reported km|h the export has put into the data
-// block `data` (layout.h).
-std::string FleetLine(const char* vehicle, const char* data);
+// The last reported km|h of the vehicle, whole: its current reading (one
+// decimal) and its km|h offset, divided by ten, in 8 digits.
+void LastReportedKmh(const char* vehicle, char* digits8);
+
+// The line of the vehicle whose record lies at `vehicle` (542 bytes), with its
+// figures on the recorded cost and its last reported km|h (8 digits).
+std::string FleetLine(const char* vehicle, const VehicleFigures& figures, const char* reported8);
 
 }  // namespace qvman01

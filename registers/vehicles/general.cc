@@ -1,13 +1,14 @@
-// The general screen (action "F") and the calls of the per-vehicle
-// sub-modules.
+// The general screen (action "F", and the end of every routine): no vehicle
+// shown; and the calls of the per-vehicle sub-modules.
+#include "common/records/vehicle_record.h"
 #include "platform/loader/loader.h"
 #include "registers/vehicles/register.h"
 
 namespace qvman01 {
 
-void VehicleRegister::General() {
-  s_.vehicle_shown = false;
-  SetState('1');
+void VehicleRegister::General(char state) {
+  s_.maintenance.Forget();
+  SetState(state);
   Call("SHOW-GERAL");
 }
 
@@ -19,7 +20,7 @@ void VehicleRegister::General() {
 // 542-byte record finds it there too.
 void VehicleRegister::CallSubmodule(const char* path, bool with_plate) {
   std::vector<qv::loader::Item> items;
-  if (with_plate) items.push_back({vehicle(), 542});
+  if (with_plate) items.push_back({vehicle(), qv::records::kVehicleRecordLength});
   s_.return_code = qv::loader::CallProgram(path, items);
   Next('F');
 }

@@ -20,7 +20,7 @@ void SetStartingValues(char* data) {
     for (int e = 0; e < kCodeListEntries; ++e) Zeros(data, t.list + e * kCodeListEntry, 3);
   }
   Zeros(data, kPositions, 15);
-  Zeros(data, kFormOnly43552, 15);
+  Zeros(data, kFormReservedDigits, 15);
   Zeros(data, kCounts, 15);
   // From the cost basis to the batch's tolerance every field is digits.
   Zeros(data, kCostBasis, kSize - kCostBasis);

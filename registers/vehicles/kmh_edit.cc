@@ -14,6 +14,7 @@
 #include "common/supervisor/supervisor.h"
 #include "platform/sys/digits.h"
 #include "platform/sys/fields.h"
+#include "registers/vehicles/digit_fields.h"
 #include "registers/vehicles/register.h"
 
 namespace qvman01 {
@@ -37,21 +38,21 @@ void VehicleRegister::EditKmh() {
     return;
   }
   char* r = vehicle();
-  char* w1 = db() + kW1;
-  char* w2 = db() + kW2;
-  char* w3 = db() + kW3;
-  char* w4 = db() + kW4;
-  char* w5 = db() + kW5;
-  char* w6 = db() + kW6;
+  char* initial_date = db() + kWindowInitialDate;
+  char* current_date = db() + kWindowCurrentDate;
+  char* initial_reading = db() + kWindowInitialReading;
+  char* current_reading = db() + kWindowCurrentReading;
+  char* fuel = db() + kWindowFuel;
+  char* cost = db() + kWindowCost;
   for (;;) {
-    std::memcpy(w1, r + vf::kInitialReadingDate.offset, 8);
-    std::memcpy(w2, r + vf::kCurrentReadingDate.offset, 8);
-    w3[0] = '0';
-    std::memcpy(w3 + 1, r + vf::kInitialReading.offset, 7);
-    w4[0] = '0';
-    std::memcpy(w4 + 1, r + vf::kCurrentReading.offset, 7);
-    std::memcpy(w5, r + vf::kFuelQuantity.offset, 8);
-    std::memcpy(w6, r + vf::kAccumulatedCost.offset, 11);
+    std::memcpy(initial_date, r + vf::kInitialReadingDate.offset, 8);
+    std::memcpy(current_date, r + vf::kCurrentReadingDate.offset, 8);
+    initial_reading[0] = '0';
+    std::memcpy(initial_reading + 1, r + vf::kInitialReading.offset, 7);
+    current_reading[0] = '0';
+    std::memcpy(current_reading + 1, r + vf::kCurrentReading.offset, 7);
+    std::memcpy(fuel, r + vf::kFuelQuantity.offset, 8);
+    std::memcpy(cost, r + vf::kAccumulatedCost.offset, 11);
 
     Call("INI-TELA");
     if (leaving()) return;
@@ -59,17 +60,17 @@ void VehicleRegister::EditKmh() {
     if (leaving()) return;
 
     const char* refusal = nullptr;
-    const bool readings_differ = !Same8(w3, w4);
-    const bool dates_differ = !Same8(w1, w2);
-    if (Zeros8(w1)) {
+    const bool readings_differ = !Same8(initial_reading, current_reading);
+    const bool dates_differ = !Same8(initial_date, current_date);
+    if (Zeros8(initial_date)) {
       refusal = "Data Km|H inicial indicada inválida";
-    } else if (Zeros8(w2)) {
+    } else if (Zeros8(current_date)) {
       refusal = "Data Km|H atual inválida";
-    } else if (Zeros8(w3) || !ReadingFits(w3)) {
+    } else if (Zeros8(initial_reading) || !ReadingFits(initial_reading)) {
       refusal = "Km|H inicial inválido";
-    } else if (Zeros8(w4) || !ReadingFits(w4)) {
+    } else if (Zeros8(current_reading) || !ReadingFits(current_reading)) {
       refusal = "Km|H atual inválido";
-    } else if ((readings_differ && (std::memcmp(w6, "00000000000", 11) == 0 ||
+    } else if ((readings_differ && (std::memcmp(cost, "00000000000", 11) == 0 ||
                                     Zeros8(r + vf::kFuelQuantity.offset))) ||
                (!readings_differ && dates_differ) || (readings_differ && !dates_differ)) {
       // The stored fuel quantity counts here, not the one typed in the window.
@@ -82,16 +83,16 @@ void VehicleRegister::EditKmh() {
     char indexed[15];
     if (refusal == nullptr) {
       const char* factor10 = factor();
-      if (std::memcmp(factor10, "0000000000", 10) > 0) {
+      if (AboveZero(factor10, 10)) {
         const Wide f = ReadDigits(factor10, 10);
         if (f.zero()) {
           set_indexed = false;
         } else if (!qv::sys::StoreIfFits(indexed, 15,
-                                         ReadDigits(w6, 11) * Wide::Pow10(8) / f)) {
+                                         ReadDigits(cost, 11) * Wide::Pow10(8) / f)) {
           refusal = "Custo inválido";
         }
       } else {
-        std::memcpy(indexed, w6, 11);
+        std::memcpy(indexed, cost, 11);
         std::memcpy(indexed + 11, "0000", 4);
       }
     }
@@ -101,14 +102,14 @@ void VehicleRegister::EditKmh() {
       continue;
     }
 
-    std::memcpy(r + vf::kInitialReadingDate.offset, w1, 8);
-    std::memcpy(r + vf::kCurrentReadingDate.offset, w2, 8);
-    std::memcpy(r + vf::kAccumulatedCost.offset, w6, 11);
+    std::memcpy(r + vf::kInitialReadingDate.offset, initial_date, 8);
+    std::memcpy(r + vf::kCurrentReadingDate.offset, current_date, 8);
+    std::memcpy(r + vf::kAccumulatedCost.offset, cost, 11);
     if (set_indexed) std::memcpy(r + vf::kIndexedCost.offset, indexed, 15);
-    std::memcpy(r + vf::kFuelQuantity.offset, w5, 8);
-    std::memcpy(r + vf::kInitialReading.offset, w3 + 1, 7);
+    std::memcpy(r + vf::kFuelQuantity.offset, fuel, 8);
+    std::memcpy(r + vf::kInitialReading.offset, initial_reading + 1, 7);
     r[vf::kInitialReading.offset + 7] = '0';
-    std::memcpy(r + vf::kCurrentReading.offset, w4 + 1, 7);
+    std::memcpy(r + vf::kCurrentReading.offset, current_reading + 1, 7);
     r[vf::kCurrentReading.offset + 7] = '0';
     return;
   }
@@ -120,15 +121,15 @@ void VehicleRegister::EditKmhFinal() {
     return;
   }
   char* r = vehicle();
-  char* w1 = db() + kW1;
-  char* w3 = db() + kW3;
-  char* w4 = db() + kW4;
+  char* date = db() + kWindowInitialDate;
+  char* reading = db() + kWindowInitialReading;
+  char* offset = db() + kWindowCurrentReading;
   for (;;) {
-    w3[0] = '0';
-    std::memcpy(w3 + 1, r + vf::kCurrentReading.offset, 7);
-    std::memcpy(w4, "000", 3);
-    std::memcpy(w4 + 3, r + vf::kKmhOffset.offset, 5);
-    std::memcpy(w1, r + vf::kCurrentReadingDate.offset, 8);
+    reading[0] = '0';
+    std::memcpy(reading + 1, r + vf::kCurrentReading.offset, 7);
+    std::memcpy(offset, "000", 3);
+    std::memcpy(offset + 3, r + vf::kKmhOffset.offset, 5);
+    std::memcpy(date, r + vf::kCurrentReadingDate.offset, 8);
 
     Call("INI-TELA4");
     if (leaving()) return;
@@ -137,9 +138,9 @@ void VehicleRegister::EditKmhFinal() {
 
     const char* refusal = nullptr;
     // The offset holds five whole digits; nothing else about it is checked.
-    if (Zeros8(w3) || !ReadingFits(w3) || ReadDigits(w4, 8) >= Wide::Pow10(5)) {
+    if (Zeros8(reading) || !ReadingFits(reading) || ReadDigits(offset, 8) >= Wide::Pow10(5)) {
       refusal = "Km|H final inválido";
-    } else if (ReadDigits(w3, 8) * 10 < ReadDigits(r + vf::kInitialReading.offset, 8)) {
+    } else if (ReadDigits(reading, 8) * 10 < ReadDigits(r + vf::kInitialReading.offset, 8)) {
       // The initial reading counts with its tenth: 150 is below 150,5.
       refusal = "Km|H atual e inicial incompatíveis";
     }
@@ -149,11 +150,11 @@ void VehicleRegister::EditKmhFinal() {
       continue;
     }
 
-    std::memcpy(r + vf::kCurrentReading.offset, w3 + 1, 7);
+    std::memcpy(r + vf::kCurrentReading.offset, reading + 1, 7);
     r[vf::kCurrentReading.offset + 7] = '0';
-    std::memcpy(r + vf::kKmhOffset.offset, w4 + 3, 5);
+    std::memcpy(r + vf::kKmhOffset.offset, offset + 3, 5);
     r[vf::kKmhOffset.offset + 5] = '0';
-    std::memcpy(r + vf::kCurrentReadingDate.offset, w1, 8);
+    std::memcpy(r + vf::kCurrentReadingDate.offset, date, 8);
     return;
   }
 }

@@ -14,10 +14,10 @@ inline constexpr int kSize = 43836;
 inline constexpr char kLeaveCode = 'Z';
 
 inline constexpr int kAction = 0;           // 1: the action code the form left
-inline constexpr int kScreenState = 1;      // 1: "1" general, "2" list, "3" new, "4" read
+inline constexpr int kScreenState = 1;      // 1: the screen states below
 inline constexpr int kMessage = 2;          // 100
 inline constexpr int kMessageWidth = 100;
-inline constexpr int kFormOnly102 = 102;    // 70, the form's own
+inline constexpr int kFormReserved = 102;   // 70, the form's own
 inline constexpr int kVehicle = 172;        // 542: the vehicle record on the screen
 inline constexpr int kSearchText = 714;     // 20: search text; progress text in runs
 inline constexpr int kListCount = 734;      // 3 digits
@@ -37,8 +37,8 @@ inline constexpr int kCodeList5 = 36937;
 inline constexpr int kCodeListEntries = 200;
 inline constexpr int kCodeListEntry = 33;
 inline constexpr int kPositions = 43537;    // 5 x 3 digits, TAB01 to TAB05
-inline constexpr int kFormOnly43552 = 43552;  // 15 digits, the form's own
-inline constexpr int kFormOnly43567 = 43567;  // 150, the form's own
+inline constexpr int kFormReservedDigits = 43552;  // 15 digits, the form's own
+inline constexpr int kFormReservedText = 43567;    // 150, the form's own
 inline constexpr int kCounts = 43717;       // 5 x 3 digits, TAB01 to TAB05
 
 inline constexpr int kCostBasis = 43732;    // 1: "1" recorded, "2" restated, "0" at start
@@ -47,16 +47,25 @@ inline constexpr int kKmhPerDay = 43737;    // 6 digits, 2 decimals
 inline constexpr int kCostPerKmh = 43743;   // 6 digits, 2 decimals
 inline constexpr int kEstimatedKmh = 43749; // 8 digits
 inline constexpr int kCostPerDay = 43757;   // 8 digits, 2 decimals
-inline constexpr int kW1 = 43765;           // 8 digits, a date
-inline constexpr int kW2 = 43773;           // 8 digits, a date
-inline constexpr int kW3 = 43781;           // 8 digits, whole km|h
-inline constexpr int kW4 = 43789;           // 8 digits, whole km|h
-inline constexpr int kW5 = 43797;           // 8 digits, fuel
-inline constexpr int kW6 = 43805;           // 11 digits, value
+// The km|h windows (INI-TELA, and INI-TELA4 for the final reading, where the
+// second reading field holds the km|h offset); the fleet export also leaves
+// each line's last reported km|h in the second reading field.
+inline constexpr int kWindowInitialDate = 43765;     // 8 digits, DDMMYYYY
+inline constexpr int kWindowCurrentDate = 43773;     // 8 digits, DDMMYYYY
+inline constexpr int kWindowInitialReading = 43781;  // 8 digits, whole km|h
+inline constexpr int kWindowCurrentReading = 43789;  // 8 digits, whole km|h
+inline constexpr int kWindowFuel = 43797;            // 8 digits, 2 decimals, litres
+inline constexpr int kWindowCost = 43805;            // 11 digits, 2 decimals, value
 inline constexpr int kInactiveShare = 43816;    // 6 digits, 3 decimals
 inline constexpr int kPreventiveShare = 43822;  // 6 digits, 3 decimals
 inline constexpr int kCorrectiveShare = 43828;  // 6 digits, 3 decimals
 inline constexpr int kBatchTolerance = 43834;   // 2 digits, written into field 331
+
+// Screen states.
+inline constexpr char kStateGeneral = '1';  // no vehicle shown
+inline constexpr char kStateList = '2';     // a pick list shown
+inline constexpr char kStateNew = '3';      // a vehicle not on file, for an insert
+inline constexpr char kStateOnFile = '4';   // a vehicle read from the file
 
 // One code table: its number, where its list, count and position lie, and
 // the vehicle record offset of its code.

@@ -6,6 +6,7 @@
 #include "common/data_paths.h"
 #include "common/dialog/dispatch.h"
 #include "common/missing_files.h"
+#include "common/records/export_file.h"
 #include "common/records/item_record.h"
 #include "common/records/posting_record.h"
 #include "common/records/vehicle_record.h"
@@ -27,19 +28,6 @@ qv::rf::FileDescriptor RecalcWorkDescriptor() {
   return d;
 }
 
-namespace {
-
-qv::rf::FileDescriptor ExportDescriptor() {
-  qv::rf::FileDescriptor d;
-  d.select_name = "FROTA.CSV";
-  d.organization = qv::rf::Organization::kLineSequential;
-  d.record_length = 500;
-  d.has_status_item = false;
-  return d;
-}
-
-}  // namespace
-
 RegisterState::RegisterState()
     : dialog({kDefinition, kVersion, 'S', kLeaveCode, kAction, kMessage, kMessageWidth}, data,
              kSize),
@@ -53,27 +41,18 @@ RegisterState::RegisterState()
              qv::rf::RecordFile(qv::common::CodeTableDescriptor("TAB3")),
              qv::rf::RecordFile(qv::common::CodeTableDescriptor("TAB4")),
              qv::rf::RecordFile(qv::common::CodeTableDescriptor("TAB5"))},
-      export_file(ExportDescriptor()) {
+      export_file(rec::ExportFileDescriptor("FROTA.CSV")),
+      maintenance(kVehicleMaintenance, vehicles, dialog, return_code) {
   std::memset(data, ' ', kSize);
   qv::common::InitialDataRoot(data_root);
-  for (char* path : {vehicle_path, posting_path, item_path}) std::memset(path, ' ', 100);
-  for (char* path : table_paths) std::memset(path, ' ', 100);
+  for (char* path : {vehicle_path, posting_path, item_path}) std::memset(path, ' ', kPathWidth);
+  for (char* path : table_paths) std::memset(path, ' ', kPathWidth);
   ini.set_path(qv::common::kDataRootPath);
   work.set_path(kWorkPath);
   export_file.set_path("C:\\QV\\TMP\\FROTA.CSV");
   files.Declare({&ini, &vehicles, &items, &postings, &work});
   for (qv::rf::RecordFile& t : tables) files.Add(t);
   files.Add(export_file);
-}
-
-void VehicleRegister::Call(std::string_view procedure) {
-  s_.return_code = d_.CallDialog(procedure);
-}
-
-void VehicleRegister::Message(std::string_view utf8) { s_.return_code = d_.ShowMessage(utf8); }
-
-void VehicleRegister::Next(char code) {
-  if (!leaving()) d_.set_action(code);
 }
 
 void VehicleRegister::Run() {
@@ -85,11 +64,11 @@ void VehicleRegister::Run() {
   qv::common::BuildDataPaths(s_.data_root, s_.item_path, rec::kItemFileSuffix);
   for (int t = 0; t < kCodeTableCount; ++t) {
     qv::common::BuildDataPaths(s_.data_root, s_.table_paths[t], kCodeTables[t].suffix);
-    s_.tables[t].set_path(std::string_view(s_.table_paths[t], 100));
+    s_.tables[t].set_path(std::string_view(s_.table_paths[t], kPathWidth));
   }
-  s_.vehicles.set_path(std::string_view(s_.vehicle_path, 100));
-  s_.postings.set_path(std::string_view(s_.posting_path, 100));
-  s_.items.set_path(std::string_view(s_.item_path, 100));
+  s_.vehicles.set_path(std::string_view(s_.vehicle_path, kPathWidth));
+  s_.postings.set_path(std::string_view(s_.posting_path, kPathWidth));
+  s_.items.set_path(std::string_view(s_.item_path, kPathWidth));
   qv::common::CreateMissingFiles({&s_.vehicles, &s_.postings, &s_.items});
 
   // The first form call's answer is not dispatched: the register always

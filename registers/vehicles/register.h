@@ -21,12 +21,19 @@
 
 #include <string_view>
 
+#include "common/data_paths.h"
 #include "common/dialog/dialog.h"
 #include "common/frame.h"
+#include "common/maintenance/maintenance.h"
+#include "common/maintenance/register_screen.h"
 #include "platform/recfile/recfile.h"
+#include "registers/vehicles/batch_rules.h"
+#include "registers/vehicles/figures.h"
 #include "registers/vehicles/layout.h"
 
 namespace qvman01 {
+
+inline constexpr int kPathWidth = qv::common::kDataPathWidth;
 
 struct RegisterState : qv::frame::ProgramState {
   RegisterState();
@@ -34,11 +41,11 @@ struct RegisterState : qv::frame::ProgramState {
   char data[kSize];
   qv::dialog::Dialog dialog;
 
-  char data_root[50];
-  char vehicle_path[100];
-  char posting_path[100];
-  char item_path[100];
-  char table_paths[kCodeTableCount][100];
+  char data_root[qv::common::kDataRootWidth];
+  char vehicle_path[kPathWidth];                  // \QV\DTA\QVMAN01.DTA
+  char posting_path[kPathWidth];                  // \QV\DTA\QVMAN05.DTA
+  char item_path[kPathWidth];                     // \QV\DTA\QVMAN02.DTA
+  char table_paths[kCodeTableCount][kPathWidth];  // \QV\DTA\TAB01.INI to TAB05.INI
 
   // Declaration order, which is also the order of the close-all.
   qv::rf::RecordFile ini;
@@ -49,16 +56,20 @@ struct RegisterState : qv::frame::ProgramState {
   qv::rf::RecordFile tables[kCodeTableCount];
   qv::rf::RecordFile export_file;
 
-  // True while the data block holds a vehicle that the vehicle screen showed:
-  // read from the file (state "4") or prepared for a plate not on file ("3").
-  // Insert, change and delete act only then; a failed read, the general
-  // screen and every run clear it.
-  bool vehicle_shown = false;
+  // Insert, change and delete of the vehicle on the screen. It is told when
+  // the vehicle screen shows a vehicle, read from the file (state "4") or
+  // prepared for a plate not on file ("3"); a failed read, the general
+  // screen and every run make it forget.
+  qv::common::Maintenance maintenance;
 };
 
-class VehicleRegister {
+// The vehicle register's record for the maintenance routine (store.cc).
+extern const qv::common::MaintainedRecord kVehicleMaintenance;
+
+class VehicleRegister : qv::common::RegisterScreen {
  public:
-  VehicleRegister(RegisterState& s, qv::frame::Params& p) : s_(s), p_(p), d_(s.dialog) {}
+  VehicleRegister(RegisterState& s, qv::frame::Params& p)
+      : RegisterScreen(s.dialog, s.return_code, kScreenState), s_(s), p_(p) {}
 
   // VehicleRegisterMain.
   void Run();
@@ -70,21 +81,12 @@ class VehicleRegister {
 
   char* db() { return s_.data; }
   char* vehicle() { return s_.data + kVehicle; }
-  bool leaving() const { return d_.leaving(); }
-
-  // Form calls; each keeps the run-time's return code as the program's.
-  void Call(std::string_view procedure);
-  void Message(std::string_view utf8);
-  // Sets the next action code unless a failed form call has just put the
-  // leave code there.
-  void Next(char code);
-  void SetState(char state) { s_.data[kScreenState] = state; }
 
   // main.cc
   void Dispatch();
   void LoadCodeTables();
-  // general.cc
-  void General();
+  // general.cc: the screen in `state`, no vehicle shown.
+  void General(char state = kStateGeneral);
   void CallSubmodule(const char* path, bool with_plate);
   // search.cc
   void SearchVehicle();
@@ -99,16 +101,27 @@ class VehicleRegister {
   // kmh_edit.cc
   void EditKmh();
   void EditKmhFinal();
-  // statistics.cc
+  // statistics.cc: the figures on the other basis; on `basis`, returned too.
   void Statistics();
+  VehicleFigures ShowFigures(char basis);
   // fleet_export.cc
   void ExportFleet();
-  // batch.cc
+  // batch.cc, in the order of its phases
+  struct BatchRun;
+  enum class BatchStep { kVehicle, kSkip, kEnd };
   void RecalculateVehicles();
+  bool AskBatchTolerance();
+  void OpenBatchFiles(BatchRun& run);
+  void EmptyWorkFile();
+  BatchStep ReadNextVehicle(BatchRun& run);
+  // Also the fleet export's, for each line.
+  void ShowProgress(const char* vehicle);
+  bool CollectFuelPostings(BatchRun& run);
+  FuelPeriod ReadFuelPeriod();
+  void EndBatch(const BatchRun& run);
 
   RegisterState& s_;
   qv::frame::Params& p_;
-  qv::dialog::Dialog& d_;
 };
 
 }  // namespace qvman01

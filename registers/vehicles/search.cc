@@ -1,4 +1,5 @@
-// Action "A": the pick list for the text typed on the general screen.
+// Action "A": the pick list for the text typed on the general screen, through
+// the shared vehicle search with the register's 49-byte rows.
 #include "common/vehicle_search/vehicle_search.h"
 #include "platform/sys/fields.h"
 #include "registers/vehicles/register.h"
@@ -16,9 +17,7 @@ void VehicleRegister::SearchVehicle() {
   layout.rows = kListRowsUsed;
   layout.overflow_count = kListRowsUsed;
   const int count = qv::common::FillVehicleList(s_.vehicles, db(), layout);
-  s_.vehicle_shown = false;
-  SetState(count == 0 ? '1' : '2');
-  Call("SHOW-GERAL");
+  General(count == 0 ? kStateGeneral : kStateList);
 }
 
 }  // namespace qvman01

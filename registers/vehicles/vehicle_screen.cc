@@ -33,7 +33,7 @@ void VehicleRegister::ShowVehicle() {
   file.Open(qv::rf::OpenMode::kInput, qv::rf::LockMode::kManual);
   std::memset(db() + kList, ' ', kListRowsUsed * kListRow);
   std::memcpy(db() + kListCount, "000", 3);
-  s_.vehicle_shown = false;
+  s_.maintenance.Forget();
 
   // The blank test looks at the plate as typed, before it is normalised.
   if (qv::sys::TrimRight(qv::sys::GetBytes(vehicle(), 0, 9)).empty()) {
@@ -57,12 +57,12 @@ void VehicleRegister::ShowVehicle() {
     return;
   }
   const bool on_file = read.ok();
-  SetState(on_file ? '4' : '3');
+  SetState(on_file ? kStateOnFile : kStateNew);
   for (const qv::records::VehicleField& f : kRepaired) {
     if (!AllDigits(rec + f.offset, f.width)) std::memset(rec + f.offset, '0', f.width);
   }
   std::memcpy(vehicle(), rec, qv::records::kVehicleRecordLength);
-  s_.vehicle_shown = true;
+  s_.maintenance.Shown();
 
   if (!on_file) EditKmh();
   if (!leaving()) Statistics();

@@ -189,11 +189,13 @@ TEST_F(Qvman02Maintenance, InsertWritesTheImageAndAudits) {
 
 // Each refused insert shows its one message, writes nothing and hands no
 // audit line: the EAN check comes first, then the code, then the
-// description; a code already taken is refused by the write itself.
+// description; a code already taken is refused by the write itself. Each
+// attempt opens a new item and types its code over the one shown.
 TEST_F(Qvman02Maintenance, RefusedInsertsStoreNothing) {
   auto attempt = [](const char* code, const char* ean, const char* description) {
-    return std::string("expect SHOW-GERAL\n  set ITEM.CODIGO \"") + code + "\"\n  set ITEM.EAN " +
-           ean + "\n  set ITEM.DESCRICAO \"" + description + "\"\n  action A\n";
+    return Show("NOVO-9") + "expect SHOW-GERAL\n  check ESTADO 3\n  set ITEM.CODIGO \"" + code +
+           "\"\n  set ITEM.EAN " + ean + "\n  set ITEM.DESCRICAO \"" + description +
+           "\"\n  action A\n";
   };
   const struct {
     const char* code;
@@ -259,12 +261,63 @@ TEST_F(Qvman02Maintenance, DeleteAuditsTheStoredRecord) {
   RunClean(Show("P-100") +
            "expect SHOW-GERAL\n  set ITEM.DESCRICAO \"EDITADA NA TELA\"\n  action C\n"
            "expect SHOW-GERAL\n  check ESTADO 1\n" +
-           // A second delete finds it gone: nothing is said or audited.
-           "  action C\nexpect SHOW-GERAL\n  check ESTADO 1\n");
+           // Shown again, it is a new item: a delete finds it gone, says so
+           // and hands over nothing.
+           "  action D\n" + Show("P-100") + "expect SHOW-GERAL\n  check ESTADO 3\n  action C\n"
+           "expect MENSAGEM\n  message \"Registro inexistente\"\n"
+           "expect SHOW-GERAL\n  check ESTADO 1\n");
   EXPECT_THAT(home_.Items(), IsEmpty());
   EXPECT_EQ(home_.Read("C/QV/RAZ/P-100.DTA"), "ledger");
   EXPECT_THAT(home_.AuditLines(),
               ElementsAre(kUser + AuditText("EXCLUSÃO PEÇA/INSUMO: CÓDIGO: ", Pad("P-100", 20),
+                                            kLongDescription)));
+}
+
+// Store codes on the start screen, with or without a code typed there, store
+// nothing and say what to do.
+TEST_F(Qvman02Maintenance, StoreCodesOnTheStartScreenSayWhatToDo) {
+  std::string script = "expect SHOW-GERAL\n  set ITEM.CODIGO \"P-100\"\n"
+                       "  set ITEM.DESCRICAO \"POR CIMA\"\n  action A\n";
+  for (const char* next : {"B", "C", "Z"}) {
+    script += "expect MENSAGEM\n"
+              "  message \"Informe o código e abra o item antes de incluir, alterar ou excluir\"\n"
+              "expect SHOW-GERAL\n  check ESTADO 1\n  action " + std::string(next) + "\n";
+  }
+  EXPECT_EQ(home_.Run(script), 0);
+  EXPECT_THAT(home_.Failures(), IsEmpty());
+  EXPECT_EQ(home_.Items(), std::vector<std::string>{StockedItem()});
+  EXPECT_THAT(home_.AuditLines(), IsEmpty());
+}
+
+// The code edited on the item screen into another item's code: the change
+// and the delete act on neither item, hand over nothing and say so; into a
+// free code, "Incluir" adds a new item with the screen's data.
+TEST_F(Qvman02Maintenance, EditedCodeActsOnNoOtherItem) {
+  const std::string other = NewItem("P-200", "CORREIA", "", "0");
+  home_.PutItems({other});
+  const std::vector<std::string> before = home_.Items();
+  std::string script;
+  for (const char* code : {"B", "C"}) {
+    script += Show("P-100") + "expect SHOW-GERAL\n  set ITEM.CODIGO \"P-200\"\n  action " +
+              std::string(code) + "\nexpect MENSAGEM\n  message \"Código difere do item exibido\"\n"
+              "expect SHOW-GERAL\n  check ESTADO 1\n  action D\n";
+  }
+  RunClean(script + "expect SHOW-GERAL\n");
+  EXPECT_EQ(home_.Items(), before);
+  EXPECT_THAT(home_.AuditLines(), IsEmpty());
+
+  RunClean(Show("P-100") + "expect SHOW-GERAL\n  set ITEM.CODIGO \"P-150\"\n  action A\n"
+           "expect SHOW-GERAL\n  check ESTADO 1\n");
+  const auto items = home_.Items();
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0], StockedItem());
+  EXPECT_EQ(items[1].substr(0, 20), Pad("P-150", 20));
+  EXPECT_EQ(items[1].substr(20), items[0].substr(20).replace(
+                                     qv::records::ItemGarageField(2, item::kDailyIssueAverage) - 20,
+                                     10, Digits(1050000, 10)));
+  EXPECT_EQ(items[2], other);
+  EXPECT_THAT(home_.AuditLines(),
+              ElementsAre(kUser + AuditText("INCLUSÃO PEÇA/INSUMO: CÓDIGO: ", Pad("P-150", 20),
                                             kLongDescription)));
 }
 
@@ -371,6 +424,7 @@ TEST_F(Qvman02Maintenance, LockedItemIsNeitherChangedNorDeleted) {
   Expect(*fe, "SHOW-GERAL", Set("ITEM.CODIGO", "P-100", '3'));
   Expect(*fe, "SHOW-GERAL", Set("ITEM.DESCRICAO", "NAO GRAVA", 'B'));
   Expect(*fe, "MENSAGEM", message);
+  Expect(*fe, "SHOW-GERAL", Set("ITEM.CODIGO", "P-100", '3'));
   Expect(*fe, "SHOW-GERAL", Do('C'));
   Expect(*fe, "MENSAGEM", message);
   Expect(*fe, "SHOW-GERAL", Do('Z'));

@@ -86,6 +86,7 @@ TEST_F(Qvman01Batch, RebuildsEachVehicleFromItsFuelPostings) {
         "expect SHOW-GERAL\n  action M\n"
         "expect INI-TELA3\n  check TOLERANCIA_LOTE 00\n  set TOLERANCIA_LOTE 15\n  action G\n"
         "expect MOSTRA-PROC\n  check PESQUISA raw \"AAA0001   - AAA0001\"\n"
+        "expect MENSAGEM\n  message \"Registro bloqueado: CCC0001\"\n"
         "expect SHOW-GERAL\n  check ESTADO 1\n  action Z\n");
   }
   EXPECT_THAT(home_.Failures(), IsEmpty());
@@ -123,6 +124,41 @@ TEST_F(Qvman01Batch, RebuildsEachVehicleFromItsFuelPostings) {
                               {vf::kConsumptionTolerance, "15"}}));
   // No posting at or after its key in the whole file: only 331 as well.
   EXPECT_EQ(now[6], After(6, {{vf::kConsumptionTolerance, "15"}}));
+}
+
+// Two vehicles held by other workstations: every other vehicle is
+// recalculated, and one message at the end names both.
+TEST_F(Qvman01Batch, VehiclesHeldElsewhereAreNamedAtTheEnd) {
+  {
+    LockHolder first("BBB0001");
+    LockHolder second("FFF0001");
+    ASSERT_EQ(first.answer(), "locked");
+    ASSERT_EQ(second.answer(), "locked");
+    home_.Run(
+        "expect SHOW-GERAL\n  action M\n"
+        "expect INI-TELA3\n  set TOLERANCIA_LOTE 15\n  action G\n"
+        "expect MENSAGEM\n  message \"Registro bloqueado: BBB0001, FFF0001\"\n"
+        "expect SHOW-GERAL\n  check ESTADO 1\n  action Z\n");
+  }
+  EXPECT_THAT(home_.Failures(), IsEmpty());
+  const std::vector<std::string> now = home_.Vehicles();
+  ASSERT_EQ(now.size(), vehicles_.size());
+  EXPECT_EQ(now[1], vehicles_[1]);
+  EXPECT_EQ(now[5], vehicles_[5]);
+  for (int n : {0, 2, 3, 4, 6}) {
+    EXPECT_EQ(now[n].substr(vf::kConsumptionTolerance.offset, 2), "15") << n;
+  }
+  EXPECT_EQ(now[2].substr(vf::kConsumptionRate.offset, 4), "1000");
+}
+
+// A run that passes none over says nothing before the general screen.
+TEST_F(Qvman01Batch, NoMessageWhenNoneIsPassedOver) {
+  home_.Run(
+      "expect SHOW-GERAL\n  action M\n"
+      "expect INI-TELA3\n  action G\n"
+      "expect SHOW-GERAL\n  check ESTADO 1\n  action Z\n");
+  EXPECT_THAT(home_.Failures(), IsEmpty());
+  EXPECT_THAT(home_.Messages(), IsEmpty());
 }
 
 TEST_F(Qvman01Batch, RefusedForOtherUsers) {

@@ -150,9 +150,12 @@ TEST_F(Qvman01Screen, FailedReadShowsNoVehicle) {
       "expect SHOW-GERAL\n  set VEICULO.PLACA ABC1234\n  action 1\n"
       "expect MENSAGEM\n  message \"Erro de leitura\"\n"
       "expect SHOW-GERAL\n  check ESTADO 1\n  action C\n"
+      "expect MENSAGEM\n"
+      "  message \"Informe a placa e abra o veículo antes de incluir, alterar ou excluir\"\n"
       "expect SHOW-GERAL\n  action Z\n");
   EXPECT_THAT(home_.Failures(), IsEmpty());
-  EXPECT_THAT(home_.Procedures(), ElementsAre("-", "SHOW-GERAL", "MENSAGEM", "SHOW-GERAL", "SHOW-GERAL"));
+  EXPECT_THAT(home_.Procedures(),
+              ElementsAre("-", "SHOW-GERAL", "MENSAGEM", "SHOW-GERAL", "MENSAGEM", "SHOW-GERAL"));
   EXPECT_FALSE(home_.Exists("C/QV/LOG/QVMANAU.LOG"));
 }
 

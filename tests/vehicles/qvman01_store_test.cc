@@ -115,16 +115,51 @@ TEST_F(Qvman01Store, LockedVehicleIsNeitherChangedNorDeleted) {
   EXPECT_EQ(home_.AuditLog().size(), 1u);
 }
 
-// Store codes that do not come from the vehicle screen store nothing.
-TEST_F(Qvman01Store, StoreCodesOnTheGeneralScreenStoreNothing) {
-  home_.Run(
-      "expect SHOW-GERAL\n  set VEICULO.PLACA ABC1234\n  action D\n"
-      "expect SHOW-GERAL\n  action B\n"
-      "expect SHOW-GERAL\n  action Z\n",
-      "JOAO");
+// Store codes on the general screen, with or without a plate typed there,
+// store nothing and say what to do.
+TEST_F(Qvman01Store, StoreCodesOnTheGeneralScreenSayWhatToDo) {
+  const std::vector<std::string> before = home_.Vehicles();
+  // Each code is taken on the general screen, the first with a plate typed.
+  std::string script = "expect SHOW-GERAL\n  set VEICULO.PLACA ABC1234\n  action B\n";
+  for (const char* next : {"C", "D", "Z"}) {
+    script += "expect MENSAGEM\n"
+              "  message \"Informe a placa e abra o veículo antes de incluir, alterar ou excluir\"\n"
+              "expect SHOW-GERAL\n  check ESTADO 1\n  action " + std::string(next) + "\n";
+  }
+  home_.Run(script, "JOAO");
   EXPECT_THAT(home_.Failures(), IsEmpty());
-  EXPECT_EQ(home_.Vehicles().size(), 2u);
+  EXPECT_EQ(home_.Vehicles(), before);
   EXPECT_FALSE(home_.Exists("C/QV/LOG/QVMANAU.LOG"));
+}
+
+// The plate edited on the vehicle screen into another vehicle's plate: the
+// change and the delete act on neither vehicle, hand over nothing and say so.
+TEST_F(Qvman01Store, ChangeAndDeleteUnderAnotherPlateAreRefused) {
+  const std::vector<std::string> before = home_.Vehicles();
+  for (char code : {'C', 'D'}) {
+    Store("ABC1234", true, "  set VEICULO.PLACA DEF5678\n  set VEICULO.DESCRICAO \"POR CIMA\"\n",
+          code, "Placa difere do veículo exibido");
+  }
+  // A plate the file does not hold is no better: nothing is stored under it.
+  Store("ABC1234", true, "  set VEICULO.PLACA NOVA0001\n", 'C', "Placa difere do veículo exibido");
+  EXPECT_EQ(home_.Vehicles(), before);
+  EXPECT_FALSE(home_.Exists("C/QV/LOG/QVMANAU.LOG"));
+}
+
+// The plate edited into a free plate, then "Incluir": a new vehicle with the
+// screen's data; the vehicle shown stays as it was.
+TEST_F(Qvman01Store, InsertUnderAnEditedPlateAddsANewVehicle) {
+  const std::string shown = Stored(0);
+  Store("ABC1234", true, "  set VEICULO.PLACA NOVA0001\n  set VEICULO.PREFIXO 99\n", 'B');
+  ASSERT_EQ(home_.Vehicles().size(), 3u);
+  EXPECT_EQ(Stored(0), shown);
+  std::string expected = shown;
+  Put(expected, vf::kPlate.offset, vf::kPlate.width, "NOVA0001");
+  Put(expected, vf::kFleetNumber.offset, vf::kFleetNumber.width, "99");
+  EXPECT_EQ(Stored(2), expected);
+  EXPECT_THAT(home_.AuditLog(),
+              ElementsAre(LogLine("INCLUSÃO VEÍCULO: PLACA: NOVA0001  PREFIXO: 99        "
+                                  "DESCRIÇÃO: ONIBUS URBANO")));
 }
 
 }  // namespace

@@ -1,0 +1,195 @@
+// The shared record layouts: what can go wrong in a layout (a gap or an
+// overlap between fields, fields that do not add up to the record length, a
+// key outside the record or across a field), for every record of
+// common/records; and the files open with the keys their owners give.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <set>
+#include <vector>
+
+#include "common/records/export_file.h"
+#include "common/records/item_ledger_record.h"
+#include "common/records/item_record.h"
+#include "common/records/menu_user_record.h"
+#include "common/records/posting_record.h"
+#include "common/records/report_user_record.h"
+#include "common/records/tank_reading_record.h"
+#include "common/records/vehicle_record.h"
+
+namespace qv::records {
+namespace {
+
+struct Span {
+  int offset;
+  int width;
+};
+
+struct Layout {
+  const char* name;
+  rf::FileDescriptor descriptor;
+  int length;               // the record's named length
+  std::vector<Span> fields; // in record order, by the header's named fields
+};
+
+std::vector<Layout> Layouts() {
+  namespace it = item;
+  namespace pf = posting;
+  namespace tk = tank;
+  namespace lg = ledger;
+  std::vector<Span> vehicle;
+  for (const VehicleFieldKind& f : VehicleFields()) vehicle.push_back({f.field.offset, f.field.width});
+  std::vector<Span> ledger_day = {{lg::kDateOffset, lg::kDateWidth}};
+  for (int g = 1; g <= lg::kGarageCount; ++g) {
+    for (int field : {lg::kOpeningBalance, lg::kEntries, lg::kIssues, lg::kEntryReversals,
+                      lg::kIssueReversals, lg::kFinalBalance}) {
+      ledger_day.push_back({LedgerGarageField(g, field), lg::kValueWidth});
+    }
+  }
+  ledger_day.push_back({lg::kEntryUnitValue, lg::kValueWidth});
+  ledger_day.push_back({lg::kIssueUnitValue, lg::kValueWidth});
+  std::vector<Span> item_fields;
+  for (const ItemField& f :
+       {it::kItemCode, it::kSimilarCode, it::kDescription, it::kEan, it::kApplicabilityKind,
+        it::kFuelKind, it::kUnit, it::kPurchaseFactor, it::kFirstEntryDate, it::kLastEntryDate,
+        it::kAverageCost, it::kPreviousAverageCost, it::kTotalStock,
+        it::kTotalStockBeforeLastEntry, it::kLastEntryPrice, it::kPreviousEntryPrice,
+        it::kLastEntryQuantity, it::kPreviousEntryQuantity, it::kLastEntryGarage}) {
+    item_fields.push_back({f.offset, f.width});
+  }
+  for (int g = 1; g <= it::kGarageCount; ++g) {
+    for (int field : {it::kEnteredQuantity, it::kIssuedQuantity, it::kGarageStock,
+                      it::kDailyIssueAverage}) {
+      item_fields.push_back({ItemGarageField(g, field), it::kGarageFieldWidth});
+    }
+  }
+  for (int n = 1; n <= 6; ++n) item_fields.push_back({ItemApplicabilityOffset(n), it::kApplicabilityCodeWidth});
+  for (const ItemField& f : {it::kIndexedAverageCost, it::kPreviousIndexedAverageCost,
+                             it::kIndexedLastEntryPrice, it::kPreviousIndexedEntryPrice}) {
+    item_fields.push_back({f.offset, f.width});
+  }
+  for (int s = 0; s < 3; ++s) {
+    const int slot = it::kRecentSuppliers.offset + s * it::kSupplierSlotWidth;
+    item_fields.push_back({slot, it::kSupplierNameWidth});
+    item_fields.push_back({slot + it::kSupplierNameWidth, it::kSupplierPhoneWidth});
+  }
+  item_fields.push_back({it::kTankFlag.offset, it::kTankFlag.width});
+  item_fields.push_back({it::kReserved.offset, it::kReserved.width});
+  std::vector<Span> posting_fields;
+  for (const PostingField& f :
+       {pf::kPlate, pf::kItemCode, pf::kDate, pf::kDaySequence, pf::kMaintenanceKind, pf::kType,
+        pf::kGarage, pf::kWarrantyKind, pf::kReading, pf::kNextReading, pf::kWarrantyLimit,
+        pf::kDayCount, pf::kQuantity, pf::kUnitValue, pf::kUnitCost, pf::kIndexedUnitValue,
+        pf::kIndexedUnitCost, pf::kOperationCodes, pf::kMovementKeys, pf::kDocumentNumber,
+        pf::kThirdPartyName, pf::kFreeText, pf::kUser}) {
+    posting_fields.push_back({f.offset, f.width});
+  }
+  return {
+      {"vehicle", VehicleFileDescriptor(), kVehicleRecordLength, vehicle},
+      {"item", ItemFileDescriptor(), kItemRecordLength, item_fields},
+      {"posting", PostingFileDescriptor(), kPostingRecordLength, posting_fields},
+      {"ledger day", ItemLedgerDescriptor(), kItemLedgerRecordLength, ledger_day},
+      {"tank reading", TankReadingDescriptor(), kTankReadingRecordLength,
+       {{tk::kItemCode, tk::kItemCodeWidth}, {tk::kGarage, 1}, {tk::kReadingDate, tk::kDateWidth},
+        {tk::kInitialReading, tk::kReadingWidth}, {tk::kFinalReading, tk::kReadingWidth},
+        {tk::kOutputTotal, tk::kOutputWidth}, {tk::kDipstickReading, tk::kDipstickWidth}}},
+      {"menu user", menu_user::Descriptor(), menu_user::kLength,
+       {{menu_user::kUser, menu_user::kUserWidth}, {menu_user::kPassword, menu_user::kPasswordWidth},
+        {menu_user::kRights, menu_user::kRightCount}}},
+      {"report user", report_user::Descriptor(), report_user::kLength,
+       {{report_user::kUser, report_user::kUserWidth},
+        {report_user::kPassword, report_user::kPasswordWidth},
+        {report_user::kRights, report_user::kRightCount}}},
+      {"export", ExportFileDescriptor("X.CSV"), kExportRecordLength, {{0, kExportRecordLength}}},
+  };
+}
+
+TEST(RecordLayouts, FieldsAddUpToTheRecordAndKeysLieInsideOnFieldBounds) {
+  for (const Layout& l : Layouts()) {
+    EXPECT_EQ(l.descriptor.record_length, l.length) << l.name;
+    std::set<int> bounds;
+    int next = 0;
+    for (const Span& f : l.fields) {
+      EXPECT_EQ(f.offset, next) << l.name << ": gap or overlap before offset " << f.offset;
+      EXPECT_GT(f.width, 0) << l.name << " at " << f.offset;
+      bounds.insert(f.offset);
+      next = f.offset + f.width;
+      bounds.insert(next);
+    }
+    EXPECT_EQ(next, l.length) << l.name << ": the fields do not add up to the record";
+    for (std::size_t k = 0; k < l.descriptor.keys.size(); ++k) {
+      const rf::KeyDef& key = l.descriptor.keys[k];
+      ASSERT_FALSE(key.segments.empty()) << l.name << " key " << k;
+      for (const rf::KeySegment& part : key.segments) {
+        EXPECT_GE(part.offset, 0) << l.name << " key " << k;
+        EXPECT_LE(part.offset + part.length, l.length) << l.name << " key " << k << " leaves the record";
+        EXPECT_TRUE(bounds.count(part.offset) && bounds.count(part.offset + part.length))
+            << l.name << " key " << k << " cuts across a field";
+      }
+    }
+    if (!l.descriptor.keys.empty()) {
+      EXPECT_FALSE(l.descriptor.keys[0].duplicates) << l.name << ": a prime key is unique";
+    }
+  }
+}
+
+TEST(VehiclesRecord, FieldsTileTheRecordInOrder) {
+  int next = 0;
+  for (const VehicleFieldKind& f : VehicleFields()) {
+    EXPECT_EQ(f.field.offset, next) << "gap or overlap before offset " << f.field.offset;
+    next = f.field.offset + f.field.width;
+  }
+  EXPECT_EQ(next, kVehicleRecordLength);
+}
+
+TEST(VehiclesRecord, NewRecordHasDigitsZeroAndTextBlank) {
+  std::string rec(kVehicleRecordLength, '?');
+  InitNewVehicle(rec.data());
+  EXPECT_EQ(rec.substr(0, 38), std::string(38, ' '));          // plate, fleet number, description
+  EXPECT_EQ(rec.substr(38, 3), "000");                         // mechanics code
+  EXPECT_EQ(rec.substr(41, 30), std::string(30, ' '));
+  EXPECT_EQ(rec.substr(318, 8), "00000000");                   // acquisition date
+  EXPECT_EQ(rec.substr(339, 1), "0");                          // meter mode
+  EXPECT_EQ(rec.substr(340, 27), std::string(27, ' '));
+  EXPECT_EQ(rec.substr(367, 11), std::string(11, '0'));
+  EXPECT_EQ(rec.substr(378, 2), "  ");
+  EXPECT_EQ(rec.substr(380, 67), std::string(67, '0'));         // km|h data and counts
+  EXPECT_EQ(rec.substr(447, 60), std::string(60, ' '));         // traffic office, company
+  EXPECT_EQ(rec.substr(507, 35), std::string(35, '0'));         // indexed cost to month
+}
+
+TEST(VehiclesRecord, DescriptorKeys) {
+  const rf::FileDescriptor d = VehicleFileDescriptor();
+  EXPECT_EQ(d.record_length, 542);
+  ASSERT_EQ(d.keys.size(), 3u);
+  EXPECT_EQ(d.keys[0].segments[0].offset, 0);
+  EXPECT_EQ(d.keys[0].length(), 9);
+  EXPECT_FALSE(d.keys[0].duplicates);
+  EXPECT_EQ(d.keys[1].segments[0].offset, 9);
+  EXPECT_FALSE(d.keys[1].duplicates);
+  EXPECT_EQ(d.keys[2].segments[0].offset, 18);
+  EXPECT_EQ(d.keys[2].length(), 20);
+  EXPECT_TRUE(d.keys[2].duplicates);
+  EXPECT_TRUE(d.has_status_item);
+}
+
+TEST(VehiclesPostingRecord, DescriptorKeys) {
+  const rf::FileDescriptor d = PostingFileDescriptor();
+  EXPECT_EQ(d.record_length, 252);
+  ASSERT_EQ(d.keys.size(), 2u);
+  EXPECT_EQ(d.keys[0].length(), 39);
+  EXPECT_FALSE(d.keys[0].duplicates);
+  EXPECT_EQ(d.keys[1].segments[0].offset, 9);
+  EXPECT_EQ(d.keys[1].length(), 20);
+  EXPECT_TRUE(d.keys[1].duplicates);
+  // The fields the batch recalculation reads sit where the posting run puts them.
+  EXPECT_EQ(posting::kDate.offset, 29);
+  EXPECT_EQ(posting::kType.offset, 40);
+  EXPECT_EQ(posting::kReading.offset, 43);
+  EXPECT_EQ(posting::kQuantity.offset, 70);
+  EXPECT_EQ(posting::kUser.offset + posting::kUser.width, kPostingRecordLength);
+}
+
+}  // namespace
+}  // namespace qv::records
