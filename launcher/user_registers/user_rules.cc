@@ -5,18 +5,11 @@
 
 #include "common/file_status/file_status.h"
 #include "common/passwords/passwords.h"
-#include "launcher/user_registers/user_block.h"
+#include "launcher/user_registers/layout.h"
 
 namespace user_registers {
 
 namespace pw = qv::passwords;
-
-void SetStartingValues(const UserRegisterTwin& twin, char* b) {
-  std::memset(b, ' ', twin.block_size);
-  std::memcpy(b + block::kPassword, pw::kUnset, pw::kWidth);
-  std::memset(b + block::kRights, '0', twin.right_count);
-  if (twin.admin_flag_at >= 0) b[twin.admin_flag_at] = '0';
-}
 
 bool IsProtectedAccount(const char* user10) {
   return std::memcmp(user10, "ADMIN     ", 10) == 0 || std::memcmp(user10, "SUPERVISOR", 10) == 0;
@@ -34,25 +27,19 @@ void UserToScreen(const UserRegisterTwin& twin, const char* record, char* b) {
   std::memcpy(b + block::kRights, record + block::kRecordRights, twin.right_count);
 }
 
-bool PasswordToStore(const char* user10, const char* typed10, const char* held_record,
-                     char* stored10) {
-  if (std::memcmp(typed10, pw::kUnset, pw::kWidth) == 0) {
-    const char* keep = held_record ? held_record + block::kRecordPassword : pw::kUnset;
-    std::memcpy(stored10, keep, pw::kWidth);
+bool StoredFormOfTyped(const char* user10, const char* typed10, char* stored10) {
+  if (pw::IsUnset(typed10)) {
+    std::memcpy(stored10, pw::kUnset, pw::kWidth);
     return true;
   }
   return pw::EncodePassword(user10, typed10, stored10);
 }
 
-bool ScreenToUser(const UserRegisterTwin& twin, const char* b, const char* held_record,
-                  char* record) {
-  char stored[pw::kWidth];
-  if (!PasswordToStore(b + block::kUser, b + block::kPassword, held_record, stored)) return false;
-  std::memset(record, ' ', twin.record_length);
-  std::memcpy(record + block::kRecordUser, b + block::kUser, 10);
-  std::memcpy(record + block::kRecordPassword, stored, pw::kWidth);
-  std::memcpy(record + block::kRecordRights, b + block::kRights, twin.right_count);
-  return true;
+void KeepStoredPassword(char* record, const char* stored_record, const char* stored_form10) {
+  const char* from = pw::IsUnset(record + block::kRecordPassword)
+                         ? stored_record + block::kRecordPassword
+                         : stored_form10;
+  std::memcpy(record + block::kRecordPassword, from, pw::kWidth);
 }
 
 std::optional<std::string> ShowReadErrorText(const UserRegisterTwin& twin,
@@ -62,13 +49,6 @@ std::optional<std::string> ShowReadErrorText(const UserRegisterTwin& twin,
   char digits[4];
   std::snprintf(digits, sizeof digits, "%03d", number);
   return std::string("Erro de leitura - arquivo: ") + twin.file_label + " status: " + digits;
-}
-
-std::string StoreRefusalText(const UserRegisterTwin& twin, qv::rf::Status status) {
-  if (twin.shows_read_error) {
-    if (auto text = ShowReadErrorText(twin, status)) return *text;
-  }
-  return qv::common::FileFailureText(status, qv::common::FileStep::kStore);
 }
 
 std::optional<std::string> ReadRefusalText(const UserRegisterTwin& twin, qv::rf::Status status) {

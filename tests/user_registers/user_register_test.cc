@@ -13,7 +13,7 @@
 
 #include "common/records/menu_user_record.h"
 #include "common/records/report_user_record.h"
-#include "launcher/user_registers/user_block.h"
+#include "launcher/user_registers/layout.h"
 #include "launcher/user_registers/user_rules.h"
 #include "launcher/user_registers/user_twins.h"
 #include "platform/forms/definition_check.h"
@@ -329,13 +329,6 @@ TEST(UserRegisterRules, FileStatusTexts) {
     EXPECT_EQ(user_registers::ReadRefusalText(kReportUsers, c.status).value_or(""), c.read_qvmap25)
         << what;
   }
-  EXPECT_EQ(user_registers::StoreRefusalText(kMenuUsers, Status::Of("22")), "Registro já existe");
-  EXPECT_EQ(user_registers::StoreRefusalText(kReportUsers, Status::Of("23")),
-            "Registro inexistente");
-  EXPECT_EQ(user_registers::StoreRefusalText(kMenuUsers, Status::Runtime(68)),
-            "Registro bloqueado");
-  EXPECT_EQ(user_registers::StoreRefusalText(kMenuUsers, Status::Runtime(41)),
-            "Erro de leitura - arquivo: QVMAN00.DTA status: 041");
 }
 
 TEST(UserRegisterRules, ScreenDefinitionsMatchTheDataBlocks) {

@@ -12,8 +12,9 @@
 //      192  17|30  rights, one character each, in record order
 //      209      1  QVMAN17 only: administrator flag of the user last saved
 //
-// The user record (both files): user 0 (10), stored password 10 (10),
-// rights 20 (17 or 30).
+// Offsets 172 on hold the user record's own layout (user 0, stored password
+// 10, rights 20): the record image that the maintenance routine stores, with
+// the password as typed until the store turns it into the stored form.
 #pragma once
 
 namespace user_registers::block {
@@ -30,6 +31,13 @@ inline constexpr int kRights = 192;
 inline constexpr int kMaxSize = 222;
 inline constexpr char kLeaveCode = 'Z';
 
+// The kind: the screen's state.
+inline constexpr char kStateMessage = 'X';
+inline constexpr char kStateGeneral = '1';
+inline constexpr char kStateNotOnFile = '3';
+inline constexpr char kStateOnFile = '4';
+
+inline constexpr int kImage = kUser;  // the record image on the form
 inline constexpr int kRecordUser = 0;
 inline constexpr int kRecordPassword = 10;
 inline constexpr int kRecordRights = 20;
