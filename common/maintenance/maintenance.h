@@ -36,16 +36,19 @@
 //
 // Use, in a register's working storage and its store actions:
 //
-//   const qv::common::MaintainedRecord kRecord = {
-//       {kItemImage, kItemImage},   // image and key on the form
+//   const qv::common::MaintainedRecord kItemMaintenance = {
+//       {kItem, kItem},             // image and key on the form
 //       {"Informe o código e abra o item antes de incluir, alterar ou excluir",
 //        "Código difere do item exibido"},
 //       {"INCLUSÃO ...: ", "ALTERAÇÃO ...: ", "EXCLUSÃO ...: ", ItemAuditFields}};
-//   Maintenance maintenance{kRecord, items_file, dialog, return_code};
+//   Maintenance maintenance{kItemMaintenance, items, dialog, return_code};
 //   ...
-//   maintenance.Shown();                     // after the screen's read
-//   maintenance.Change(user, {Checks, KeepMovementFields});
-//   if (!dialog.leaving()) ShowGeneral();    // which calls Forget()
+//   s_.maintenance.Shown();                  // after the screen's read
+//   s_.maintenance.Change(user(), {ItemChecks, KeepMovementFields});
+//   if (!leaving()) General();               // which calls Forget()
+// (registers/items/store.cc). A prime key of several ranges takes the form's
+// key range by range, in order; tests/common/maintenance_test.cc shows a
+// record whose split key the form keeps apart from the image.
 #pragma once
 
 #include <functional>

@@ -148,21 +148,17 @@ TEST(Qvman01FuelPeriod, WhatItDoesToTheVehicle) {
   ApplyFuelPeriod(v.data(), FuelPeriod(), "15");
   EXPECT_EQ(v, with({{vf::kConsumptionTolerance, "15"}}));
 
-  // 80,00 litres over 900,0 km|h: 11,2 km|h per litre; the offset is repaired.
+  // 50,00 litres over 500,0 km|h: 10,0 km|h per litre; the offset is repaired.
   FuelPeriod period;
-  AddFuelPosting(period, "20240302", "00501000", "0000400000");
-  AddFuelPosting(period, "20240310", "00505000", "0000350000");
-  AddFuelPosting(period, "20240320", "00510000", "0000450000");
+  AddFuelPosting(period, "20240105", "00010000", "0000500000");
+  AddFuelPosting(period, "20240115", "00012000", "0000300000");
+  AddFuelPosting(period, "20240125", "00015000", "0000200000");
   v = stored;
   ApplyFuelPeriod(v.data(), period, "15");
-  EXPECT_EQ(v, with({{vf::kInitialReadingDate, "02032024"},
-                     {vf::kInitialReading, "00501000"},
-                     {vf::kCurrentReadingDate, "20032024"},
-                     {vf::kCurrentReading, "00510000"},
-                     {vf::kFuelQuantity, "00008000"},
-                     {vf::kConsumptionRate, "0112"},
-                     {vf::kConsumptionTolerance, "15"},
-                     {vf::kKmhOffset, "000000"}}));
+  EXPECT_EQ(v, with({{vf::kInitialReadingDate, "05012024"}, {vf::kInitialReading, "00010000"},
+                     {vf::kCurrentReadingDate, "25012024"}, {vf::kCurrentReading, "00015000"},
+                     {vf::kFuelQuantity, "00005000"}, {vf::kConsumptionRate, "0100"},
+                     {vf::kConsumptionTolerance, "15"}, {vf::kKmhOffset, "000000"}}));
 
   // One posting opens the period and nothing closes it: no fuel, the rate stays.
   FuelPeriod opened;
