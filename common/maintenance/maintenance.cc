@@ -1,6 +1,7 @@
 #include "common/maintenance/maintenance.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace qv::common {
@@ -11,8 +12,12 @@ const rf::KeyDef& PrimeKey(const rf::RecordFile& file) { return file.descriptor(
 }  // namespace
 
 Maintenance::Maintenance(MaintainedRecord record, rf::RecordFile& file, dialog::Dialog& dialog,
-                         int& return_code)
-    : record_(record), file_(file), dialog_(dialog), return_code_(return_code) {}
+                         int& return_code, MaintenanceWay way)
+    : record_(record),
+      way_(std::move(way)),
+      file_(file),
+      dialog_(dialog),
+      return_code_(return_code) {}
 
 char* Maintenance::Image() const { return dialog_.data() + record_.form.image_at; }
 
@@ -33,7 +38,13 @@ void Maintenance::PlaceKey(char* record, std::string_view key) const {
   }
 }
 
-void Maintenance::Refuse(std::string_view text) { return_code_ = dialog_.ShowMessage(text); }
+void Maintenance::Refuse(std::string_view text) {
+  if (way_.say) {
+    way_.say(text);
+  } else {
+    return_code_ = dialog_.ShowMessage(text);
+  }
+}
 
 bool Maintenance::MayStore(bool needs_same_key, const MaintenanceRules* rules) {
   if (!shown_) {
@@ -55,8 +66,12 @@ bool Maintenance::MayStore(bool needs_same_key, const MaintenanceRules* rules) {
 }
 
 std::string Maintenance::OpenFile(bool read, FileStep step) {
-  const rf::Status opened = file_.Open(rf::OpenMode::kUpdate, rf::LockMode::kManual);
-  if (!opened.ok()) return FileFailureText(opened, step);
+  // A file held open that did not open answers with the status of the
+  // operation on it.
+  if (!way_.file_held_open) {
+    const rf::Status opened = file_.Open(rf::OpenMode::kUpdate, rf::LockMode::kManual);
+    if (!opened.ok()) return FileFailureText(opened, step);
+  }
   if (!read) return {};
   // The record area holds nothing of another record when the read fails.
   char* rec = file_.record();
@@ -69,11 +84,12 @@ std::string Maintenance::OpenFile(bool read, FileStep step) {
 
 bool Maintenance::Finish(const std::string& refused, std::string_view prefix, char* user,
                          const std::vector<char>& record) {
-  if (file_.is_open()) file_.Close();
+  if (!way_.file_held_open && file_.is_open()) file_.Close();
   if (!refused.empty()) {
     Refuse(refused);
     return false;
   }
+  if (record_.audit.fields == nullptr) return true;
   AuditText text;
   text.Literal(prefix);
   record_.audit.fields(text, record.data());
@@ -87,6 +103,7 @@ bool Maintenance::Insert(char* user, const MaintenanceRules& rules) {
   if (refused.empty()) {
     file_.SetRecord(std::string_view(Image(), file_.record_length()));
     PlaceKey(file_.record(), FormKey());
+    if (rules.prepare) rules.prepare(file_.record());
     const rf::Status wrote = file_.Write();
     if (!wrote.ok()) refused = FileFailureText(wrote, FileStep::kStore);
   }
@@ -105,7 +122,7 @@ bool Maintenance::Change(char* user, const MaintenanceRules& rules) {
     PlaceKey(rec, shown_key_);
     if (rules.keep) rules.keep(rec, stored.data());
     const rf::Status rewrote = file_.Rewrite();
-    file_.Unlock();
+    if (!way_.file_held_open) file_.Unlock();
     if (rewrote.ok()) {
       // The screen holds the record as stored.
       std::memcpy(Image(), rec, length);

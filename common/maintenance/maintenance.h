@@ -31,7 +31,8 @@
 //     took effect: the operation's prefix, then the register's fields of the
 //     record as stored (the delete's: as it was read).
 // The file is opened for update with manual locks for the operation and
-// closed after it, whatever the outcome.
+// closed after it, whatever the outcome, unless the register holds it open
+// (MaintenanceWay).
 //
 // Use, in a register's working storage and its store actions:
 //
@@ -76,6 +77,7 @@ struct MaintenanceTexts {
 };
 
 // The audit text of each operation: its prefix, then `fields` of the record.
+// A register that audits nothing leaves `fields` null.
 struct MaintenanceAudit {
   std::string_view insert_prefix;
   std::string_view change_prefix;
@@ -97,6 +99,22 @@ struct MaintenanceRules {
   // A change: `record` holds the form's image; it takes from `stored`, the
   // record read under the lock, the fields the screen must not set back.
   std::function<void(char* record, const char* stored)> keep;
+  // An insert: `record` holds the form's image about to be written; it turns
+  // what the screen holds into what the file keeps (a typed password into its
+  // stored form).
+  std::function<void(char* record)> prepare;
+};
+
+// How a register's dialogue differs from the common one; the defaults are
+// the common way.
+struct MaintenanceWay {
+  // The register keeps its file open for update for its whole run and holds
+  // the record it read under a lock across its screen: the routine neither
+  // opens nor closes the file, and a change leaves the record locked.
+  bool file_held_open = false;
+  // The register's own message call (a message kind on its one screen, say);
+  // by default the routine's Dialog shows the text through ShowMessage.
+  std::function<void(std::string_view utf8)> say;
 };
 
 class Maintenance {
@@ -105,7 +123,7 @@ class Maintenance {
   // register's own, which every call of the routine updates as a form call
   // or the audit call returns.
   Maintenance(MaintainedRecord record, rf::RecordFile& file, dialog::Dialog& dialog,
-              int& return_code);
+              int& return_code, MaintenanceWay way = {});
 
   // The screen now shows a record: the key on the form is remembered as the
   // key of that record.
@@ -137,6 +155,7 @@ class Maintenance {
               const std::vector<char>& record);
 
   MaintainedRecord record_;
+  MaintenanceWay way_;
   rf::RecordFile& file_;
   dialog::Dialog& dialog_;
   int& return_code_;

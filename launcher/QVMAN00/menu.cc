@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "common/dialog/dispatch.h"
+#include "common/module_launch/module_launch.h"
 #include "launcher/QVMAN00/screen_calls.h"
 #include "launcher/QVMAN00/session_guard.h"
 #include "launcher/QVMAN00/sign_on.h"
 #include "platform/loader/loader.h"
-#include "platform/sys/files.h"
 
 namespace qvman00 {
 namespace {
@@ -60,37 +60,26 @@ bool HasRight(const MainState& s, int k) {
 
 }  // namespace
 
-void CheckModuleAndCall(MainState& s, int k) {
+void RunModuleOption(MainState& s, int k) {
   const ModuleEntry& entry = kModuleTable[k];
   if (!HasRight(s, k)) {
     ShowError(s, "Usuário não autorizado");
-  } else {
-    std::string file(entry.name);
-    file += ".DLL";
-    file.resize(kPathWidth, ' ');  // a path field, as the loader takes it
-    if (qv::sys::LibraryExists(file) != 0) {
-      ShowError(s, "Módulo não localizado");
-    } else {
-      // A library that is there but does not load, or lacks its entry point,
-      // gives the loader's non-zero code and its line, like any return code
-      // that is kept and not acted on. Unloading closes what the module left
-      // open, so the next call of any letter starts afresh.
-      s.return_code = qv::loader::CallProgram(entry.name, ItemsOf(s, entry.items));
-      // The items are passed by reference: whatever a module left in the
-      // user item is the signed-on user from now on.
-      SetSignedOnUser(s, s.signed_on_user);
-    }
+    // The message text stays: the menu shows it again with kind "1".
+    ShowMain(s);
+    return;
   }
-  // The message text stays: after a refusal it still holds that message,
-  // after a call the text it held before.
-  ShowMain(s);
+  const qv::common::MenuScreen menu{s.dialog, screen::kKind, [&s] { Call(s, "SHOW-GERAL"); }};
+  // The items are passed by reference: whatever a module left in the user
+  // item is the signed-on user from now on.
+  qv::common::CheckModuleAndCall(menu, entry.name, ItemsOf(s, entry.items), s.return_code,
+                                 [&s] { SetSignedOnUser(s, s.signed_on_user); });
 }
 
 void RunMenuLoop(MainState& s) {
   std::vector<qv::dialog::DispatchStep> steps;
   steps.push_back({'0', [&] { SignOn(s); }});
   for (int k = 1; k <= kLetterCount; ++k) {
-    steps.push_back({static_cast<char>('A' + k - 1), [&s, k] { CheckModuleAndCall(s, k); }});
+    steps.push_back({static_cast<char>('A' + k - 1), [&s, k] { RunModuleOption(s, k); }});
   }
   steps.push_back({'8', [&] { SignOff(s); }});
   steps.push_back({'9', [&] { ChangePassword(s); }});

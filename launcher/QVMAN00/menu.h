@@ -29,9 +29,10 @@
 
 namespace qvman00 {
 
-// Letter k of the table (1 for "A" to 18 for "R"): right, file test, load,
-// call, unload, and the main screen again.
-void CheckModuleAndCall(MainState& s, int k);
+// Letter k of the table (1 for "A" to 18 for "R"): the right, then
+// common/module_launch's CheckModuleAndCall (file test, load, call, unload,
+// the main screen again).
+void RunModuleOption(MainState& s, int k);
 
 // The main loop on the option code until "Z". A code no step knows shows the
 // main screen again with kind "1", so the loop never turns without a form call.

@@ -205,3 +205,49 @@ TEST_F(MaintenanceRoutine, AFileThatDoesNotOpenIsSaid) {
 
 }  // namespace
 }  // namespace qv::common
+
+namespace qv::common {
+namespace {
+
+// A register that keeps its file open for its run and holds its record under
+// the lock across its screen, audits nothing, turns what an insert writes
+// into what the file keeps, and shows its refusals its own way.
+TEST_F(MaintenanceRoutine, AFileHeldOpenWithItsLockNoAuditAndTheRegistersOwnMessages) {
+  std::vector<std::string> said;
+  const MaintainedRecord unaudited = {kRecord.form, kRecord.texts, {"", "", "", nullptr}};
+  Maintenance held{unaudited, file_, dialog_, return_code_,
+                   MaintenanceWay{true, [&](std::string_view text) { said.emplace_back(text); }}};
+  ASSERT_TRUE(file_.Open(rf::OpenMode::kUpdate, rf::LockMode::kManual).ok());
+
+  OnForm(Rec("B2", "NOVO", '1'), "1B2       ");
+  held.Shown();
+  MaintenanceRules upper;
+  upper.prepare = [](char* rec) { std::memcpy(rec + 9, "GRAVADO", 7); };
+  EXPECT_TRUE(held.Insert(user_, upper));
+  EXPECT_TRUE(file_.is_open());
+
+  OnForm(Rec("A1", "TROCADO", '1'), "1A1       ");
+  held.Shown();
+  EXPECT_TRUE(held.Change(user_));
+  EXPECT_TRUE(file_.is_open());
+  // The record changed stays locked: another holder cannot take it.
+  rf::RecordFile other(Descriptor());
+  other.set_path(kFile);
+  other.Open(rf::OpenMode::kUpdate, rf::LockMode::kManual);
+  std::memcpy(other.record(), Rec("A1", "", '1').data(), kLength);
+  other.set_key_of_reference(0);
+  EXPECT_EQ(other.ReadKey(/*lock=*/true).runtime_error(), 68);
+  other.Close();
+
+  OnForm(Rec("B2", "OUTRO", '1'), "1B2       ");
+  held.Shown();
+  EXPECT_FALSE(held.Insert(user_));
+  EXPECT_THAT(said, ElementsAre("Registro já existe"));
+  file_.Close();
+  EXPECT_THAT(Audit(), IsEmpty());
+  EXPECT_THAT(Stored(), ElementsAre(Rec("A1", "TROCADO", '1'), Rec("B2", "GRAVADO", '1'),
+                                    Rec("A1", "SEGUNDO", '2')));
+}
+
+}  // namespace
+}  // namespace qv::common

@@ -81,6 +81,12 @@ class DocsHome : public TempWorkstation {
         Run({"/bin/bash", (kSource / "scripts/install-workstation.sh").string(), root().string()},
             {"QV_BUILD_DIR=" + qv::testing::BuildProgramFolder().parent_path().string()});
     EXPECT_EQ(installed.exit_code, 0) << installed.err;
+    // The main program starts the report launcher at every sign-on, as a
+    // process of its own that would need a script of its own and would
+    // refuse the sign-off and the end while it runs. These runs show one
+    // program at a time, as the demonstration does, so the tree has no
+    // launcher; docs/report-launcher.md runs the two together.
+    std::filesystem::remove(Host("C/QV/PRG/QVMAP00"));
   }
   // QVMAN00 from the script, as the pages start it.
   ProcessResult RunMainProgram(const std::string& script) const {

@@ -13,6 +13,12 @@ namespace qv::testing {
 ProcessResult RunProcess(const std::vector<std::string>& argv,
                          const std::vector<std::string>& settings,
                          const std::filesystem::path& folder) {
+  return RunProcess(argv, settings, folder, [](const std::function<pid_t()>& spawn) { spawn(); });
+}
+
+ProcessResult RunProcess(const std::vector<std::string>& argv,
+                         const std::vector<std::string>& settings,
+                         const std::filesystem::path& folder, const Starter& start) {
   std::vector<std::string> env(settings.begin(), settings.end());
   for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
   std::vector<char*> envp;
@@ -35,8 +41,14 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
   posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   ProcessResult result;
   pid_t pid = 0;
-  if (!args.empty() &&
-      ::posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argp.data(), envp.data()) == 0) {
+  start([&]() -> pid_t {
+    if (args.empty() ||
+        ::posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argp.data(), envp.data()) != 0) {
+      pid = 0;
+    }
+    return pid;
+  });
+  if (pid > 0) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -3,7 +3,10 @@
 // the test process's environment, and its output caught for the checks.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,5 +29,14 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::vector<std::string>& argv,
                          const std::vector<std::string>& settings,
                          const std::filesystem::path& folder);
+
+// The same, the program started through `start`, which must run the spawn it
+// is given once and leave its process id to be waited for: a report launcher
+// started through the sign-on channel's ChannelServer::StartAsker, as the
+// main program starts it.
+using Starter = std::function<void(const std::function<pid_t()>& spawn)>;
+ProcessResult RunProcess(const std::vector<std::string>& argv,
+                         const std::vector<std::string>& settings,
+                         const std::filesystem::path& folder, const Starter& start);
 
 }  // namespace qv::testing

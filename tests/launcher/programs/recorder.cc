@@ -1,5 +1,5 @@
-// A test library that stands in for any program the main program calls by
-// name (RECORDER_NAME, given at build time): it appends one line per call to
+// A test library that stands in for any program the main program or the
+// report launcher calls by name (RECORDER_NAME, given at build time): it appends one line per call to
 // the file $QV_TEST_CALL_LOG, with the number of items and each item's length
 // and bytes, and changes no item:
 //
@@ -16,6 +16,10 @@
 //   QV_TEST_RELEASE_<NAME>=<file> delete that file (a running test launcher
 //                                 waits while it exists), then wait until no
 //                                 child of this process runs QVMAP00.
+//   QV_TEST_HOLD_<NAME>=<file>    after recording, append "<NAME> held" to
+//                                 $QV_TEST_LAUNCHER_LOG and keep running while
+//                                 that file exists: a report launcher at work
+//                                 in one of its options.
 // Each wait gives up after 20 seconds, so a broken test cannot hang.
 #include <dirent.h>
 #include <fcntl.h>
@@ -84,6 +88,14 @@ bool LauncherChildRunning() {
   return found;
 }
 
+void Append(const std::string& file, const std::string& line) {
+  if (file.empty()) return;
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (fd < 0) return;
+  (void)!::write(fd, line.data(), line.size());
+  ::close(fd);
+}
+
 std::string Quoted(const char* bytes, int n) {
   std::string out = "\"";
   for (int i = 0; i < n; ++i) {
@@ -123,13 +135,11 @@ extern "C" __attribute__((visibility("default"))) int RECORDER_NAME(int count, v
     line += ' ' + std::to_string(lengths[i]) + ':' +
             Quoted(static_cast<const char*>(items[i]), lengths[i]);
   }
-  line += '\n';
-  if (!log.empty()) {
-    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (fd >= 0) {
-      (void)!::write(fd, line.data(), line.size());
-      ::close(fd);
-    }
+  Append(log, line + '\n');
+  const std::string hold = Setting(std::string("QV_TEST_HOLD_") + kName);
+  if (!hold.empty()) {
+    Append(Setting("QV_TEST_LAUNCHER_LOG"), std::string(kName) + " held\n");
+    WaitUntil([&] { return ::access(hold.c_str(), F_OK) != 0; });
   }
   return 0;
 }
