@@ -38,7 +38,8 @@ EntryNumber NextEntryNumber(rf::RecordFile& f, std::string_view date8) {
   return out;
 }
 
-AppendOutcome AppendMovement(rf::RecordFile& f, int attempts) {
+AppendOutcome AppendMovement(rf::RecordFile& f, int attempts,
+                             const std::function<void(int entry)>& before_write) {
   AppendOutcome out;
   const std::string line(f.record_view());
   const EntryNumber next = NextEntryNumber(f, std::string_view(line.data(), mv::kDateWidth));
@@ -52,6 +53,7 @@ AppendOutcome AppendMovement(rf::RecordFile& f, int attempts) {
       out.full = true;
       return out;
     }
+    if (before_write) before_write(entry);
     f.SetRecord(line);
     sys::StoreLast(f.record() + mv::kEntry, mv::kEntryWidth, entry);
     const rf::Status s = f.Write();

@@ -25,6 +25,7 @@
 // the lowest), and the outcome names the operation left without its line.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -51,7 +52,10 @@ struct AppendOutcome {
   rf::Status status;  // the status that stopped it
 };
 
-AppendOutcome AppendMovement(rf::RecordFile& movements, int attempts = kAppendAttempts);
+// `before_write` runs before each write with the entry about to be written;
+// only tests set it, to stand for another workstation taking that number.
+AppendOutcome AppendMovement(rf::RecordFile& movements, int attempts = kAppendAttempts,
+                             const std::function<void(int entry)>& before_write = {});
 
 // Cents of factor1 (decimals1) x factor2 (decimals2) x share (thousandths).
 sys::Wide MovementValue(const sys::Wide& factor1, int decimals1, const sys::Wide& factor2,
