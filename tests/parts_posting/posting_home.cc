@@ -1,6 +1,7 @@
 #include "tests/parts_posting/posting_home.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "common/records/account_movement_record.h"
 #include "common/records/item_ledger_record.h"
@@ -13,6 +14,7 @@
 #include "common/records/vehicle_record.h"
 #include "platform/loader/loader.h"
 #include "platform/sys/fields.h"
+#include "platform/sys/paths.h"
 #include "platform/sys/text.h"
 #include "tests/support/text_files.h"
 
@@ -133,6 +135,9 @@ PostingHome::PostingHome()
 
 void PostingHome::Put(const qv::rf::FileDescriptor& d, std::string_view path,
                       const std::vector<std::string>& records) const {
+  // The file holds exactly these records afterwards.
+  const std::string host = qv::sys::MapPath(path);
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(host + suffix);
   qv::testing::PutRecords(d, path, records);
 }
 
@@ -208,15 +213,16 @@ std::vector<std::string> PostingHome::Messages() const {
 }
 
 std::vector<std::string> PostingHome::PayableLines() const {
-  return qv::testing::Lines(Read("C/QV/LOG/QVMAN18.LOG"));
+  return qv::testing::LinesWithoutCr(Read("C/QV/LOG/QVMAN18.LOG"));
 }
 
 std::string OwnStockScript(std::string_view code, std::string_view quantity,
-                           std::string_view reading, bool tank_screen) {
+                           std::string_view reading, bool tank_screen, std::string_view at_entry,
+                           std::string_view at_garage) {
   std::string s =
       "expect DESABILITAR\n  set PLACA ABC1234\n  action 0\n"
       "expect ROTINA1\n  action 0\n"
-      "expect HAB-MODELO\n  action 0\n"
+      "expect HAB-MODELO\n" + std::string(at_garage) + "  action 0\n"
       "expect ROTINA2\n  set CODIGO " + std::string(code) + "\n  action 0\n";
   if (code == "DIESEL-S10") s += "expect ROTINA3A\n  action 0\n";
   s += tank_screen ? "expect ROTINA4A\n  action T\n" : "expect ROTINA4A\n  action 0\n";
@@ -224,7 +230,8 @@ std::string OwnStockScript(std::string_view code, std::string_view quantity,
     s += "expect INI-TELA\n  set TANQUE_DATA 15032024\n  action 0\n"
          "expect MEI-TELA\n  set TANQUE_FINAL 100300\n  action 0\n";
   }
-  s += "expect ROTINA3B\n  set QUANTIDADE " + std::string(quantity) + "\n  action 0\n"
+  s += "expect ROTINA3B\n  set QUANTIDADE " + std::string(quantity) + "\n" +
+       std::string(at_entry) + "  action 0\n"
        "expect ROTINA4\n  action 0\n"
        "expect ROTINA5\n  action 0\n"
        "expect ROTINA6\n  set LEITURA " + std::string(reading) + "\n  action 0\n";

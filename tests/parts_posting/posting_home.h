@@ -59,6 +59,7 @@ class PostingHome : public qv::testing::TempWorkstation {
 
   // Lays out the fleet above.
   void PutFleet() const;
+  // Replaces the file at `path` by one holding exactly these records.
   void Put(const qv::rf::FileDescriptor& d, std::string_view path,
            const std::vector<std::string>& records) const;
   std::vector<std::string> Records(const qv::rf::FileDescriptor& d, std::string_view path) const;
@@ -75,8 +76,11 @@ class PostingHome : public qv::testing::TempWorkstation {
 };
 
 // The steps of a confirmed own-stock posting of `code` for ABC1234, from the
-// first screen to the item stage after the run: quantity, reading (typed).
+// first screen to the item stage after the run: quantity, reading (typed);
+// `at_entry` adds commands to "ROTINA3B" (value, date, slots), `at_garage`
+// to "HAB-MODELO".
 std::string OwnStockScript(std::string_view code, std::string_view quantity,
-                           std::string_view reading, bool tank_screen = false);
+                           std::string_view reading, bool tank_screen = false,
+                           std::string_view at_entry = "", std::string_view at_garage = "");
 
 }  // namespace qvman08::testing

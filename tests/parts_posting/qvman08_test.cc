@@ -5,12 +5,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/records/account_movement_record.h"
 #include "common/records/item_ledger_record.h"
 #include "common/records/item_record.h"
+#include "common/records/operation_account_record.h"
 #include "common/records/posting_record.h"
 #include "common/records/tank_reading_record.h"
 #include "common/records/vehicle_monthly_totals_record.h"
@@ -146,6 +149,246 @@ TEST_F(Qvman08, ConfirmedFuelPostingWritesEveryRecord) {
   vehicle.replace(vh::kForecast522.offset, 5, Digits(1800, 5));
   vehicle.replace(vh::kForecast527.offset, 6, Digits(18000, 6));
   EXPECT_THAT(home_.Records(rec::VehicleFileDescriptor(), kVehicleFile), ElementsAre(vehicle));
+}
+
+
+std::string VehicleWith(std::string_view plate, std::string_view fleet,
+                        std::string_view description) {
+  std::string v = Vehicle();
+  v.replace(0, 9, Pad(plate, 9));
+  v.replace(9, 9, Pad(fleet, 9));
+  v.replace(18, 20, Pad(description, 20));
+  return v;
+}
+
+// The look-up: the passes are exclusive, the list holds 100 rows and counts
+// "101" above that, the row text is fleet, description and plate cut at two
+// blanks; a lower-case text finds no stored plate and ends on "DESABILITAR".
+TEST_F(Qvman08, VehicleLookUp) {
+  std::vector<std::string> fleet = {Vehicle(), VehicleWith("ZZZ0001", "ABC9", "CAMINHAO")};
+  for (int n = 1; n <= 101; ++n) {
+    fleet.push_back(VehicleWith("AAA" + Digits(n, 4), "F" + Digits(n, 4), "VAN"));
+  }
+  home_.Put(rec::VehicleFileDescriptor(), kVehicleFile, fleet);
+  RunClean(
+      "expect DESABILITAR\n  action 0\n"
+      "expect ROTINA0\n  set PESQUISA_VEICULO AAA\n  action 0\n"
+      "expect LE-VEICULO\n  check QTDE_LISTA 101\n"
+      "  check VEICULOS[1] raw \"F0001 VAN AAA0001   AAA0001\"\n"
+      "  check VEICULOS[100].PLACA AAA0100\n  action D\n"
+      // The plate pass finds ABC1234, so ZZZ0001's fleet number ABC9 is not
+      // looked at.
+      "expect DESABILITAR\n  action 0\n"
+      "expect ROTINA0\n  set PESQUISA_VEICULO ABC\n  action 0\n"
+      "expect LE-VEICULO\n  check QTDE_LISTA 001\n"
+      "  check VEICULOS[1].TEXTO \"1234 ONIBUS URBANO A\"\n  action D\n"
+      "expect DESABILITAR\n  action 0\n"
+      "expect ROTINA0\n  set PESQUISA_VEICULO abc\n  action 0\n"
+      "expect DESABILITAR\n  check QTDE_LISTA 000\n  action D\n"
+      "expect DESABILITAR\n  action 0\n"
+      "expect ROTINA0\n  set PESQUISA_VEICULO 1234\n  action 0\n"
+      "expect LE-VEICULO\n  select VEICULOS 1\n"
+      "expect ROTINA1\n  check PLACA ABC1234\n  check FROTA 1234\n"
+      "  check DESCRICAO_VEICULO \"ONIBUS URBANO\"\n  action D\n"
+      // A typed code is normalised before the read; one not on file says so.
+      "expect DESABILITAR\n  set PLACA abc-1234\n  action 0\n"
+      "expect ROTINA1\n  check PLACA ABC1234\n  action D\n"
+      "expect DESABILITAR\n  set PLACA XYZ9\n  action 0\n"
+      "expect MENSAGEM\n  message \"Veículo não cadastrado\"\n"
+      "expect DESABILITAR\n  action Z\n");
+}
+
+// The item's compatibility and fuel refusals send the user back to
+// "ROTINA2" and write nothing.
+TEST_F(Qvman08, CompatibilityAndFuelRefusals) {
+  std::string other_model = Filter();
+  other_model.replace(442, 18, "001002003004006007");
+  std::string gas = Diesel();
+  gas.replace(0, 20, Pad("GLP", 20));
+  gas.replace(94, 1, "5");
+  std::string blank_kind = Filter();
+  blank_kind.replace(0, 20, Pad("SEM-APLICACAO", 20));
+  blank_kind.replace(93, 1, " ");
+  home_.Put(rec::ItemFileDescriptor(), kItemFile, {Diesel(), other_model, gas, blank_kind});
+  const std::string before = home_.Snapshot();
+  RunClean(
+      "expect DESABILITAR\n  set PLACA ABC1234\n  action 0\n"
+      "expect ROTINA1\n  action 0\nexpect HAB-MODELO\n  action 0\n"
+      "expect ROTINA2\n  set CODIGO FILTRO-1\n  action 0\n"
+      "expect MENSAGEM\n  message \"Veículo incompatível com peça/insumo\"\n"
+      "expect ROTINA2\n  set CODIGO SEM-APLICACAO\n  action 0\n"
+      "expect MENSAGEM\n  message \"Veículo incompatível com peça/insumo\"\n"
+      "expect ROTINA2\n  set CODIGO GLP\n  action 0\n"
+      "expect MENSAGEM\n  message \"Veículo incompatível com combustível\"\n"
+      "expect ROTINA2\n  set CODIGO NADA\n  action 0\n"
+      "expect MENSAGEM\n  message \"Peça/Insumo não cadastrada\"\n" +
+      std::string(kLeave));
+  EXPECT_EQ(home_.Snapshot(), before);
+}
+
+std::string ThirdPartyPosting(const char* quantity, const char* value) {
+  return std::string("expect ROTINA2\n  set CODIGO FILTRO-1\n  action 0\n"
+                     "expect ROTINA4A\n  action 0\n"
+                     "expect ROTINA3B\n  check VALOR 0\n  set QUANTIDADE ") +
+         quantity + "\n  set VALOR " + value +
+         "\n  action 0\n"
+         "expect ROTINA4B\n  set TERCEIRO \"OFICINA SILVA\"\n  set DOCUMENTO 4711\n  action 0\n"
+         "expect ROTINA4C\n  action 0\n"
+         "expect ROTINA5\n  action 0\n"
+         "expect ROTINA6\n  set LEITURA 10100\n  action 0\n"
+         "expect ROTINA8\n  action 0\n"
+         "expect INCLUIR\n  action 0\n";
+}
+
+// A third party: the garage "0", "ROTINA4B" and "ROTINA4C", nothing taken
+// from stock (an item without stock is accepted), and on leaving the item
+// stage QVMAN18 gets the sum once; a vehicle taken again starts at zero and
+// leaving it without a posting calls nothing.
+TEST_F(Qvman08, ThirdPartyHandsTheAmountOwedOnce) {
+  std::string empty = Filter();
+  empty.replace(141, 10, Digits(0, 10));
+  empty.replace(qv::records::ItemGarageField(2, it::kGarageStock), 10, Digits(0, 10));
+  home_.Put(rec::ItemFileDescriptor(), kItemFile, {Diesel(), empty});
+  RunClean("expect DESABILITAR\n  set PLACA ABC1234\n  action 0\n"
+           "expect ROTINA1\n  set EXECUTOR 1\n  action 0\n" +
+           ThirdPartyPosting("2", "10") + ThirdPartyPosting("2", "10") +
+           ThirdPartyPosting("2", "10") + ThirdPartyPosting("1", "5") +
+           "expect ROTINA2\n  check GARAGEM 0\n  action D\n"
+           "expect DESABILITAR\n  action 0\n"
+           "expect ROTINA1\n  action 0\n"
+           "expect ROTINA2\n  action D\n"
+           "expect DESABILITAR\n  action Z\n");
+  EXPECT_THAT(home_.PayableLines(),
+              ElementsAre("20240315 103000 15032024 00000006500 00004711 000000"));
+  EXPECT_THAT(home_.Records(rec::ItemFileDescriptor(), kItemFile), ElementsAre(Diesel(), empty));
+  EXPECT_FALSE(home_.Exists("C/QV/RAZ/FILTRO-1.DTA"));
+  const auto postings = home_.Records(rec::PostingFileDescriptor(), kPostingFile);
+  ASSERT_EQ(postings.size(), 5u);
+  EXPECT_EQ(postings[4].substr(29, 13), "2024031504010");  // 4th of the day, kind 0, type 1, garage 0
+  EXPECT_EQ(postings[4].substr(41, 1), "0");
+  EXPECT_EQ(postings[4].substr(70, 40),
+            Digits(10000, 10) + Digits(50000, 10) + Digits(50000, 10) + Digits(50000, 10));
+  EXPECT_EQ(postings[4].substr(174, 38), "00004711" + Pad("OFICINA SILVA", 30));
+}
+
+// The tank screen through "T": the day's readings shown, "MEI-TELA" again
+// while the final is below the initial, the readings stored with the output
+// kept; the posting then adds its litres.
+TEST_F(Qvman08, TankScreenThroughT) {
+  std::string script = OwnStockScript("DIESEL-S10", "50", "10500", true);
+  const std::string once = "expect MEI-TELA\n  set TANQUE_FINAL 100300\n  action 0\n";
+  script.replace(script.find(once), once.size(),
+                 "expect MEI-TELA\n  check TANQUE_INICIAL 100000\n  check TANQUE_REGUA 12\n"
+                 "  set TANQUE_FINAL 50\n  action 0\n" + once);
+  RunClean(script + kLeave);
+  std::string tank = TankDay();
+  tank.replace(rec::tank::kFinalReading, 12, Digits(100300, 12));
+  tank.replace(rec::tank::kOutputTotal, 8, Digits(50, 8));
+  EXPECT_THAT(home_.Records(rec::TankReadingDescriptor(), kTankFile), ElementsAre(tank));
+}
+
+// Every refusal of the posting run: its one message, the dialogue back at
+// "ROTINA2", and every data file as it was.
+TEST(Qvman08Refusals, EachLeavesEveryFileAsItWas) {
+  std::vector<std::string> ninety_eight;
+  for (int s = 1; s <= 98; ++s) {
+    std::string p = PreviousFuelling();
+    p.replace(29, 10, "20240315" + Digits(s, 2));
+    ninety_eight.push_back(p);
+  }
+  std::string slash = Filter();
+  slash.replace(0, 20, Pad("PARAF-3/8", 20));
+  slash.replace(93, 1, "4");
+  std::string rich = Vehicle();
+  rich.replace(vh::kAccumulatedCost.offset, 11, "99999999000");
+  std::string rate_zero = Vehicle();
+  rate_zero.replace(vh::kConsumptionRate.offset, 4, "0000");
+  const struct {
+    const char* name;
+    std::string script;
+    std::string message;
+    std::function<void(PostingHome&)> setup;
+  } cases[] = {
+      {"quantity", OwnStockScript("DIESEL-S10", "0", "10500"), "Campo Quantidade inválido", {}},
+      {"value", OwnStockScript("DIESEL-S10", "50", "10500", false, "  set VALOR 0\n"),
+       "Campo Valor inválido", {}},
+      {"date", OwnStockScript("DIESEL-S10", "50", "10500", false, "  set DATA 31022024\n"),
+       "Data inválida", {}},
+      {"band", OwnStockScript("DIESEL-S10", "50", "10449"),
+       "Atenção: dados incompatíveis com consumo veículo", {}},
+      {"below", OwnStockScript("DIESEL-S10", "50", "9999"), "Inconsistência na quilometragem|horas",
+       [&](PostingHome& h) { h.Put(rec::VehicleFileDescriptor(), kVehicleFile, {rate_zero}); }},
+      {"day", OwnStockScript("DIESEL-S10", "50", "10500"), "Lançamentos excederam limite do dia",
+       [&](PostingHome& h) { h.Put(rec::PostingFileDescriptor(), kPostingFile, ninety_eight); }},
+      {"total stock", OwnStockScript("DIESEL-S10", "1000,0001", "20000"),
+       "Estoque geral insuficiente", {}},
+      {"garage stock", OwnStockScript("DIESEL-S10", "600,0001", "16000"),
+       "Estoque garagem insuficiente", {}},
+      {"garage 0", OwnStockScript("DIESEL-S10", "50", "10500", false, "", "  set GARAGEM 0\n"),
+       "Garagem inválida", {}},
+      {"tank", OwnStockScript("DIESEL-S10", "50", "10500"), "Medição do tanque não informada",
+       [](PostingHome& h) {
+         std::string other_day = TankDay();
+         other_day.replace(21, 8, "20240314");
+         std::filesystem::remove(h.Host("C/QV/DTA/QVMAN24.DTA"));
+         h.Put(rec::TankReadingDescriptor(), kTankFile, {other_day});
+       }},
+      {"ledger name", OwnStockScript("PARAF-3/8", "1", "0"), "Nome de arquivo inválido: PARAF-3/8",
+       [&](PostingHome& h) { h.Put(rec::ItemFileDescriptor(), kItemFile, {slash}); }},
+      {"cost too large", OwnStockScript("DIESEL-S10", "50", "10500"),
+       "Valor excede o limite do campo",
+       [&](PostingHome& h) { h.Put(rec::VehicleFileDescriptor(), kVehicleFile, {rich}); }},
+  };
+  for (const auto& c : cases) {
+    PostingHome home;
+    home.PutFleet();
+    if (c.setup) c.setup(home);
+    const std::string before = home.Snapshot();
+    EXPECT_EQ(home.Run(c.script + "expect MENSAGEM\n  message \"" + c.message + "\"\n" + kLeave),
+              0)
+        << c.name;
+    EXPECT_THAT(home.Failures(), IsEmpty()) << c.name << "\n" << home.Read("transcript.txt");
+    EXPECT_EQ(home.Snapshot(), before) << c.name;
+  }
+}
+
+// The slots as the user leaves them at confirmation: the check's message and
+// "Operação não localizada" with no movement, or the movements of the slots
+// from 1 up to the first empty one.
+TEST(Qvman08Operations, SlotsAndTheCheck) {
+  const struct {
+    const char* name;
+    const char* edits;
+    std::vector<std::string> messages;
+    const char* codes;
+    bool drop_account_200;
+  } cases[] = {
+      {"all three", "", {}, "000100000100000200", false},
+      {"slot 2 another code", "  set OPERACAO2 000200\n",
+       {"Operação 2 inválida", "Operação não localizada"}, "000000000000000000", false},
+      {"slot 1 cleared", "  set OPERACAO1 0\n", {}, "000000000000000000", false},
+      {"slot 2 cleared", "  set OPERACAO2 0\n", {}, "000100000000000000", false},
+      {"account gone", "",
+       {"Operação 3 não localizada", "Operação não localizada"}, "000000000000000000", true},
+  };
+  for (const auto& c : cases) {
+    PostingHome home;
+    home.PutFleet();
+    if (c.drop_account_200) {
+      home.Put(rec::OperationAccountDescriptor(), kAccountFile,
+               {Account("000100", "LINHA 100 CENTRO BAIRRO")});
+    }
+    std::string shown;
+    for (const std::string& m : c.messages) shown += "expect MENSAGEM\n  message \"" + m + "\"\n";
+    EXPECT_EQ(home.Run(OwnStockScript("FILTRO-1", "1", "0", false, c.edits) + shown + kLeave), 0);
+    EXPECT_THAT(home.Failures(), IsEmpty()) << c.name << "\n" << home.Read("transcript.txt");
+    EXPECT_EQ(home.Messages(), c.messages) << c.name;
+    const auto postings = home.Records(rec::PostingFileDescriptor(), kPostingFile);
+    ASSERT_EQ(postings.size(), 2u) << c.name;
+    EXPECT_EQ(postings[1].substr(0, 9), Pad("ABC1234", 9));
+    EXPECT_EQ(postings[1].substr(9, 20), Pad("FILTRO-1", 20));
+    EXPECT_EQ(postings[1].substr(120, 18), c.codes) << c.name;
+  }
 }
 
 }  // namespace
