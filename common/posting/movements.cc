@@ -13,22 +13,20 @@ namespace mv = records::movement;
 using sys::Wide;
 
 EntryNumber NextEntryNumber(rf::RecordFile& f, std::string_view date8) {
+  // The highest key of the date is the greatest not above date + "9999": one
+  // positioning and one read, however many lines the date holds.
   EntryNumber out;
   int last = 0;
   f.set_key_of_reference(0);
   char* rec = f.record();
   std::memset(rec, ' ', records::kAccountMovementRecordLength);
   std::memcpy(rec, date8.data(), mv::kDateWidth);
-  std::memcpy(rec + mv::kEntry, "0000", mv::kEntryWidth);
-  rf::Status s = f.Start(rf::Relation::kNotLess, mv::kKeyWidth);
-  if (s.error()) out.failed = true, out.failure = s;
-  while (s.ok()) {
-    s = f.ReadNext();
-    if (s.error()) {
-      out.failed = true, out.failure = s;
-      break;
-    }
-    if (!s.ok() || std::memcmp(rec, date8.data(), mv::kDateWidth) != 0) break;
+  std::memcpy(rec + mv::kEntry, "9999", mv::kEntryWidth);
+  rf::Status s = f.Start(rf::Relation::kNotGreater, mv::kKeyWidth);
+  if (s.ok()) s = f.ReadNext();
+  if (s.error()) {
+    out.failed = true, out.failure = s;
+  } else if (s.ok() && std::memcmp(rec, date8.data(), mv::kDateWidth) == 0) {
     std::int64_t n = 0;
     sys::ReadDigits(rec + mv::kEntry, mv::kEntryWidth).ToInt64(&n);
     last = static_cast<int>(n);

@@ -8,7 +8,8 @@
 // that date plus one, "0001" for the first line of a date. Gaps left by
 // deleted lines are not reused. A date whose number 9999 is taken has no
 // room: the result is `full`, never "0000". A positioning or read that fails
-// with a status above "2" ends the search with `failed`.
+// with a status above "2" ends the search with `failed`. The search reads
+// the date's highest line only, without lock.
 //
 // AppendMovement writes the line standing in the file's record area (every
 // field set but the entry number) under the next entry number. A write that

@@ -4,6 +4,7 @@
 
 #include "common/file_status/file_status.h"
 #include "common/item_search/item_search.h"
+#include "common/posting/read_copy.h"
 #include "common/records/item_record.h"
 
 namespace qv::posting {
@@ -34,27 +35,13 @@ void ClearItemCopy(char* copy) {
 bool ReadPostingItem(rf::RecordFile& items, dialog::Dialog& dialog, char* copy,
                      bool repair_tank_flag) {
   ClearItemCopy(copy);
-  rf::Status s = items.Open(rf::OpenMode::kInput, rf::LockMode::kManual);
-  if (s.ok()) {
-    items.set_key_of_reference(records::kItemKeyCode);
-    std::memset(items.record(), ' ', records::kItemRecordLength);
-    std::memcpy(items.record(), dialog.data() + kItemCodeOffset, it::kItemCode.width);
-    s = items.ReadKey();
-  }
-  bool found = false;
-  if (s.ok()) {
-    char* flag = items.record() + it::kTankFlag.offset;
-    if (repair_tank_flag && (*flag < '0' || *flag > '9')) *flag = '0';
-    std::memcpy(copy, items.record(), records::kItemRecordLength);
-    found = true;
-  }
-  items.Close();
-  if (s.invalid_key()) {
-    dialog.ShowMessage("Peça/Insumo não cadastrada");
-  } else if (!s.ok()) {
-    dialog.ShowMessage(common::FileFailureText(s, common::FileStep::kRead));
-  }
-  return found;
+  auto repair = [](char* rec) {
+    char* flag = rec + it::kTankFlag.offset;
+    if (*flag < '0' || *flag > '9') *flag = '0';
+  };
+  return ReadIntoCopy(items, std::string_view(dialog.data() + kItemCodeOffset, it::kItemCode.width),
+                      dialog, "Peça/Insumo não cadastrada",
+                      repair_tank_flag ? std::function<void(char*)>(repair) : nullptr, copy);
 }
 
 }  // namespace qv::posting

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/file_status/file_status.h"
+#include "common/posting/read_copy.h"
 #include "common/records/vehicle_record.h"
 #include "common/vehicle_search/vehicle_search.h"
 
@@ -65,26 +65,9 @@ bool ReadPostingVehicle(rf::RecordFile& vehicles, dialog::Dialog& dialog,
   char* plate = dialog.data() + places.plate_offset;
   common::NormalizePlate(plate);
   ClearVehicleCopy(copy);
-  rf::Status s = vehicles.Open(rf::OpenMode::kInput, rf::LockMode::kManual);
-  if (s.ok()) {
-    vehicles.set_key_of_reference(records::kVehicleKeyPlate);
-    std::memset(vehicles.record(), ' ', records::kVehicleRecordLength);
-    std::memcpy(vehicles.record(), plate, vh::kPlate.width);
-    s = vehicles.ReadKey();
-  }
-  bool found = false;
-  if (s.ok()) {
-    if (repair_numbers) RepairVehicleNumbers(vehicles.record());
-    std::memcpy(copy, vehicles.record(), records::kVehicleRecordLength);
-    found = true;
-  }
-  vehicles.Close();
-  if (s.invalid_key()) {
-    dialog.ShowMessage("Veículo não cadastrado");
-  } else if (!s.ok()) {
-    dialog.ShowMessage(common::FileFailureText(s, common::FileStep::kRead));
-  }
-  return found;
+  return ReadIntoCopy(vehicles, std::string_view(plate, vh::kPlate.width), dialog,
+                      "Veículo não cadastrado",
+                      repair_numbers ? RepairVehicleNumbers : std::function<void(char*)>(), copy);
 }
 
 }  // namespace qv::posting

@@ -14,18 +14,14 @@
 // Any other layout records nothing and returns 1. Each line goes to the file
 // in one write to a descriptor opened for appending, so that several
 // workstations never interleave their lines.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "common/data_log/data_log.h"
 #include "common/data_paths.h"
 #include "common/frame.h"
 #include "platform/sys/dates.h"
-#include "platform/sys/files.h"
-#include "platform/sys/paths.h"
 
 namespace {
 
@@ -47,19 +43,9 @@ bool Refusing() {
 }
 
 int Append(PayablesState& s, const std::string& items) {
-  qv::common::ReadDataRoot(s.ini, s.data_root);
-  char folder[qv::common::kDataPathWidth];
-  char log[qv::common::kDataPathWidth];
-  qv::common::BuildDataPaths(s.data_root, folder, kLogFolderSuffix);
-  qv::common::BuildDataPaths(s.data_root, log, kLogSuffix);
-  qv::sys::MakeFolder(std::string_view(folder, sizeof folder));
-  const std::string line = qv::sys::Today() + " " + qv::sys::NowTime() + items + "\r\n";
-  const std::string host = qv::sys::MapPath(std::string_view(log, sizeof log));
-  const int fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return 1;
-  const ssize_t n = ::write(fd, line.data(), line.size());
-  ::close(fd);
-  return n == static_cast<ssize_t>(line.size()) ? 0 : 1;
+  return qv::common::AppendDataLog(s.ini, s.data_root, kLogFolderSuffix, kLogSuffix,
+                                   qv::sys::Today() + " " + qv::sys::NowTime() + items + "\r\n",
+                                   /*sync=*/true);
 }
 
 void Run(PayablesState& s, qv::frame::Params& p) {

@@ -7,16 +7,12 @@
 //
 // Several workstations append to one log: each line goes to the file in one
 // write to a descriptor opened for appending, so lines never interleave.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <string>
 
+#include "common/data_log/data_log.h"
 #include "common/data_paths.h"
 #include "common/frame.h"
 #include "platform/sys/dates.h"
-#include "platform/sys/files.h"
-#include "platform/sys/paths.h"
 
 namespace {
 
@@ -46,24 +42,9 @@ std::string BuildLine(const char* user, const char* text) {
   return line;
 }
 
-int AppendLine(const std::string& host_path, const std::string& line) {
-  const int fd = ::open(host_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return 1;
-  const ssize_t n = ::write(fd, line.data(), line.size());
-  const int synced = ::fdatasync(fd);
-  ::close(fd);
-  return (n == static_cast<ssize_t>(line.size()) && synced == 0) ? 0 : 1;
-}
-
 void Run(AuditState& s, qv::frame::Params& p) {
-  qv::common::ReadDataRoot(s.ini, s.data_root);
-  char folder[qv::common::kDataPathWidth];
-  char log[qv::common::kDataPathWidth];
-  qv::common::BuildDataPaths(s.data_root, folder, kLogFolderSuffix);
-  qv::common::BuildDataPaths(s.data_root, log, kLogSuffix);
-  qv::sys::MakeFolder(std::string_view(folder, sizeof folder));
-  s.return_code = AppendLine(qv::sys::MapPath(std::string_view(log, sizeof log)),
-                             BuildLine(p.item(1), p.item(2)));
+  s.return_code = qv::common::AppendDataLog(s.ini, s.data_root, kLogFolderSuffix, kLogSuffix,
+                                            BuildLine(p.item(1), p.item(2)), /*sync=*/true);
 }
 
 constexpr qv::frame::ItemDecl kItems[] = {{kUserWidth}, {kTextWidth}};
