@@ -78,6 +78,15 @@ bool PartsPosting::Message(std::string_view utf8) {
 }
 
 void PartsPosting::Run() {
+  BuildPaths();
+  const bool started = d_.StartDialog(SetStartingValues);
+  s_.return_code = d_.return_code();
+  if (!started) return;
+  qv::common::CreateMissingFiles({&s_.vehicles, &s_.items, &s_.operations, &s_.accounts, &s_.tank});
+  Dialogue();
+}
+
+void PartsPosting::BuildPaths() {
   qv::common::ReadDataRoot(s_.ini, s_.data_root);
   struct Path {
     char* field;
@@ -95,11 +104,6 @@ void PartsPosting::Run() {
     qv::common::BuildDataPaths(s_.data_root, p.field, p.suffix);
     p.file->set_path(std::string_view(p.field, 100));
   }
-  const bool started = d_.StartDialog(SetStartingValues);
-  s_.return_code = d_.return_code();
-  if (!started) return;
-  qv::common::CreateMissingFiles({&s_.vehicles, &s_.items, &s_.operations, &s_.accounts, &s_.tank});
-  Dialogue();
 }
 
 void PartsPosting::Dialogue() {

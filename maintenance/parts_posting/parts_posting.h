@@ -73,6 +73,13 @@ class PartsPosting {
 
   void Run();
 
+  // The start-up's paths: the data root and the paths of the shared files.
+  void BuildPaths();
+  // The posting run after "INCLUIR", over the data block and the working
+  // copies. Public for the posting benchmark, which runs it over its files
+  // without screens.
+  void PostingRun();
+
  private:
   char* user() const { return p_.item(1); }
   qv::sys::Wide factor() const { return qv::sys::ReadDigits(p_.item(2), 10); }
@@ -88,8 +95,6 @@ class PartsPosting {
   // main.cc
   void Dialogue();
   bool ItemStage();
-  // posting_run.cc
-  void PostingRun();
   // payable.cc
   void PayableHandover();
 
