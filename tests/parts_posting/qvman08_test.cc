@@ -16,6 +16,7 @@
 #include "common/records/operation_account_record.h"
 #include "common/records/posting_record.h"
 #include "common/records/tank_reading_record.h"
+#include "common/records/vehicle_operation_record.h"
 #include "common/records/vehicle_monthly_totals_record.h"
 #include "common/records/vehicle_record.h"
 #include "platform/forms/definition_check.h"
@@ -389,6 +390,50 @@ TEST(Qvman08Operations, SlotsAndTheCheck) {
     EXPECT_EQ(postings[1].substr(9, 20), Pad("FILTRO-1", 20));
     EXPECT_EQ(postings[1].substr(120, 18), c.codes) << c.name;
   }
+}
+
+
+// The look-up fills the slots with the operations running at the posting
+// date in key order: an end date of today runs, one of yesterday does not,
+// a start after today still counts, and a fourth running one is left out.
+TEST_F(Qvman08, OperationsFoundForTheSlots) {
+  home_.Put(rec::VehicleOperationDescriptor(), kOperationFile,
+            {Operation("ABC1234", "000050", "20240101", "20240314", 900),
+             Operation("ABC1234", "000100", "20240101", "20240315", 400),
+             Operation("ABC1234", "000200", "20240401", "00000000", 300),
+             Operation("ABC1234", "000300", "20240101", "00000000", 200),
+             Operation("ABC1234", "000400", "20240101", "00000000", 100),
+             Operation("ABD0001", "000500", "20240101", "00000000", 1000)});
+  RunClean(
+      "expect DESABILITAR\n  set PLACA ABC1234\n  action 0\n"
+      "expect ROTINA1\n  action 0\nexpect HAB-MODELO\n  action 0\n"
+      "expect ROTINA2\n  set CODIGO FILTRO-1\n  action 0\n"
+      "expect ROTINA4A\n  check OPERACAO1 000100\n  check OPERACAO2 000200\n"
+      "  check OPERACAO3 000300\n  check NOME_OPERACAO2 \"FRETAMENTO ESCOLAR\"\n"
+      "  check NOME_OPERACAO3 \"\"\n  action 0\n"
+      "expect ROTINA3B\n  action D\n" + std::string(kLeave));
+}
+
+// A failed form call at the tank screen ends the dialogue: the readings are
+// not stored and no step follows.
+TEST_F(Qvman08, FormsFailureAtTheTankScreenEndsTheDialogue) {
+  const std::string before = home_.Snapshot();
+  std::string script = OwnStockScript("DIESEL-S10", "50", "10500", true);
+  script = script.substr(0, script.find("expect MEI-TELA")) + "expect MEI-TELA\n  fail 5\n";
+  EXPECT_EQ(home_.Run(script), 0);
+  EXPECT_THAT(home_.Failures(), IsEmpty());
+  EXPECT_EQ(home_.Procedures("QVMAN08").back(), "MEI-TELA");
+  EXPECT_EQ(home_.Snapshot(), before);
+}
+
+// Without QVMAN18 the loader says so and the dialogue goes on.
+TEST_F(Qvman08, MissingPayablesLibrary) {
+  std::filesystem::remove(home_.Host("C/QV/PRG/QVMAN18.so"));
+  RunClean("expect DESABILITAR\n  set PLACA ABC1234\n  action 0\n"
+           "expect ROTINA1\n  set EXECUTOR 1\n  action 0\n" +
+           ThirdPartyPosting("1", "5") +
+           "expect ROTINA2\n  action D\nexpect DESABILITAR\n  action Z\n");
+  EXPECT_THAT(home_.Records(rec::PostingFileDescriptor(), kPostingFile), testing::SizeIs(2));
 }
 
 }  // namespace
