@@ -102,7 +102,7 @@ void BM_ConfirmedFuelPosting(benchmark::State& state) {
   state.counters["refused"] = refused;
 }
 
-BENCHMARK(BM_ConfirmedFuelPosting)->Unit(benchmark::kMillisecond)->Iterations(2000);
+BENCHMARK(BM_ConfirmedFuelPosting)->Unit(benchmark::kMillisecond)->Iterations(500);
 
 }  // namespace
 
