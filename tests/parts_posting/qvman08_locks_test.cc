@@ -164,4 +164,90 @@ TEST(Qvman08Locks, TankDayHeldPastTheWaitRefuses) {
   EXPECT_EQ(home.Snapshot(), before);
 }
 
+
+// The posting's own write is tested: another workstation writes a posting
+// under the same key while this run waits for the tank day (which that
+// workstation holds a moment). The run then says "Registro já existe"; the
+// tank, stock, ledger and movements written stay, and nothing later is
+// written: no month record, no link, no vehicle figures.
+TEST(Qvman08Locks, AFailedPostingWriteStopsTheRun) {
+  PostingHome home;
+  home.PutFleet();
+  std::string taken = PreviousFuelling();
+  taken.replace(29, 10, "2024031501");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ready[0]);
+    qv::rf::RecordFile tank(rec::TankReadingDescriptor());
+    tank.set_path(kTankFile);
+    tank.Open(qv::rf::OpenMode::kUpdate);
+    tank.SetRecord(TankDay());
+    const char answer = tank.ReadKey(true).ok() ? 'L' : 'E';
+    (void)!write(ready[1], &answer, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    qv::rf::RecordFile postings(rec::PostingFileDescriptor());
+    postings.set_path(kPostingFile);
+    postings.Open(qv::rf::OpenMode::kUpdate);
+    postings.SetRecord(taken);
+    postings.Write();
+    postings.Close();
+    tank.Close();
+    _exit(0);
+  }
+  close(ready[1]);
+  char answer = 0;
+  (void)!read(ready[0], &answer, 1);
+  close(ready[0]);
+  ASSERT_EQ(answer, 'L');
+  EXPECT_EQ(home.Run(kFuelling + "expect MENSAGEM\n  message \"Registro já existe\"\n" + kLeave),
+            0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_THAT(home.Failures(), IsEmpty()) << home.Read("transcript.txt");
+  EXPECT_THAT(home.Records(rec::PostingFileDescriptor(), kPostingFile),
+              ElementsAre(PreviousFuelling(), taken));
+  EXPECT_THAT(home.Records(rec::VehicleFileDescriptor(), kVehicleFile), ElementsAre(Vehicle()));
+  EXPECT_THAT(home.Records(rec::MonthlyTotalsDescriptor(), kTotalsFile), IsEmpty());
+  EXPECT_EQ(home.Records(rec::TankReadingDescriptor(), kTankFile)[0].substr(53, 8), "00000050");
+  EXPECT_THAT(home.Records(rec::ItemLedgerDescriptor(), kLedgerDiesel), SizeIs(2));
+}
+
+
+// Held past the wait, a ledger day or month record is left out: the posting
+// stands, and the run ends naming the update it did not make.
+TEST(Qvman08Locks, LedgerDayOrMonthHeldPastTheWaitIsNamed) {
+  std::string month(rec::kMonthlyTotalsRecordLength, '0');
+  month.replace(0, 9, Pad("ABC1234", 9));
+  std::string day(rec::kItemLedgerRecordLength, '0');
+  day.replace(0, 8, "20240315");
+  const struct {
+    const char* name;
+    qv::rf::FileDescriptor d;
+    const char* path;
+    std::string record;
+    const char* message;
+  } cases[] = {
+      {"ledger day", rec::ItemLedgerDescriptor(), kLedgerDiesel, day,
+       "Razão do item não atualizado"},
+      {"month", rec::MonthlyTotalsDescriptor(), kTotalsFile, month,
+       "Acumulado mensal não atualizado"},
+  };
+  for (const auto& c : cases) {
+    PostingHome home;
+    home.PutFleet();
+    home.Put(c.d, c.path, {c.record});
+    Holder other(c.d, c.path, c.record.substr(0, 9), -1);
+    ASSERT_TRUE(other.locked()) << c.name;
+    EXPECT_EQ(home.Run(kFuelling + "expect MENSAGEM\n  message \"" + c.message + "\"\n" + kLeave),
+              0);
+    EXPECT_THAT(home.Failures(), IsEmpty()) << c.name << home.Read("transcript.txt");
+    other.Release();
+    EXPECT_THAT(home.Records(c.d, c.path), ElementsAre(c.record)) << c.name;
+    EXPECT_THAT(home.Records(rec::PostingFileDescriptor(), kPostingFile), SizeIs(2)) << c.name;
+    EXPECT_NE(home.Records(rec::VehicleFileDescriptor(), kVehicleFile)[0], Vehicle()) << c.name;
+  }
+}
+
 }  // namespace

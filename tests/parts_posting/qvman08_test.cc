@@ -436,4 +436,24 @@ TEST_F(Qvman08, MissingPayablesLibrary) {
   EXPECT_THAT(home_.Records(rec::PostingFileDescriptor(), kPostingFile), testing::SizeIs(2));
 }
 
+
+// The item search from "ROTINA3": every pass runs, so FILTRO-1 stands in
+// three rows (code, description, similar code); a text that finds nothing
+// goes back to "ROTINA2" without a list; a chosen row's code is read.
+TEST_F(Qvman08, ItemSearch) {
+  RunClean(
+      "expect DESABILITAR\n  set PLACA ABC1234\n  action 0\n"
+      "expect ROTINA1\n  action 0\nexpect HAB-MODELO\n  action 0\n"
+      "expect ROTINA2\n  action 0\n"
+      "expect ROTINA3\n  set PESQUISA_ITEM NADA\n  action 0\n"
+      "expect ROTINA2\n  action 0\n"
+      "expect ROTINA3\n  set PESQUISA_ITEM FILTRO\n  action 0\n"
+      "expect LE-PECA\n  check QTDE_LISTA 003\n"
+      "  check ITENS[1].TEXTO \"CÓDIGO ÍTEM: FILTRO-1             FILTRO DE OLEO\"\n"
+      "  check ITENS[3].CODIGO FILTRO-1\n  select ITENS 2\n"
+      "expect ROTINA4A\n  action 0\n"
+      "expect ROTINA3B\n  check DESCRICAO \"FILTRO DE OLEO\"\n  check VALOR 20\n  action D\n" +
+      std::string(kLeave));
+}
+
 }  // namespace
