@@ -5,18 +5,23 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "common/dialog/dialog.h"
 #include "common/posting/day_sequence.h"
 #include "common/posting/monthly_totals.h"
 #include "common/posting/movements.h"
+#include "common/posting/posting_item.h"
+#include "common/posting/posting_vehicle.h"
 #include "common/posting/previous_posting.h"
 #include "common/posting/tank.h"
 #include "common/records/account_movement_record.h"
 #include "common/records/item_record.h"
 #include "common/records/posting_record.h"
 #include "common/records/tank_reading_record.h"
+#include "common/records/vehicle_record.h"
 #include "common/records/vehicle_monthly_totals_record.h"
 #include "tests/parts_posting/posting_home.h"
 
@@ -265,6 +270,95 @@ TEST_F(PostingSteps, LinkThroughASimilarItem) {
   // FILTRO-1's own earlier posting is not the latest, and stays as it was.
   EXPECT_THAT(after, testing::Contains(own));
   EXPECT_THAT(after, testing::Contains(fuel_group));
+}
+
+
+// The vehicle and item steps with the screens' dialogue: the empty-list
+// ending as each caller asks, and the repairs made on the copy only.
+class PostingScreenSteps : public PostingSteps {
+ protected:
+  void Start(const std::string& script) {
+    home_.UseScript(script);
+    ASSERT_TRUE(dialog_.StartDialog());
+  }
+  char data_[10464];
+  qv::dialog::Dialog dialog_{{"C:\\QV\\PRG\\QVMAN08", 108, 'S', 'Z', 0, 2, 100}, data_, 10464};
+};
+
+TEST_F(PostingScreenSteps, EmptyListEndsAsTheCallerAsks) {
+  home_.Put(rec::VehicleFileDescriptor(), kVehicleFile, {Vehicle()});
+  Start("expect DESABILITAR\n  check QTDE_LISTA 000\n  action 0\n");
+  RecordFile vehicles(rec::VehicleFileDescriptor());
+  vehicles.set_path(kVehicleFile);
+  std::memcpy(data_ + qv::posting::kVehicleSearchText, "XYZ                 ", 20);
+  qv::posting::VehicleStepPlaces places;
+  EXPECT_EQ(qv::posting::LookUpVehicleList(vehicles, dialog_, places), 0);
+  EXPECT_EQ(dialog_.action(), '0');
+  places.empty_ending = qv::posting::EmptyListEnding::kActionBack;
+  EXPECT_EQ(qv::posting::LookUpVehicleList(vehicles, dialog_, places), 0);
+  EXPECT_EQ(dialog_.action(), 'D');
+  // The first call ("-"), then the one "DESABILITAR": none for the second.
+  EXPECT_THAT(home_.Procedures("QVMAN08"), ElementsAre("-", "DESABILITAR"));
+}
+
+TEST_F(PostingScreenSteps, ReadsRepairTheCopyOnly) {
+  std::string v = Vehicle();
+  v.replace(333, 6, "      ");
+  v.replace(537, 1, "X");
+  v.replace(416, 8, "ABCDEFGH");  // not among the repaired fields
+  std::string item = Diesel();
+  item.replace(635, 1, " ");
+  home_.Put(rec::VehicleFileDescriptor(), kVehicleFile, {v});
+  home_.Put(rec::ItemFileDescriptor(), kItemFile, {item});
+  Start("");
+  RecordFile vehicles(rec::VehicleFileDescriptor());
+  vehicles.set_path(kVehicleFile);
+  RecordFile items(rec::ItemFileDescriptor());
+  items.set_path(kItemFile);
+  char vehicle[542], copy[655];
+  qv::posting::VehicleStepPlaces places;
+  std::memcpy(data_ + places.plate_offset, "abc-1234 ", 9);
+  ASSERT_TRUE(qv::posting::ReadPostingVehicle(vehicles, dialog_, places, vehicle, true));
+  EXPECT_EQ(std::string(data_ + places.plate_offset, 9), "ABC1234  ");
+  EXPECT_EQ(std::string(vehicle + 333, 6), "000000");
+  EXPECT_EQ(vehicle[537], '0');
+  EXPECT_EQ(std::string(vehicle + 416, 8), "ABCDEFGH");
+  ASSERT_TRUE(qv::posting::ReadPostingVehicle(vehicles, dialog_, places, vehicle, false));
+  EXPECT_EQ(std::string(vehicle, 542), v);
+  EXPECT_THAT(home_.Records(rec::VehicleFileDescriptor(), kVehicleFile), ElementsAre(v));
+
+  std::memcpy(data_ + qv::posting::kItemCodeOffset, "DIESEL-S10          ", 20);
+  ASSERT_TRUE(qv::posting::ReadPostingItem(items, dialog_, copy, true));
+  EXPECT_EQ(copy[635], '0');
+  ASSERT_TRUE(qv::posting::ReadPostingItem(items, dialog_, copy, false));
+  EXPECT_EQ(copy[635], ' ');
+}
+
+TEST_F(PostingScreenSteps, NotOnFileLeavesTheCopyCleared) {
+  home_.Put(rec::VehicleFileDescriptor(), kVehicleFile, {Vehicle()});
+  home_.Put(rec::ItemFileDescriptor(), kItemFile, {Diesel()});
+  Start("expect MENSAGEM\n  message \"Veículo não cadastrado\"\n"
+        "expect MENSAGEM\n  message \"Peça/Insumo não cadastrada\"\n");
+  RecordFile vehicles(rec::VehicleFileDescriptor());
+  vehicles.set_path(kVehicleFile);
+  RecordFile items(rec::ItemFileDescriptor());
+  items.set_path(kItemFile);
+  char vehicle[542], copy[655];
+  std::memset(vehicle, 'x', sizeof vehicle);
+  std::memset(copy, 'x', sizeof copy);
+  std::memcpy(data_ + 10115, "XYZ9     ", 9);
+  std::memcpy(data_ + qv::posting::kItemCodeOffset, "NADA                ", 20);
+  EXPECT_FALSE(qv::posting::ReadPostingVehicle(vehicles, dialog_, {}, vehicle, true));
+  EXPECT_FALSE(qv::posting::ReadPostingItem(items, dialog_, copy, true));
+  std::string empty_vehicle(542, '0');
+  empty_vehicle.replace(0, 9, Pad("", 9));
+  empty_vehicle.replace(18, 20, Pad("", 20));
+  EXPECT_EQ(std::string(vehicle, 542), empty_vehicle);
+  std::string empty_item(655, '0');
+  empty_item.replace(0, 20, Pad("", 20));
+  empty_item.replace(30, 50, Pad("", 50));
+  EXPECT_EQ(std::string(copy, 655), empty_item);
+  EXPECT_THAT(home_.Failures(), IsEmpty());
 }
 
 }  // namespace
