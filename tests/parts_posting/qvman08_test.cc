@@ -302,6 +302,12 @@ TEST(Qvman08Refusals, EachLeavesEveryFileAsItWas) {
   slash.replace(93, 1, "4");
   std::string rich = Vehicle();
   rich.replace(vh::kAccumulatedCost.offset, 11, "99999999000");
+  std::string issued = Diesel();
+  issued.replace(qv::records::ItemGarageField(2, it::kIssuedQuantity), 10, "9999999999");
+  std::string full_month(rec::kMonthlyTotalsRecordLength, '0');
+  full_month.replace(0, 9, Pad("ABC1234", 9));
+  full_month.replace(rec::MonthSlotOffset(3), 4, "2024");
+  full_month.replace(rec::MonthSlotOffset(3) + 23, 11, "99999999000");
   std::string rate_zero = Vehicle();
   rate_zero.replace(vh::kConsumptionRate.offset, 4, "0000");
   const struct {
@@ -336,6 +342,12 @@ TEST(Qvman08Refusals, EachLeavesEveryFileAsItWas) {
        }},
       {"ledger name", OwnStockScript("PARAF-3/8", "1", "0"), "Nome de arquivo inválido: PARAF-3/8",
        [&](PostingHome& h) { h.Put(rec::ItemFileDescriptor(), kItemFile, {slash}); }},
+      {"issued too large", OwnStockScript("DIESEL-S10", "50", "10500"),
+       "Valor excede o limite do campo",
+       [&](PostingHome& h) { h.Put(rec::ItemFileDescriptor(), kItemFile, {issued, Filter()}); }},
+      {"month cost too large", OwnStockScript("DIESEL-S10", "50", "10500"),
+       "Valor excede o limite do campo",
+       [&](PostingHome& h) { h.Put(rec::MonthlyTotalsDescriptor(), kTotalsFile, {full_month}); }},
       {"cost too large", OwnStockScript("DIESEL-S10", "50", "10500"),
        "Valor excede o limite do campo",
        [&](PostingHome& h) { h.Put(rec::VehicleFileDescriptor(), kVehicleFile, {rich}); }},
