@@ -9,11 +9,10 @@
 // write to a descriptor opened for appending, so lines never interleave.
 #include <string>
 
+#include "common/data_log/data_log.h"
 #include "common/data_paths.h"
 #include "common/frame.h"
 #include "platform/sys/dates.h"
-#include "platform/sys/files.h"
-#include "platform/sys/paths.h"
 
 namespace {
 
@@ -43,19 +42,9 @@ std::string BuildLine(const char* user, const char* text) {
   return line;
 }
 
-int AppendLine(const std::string& host_path, const std::string& line) {
-  return qv::sys::AppendHostFile(host_path, line, /*sync=*/true) == 0 ? 0 : 1;
-}
-
 void Run(AuditState& s, qv::frame::Params& p) {
-  qv::common::ReadDataRoot(s.ini, s.data_root);
-  char folder[qv::common::kDataPathWidth];
-  char log[qv::common::kDataPathWidth];
-  qv::common::BuildDataPaths(s.data_root, folder, kLogFolderSuffix);
-  qv::common::BuildDataPaths(s.data_root, log, kLogSuffix);
-  qv::sys::MakeFolder(std::string_view(folder, sizeof folder));
-  s.return_code = AppendLine(qv::sys::MapPath(std::string_view(log, sizeof log)),
-                             BuildLine(p.item(1), p.item(2)));
+  s.return_code = qv::common::AppendDataLog(s.ini, s.data_root, kLogFolderSuffix, kLogSuffix,
+                                            BuildLine(p.item(1), p.item(2)), /*sync=*/true);
 }
 
 constexpr qv::frame::ItemDecl kItems[] = {{kUserWidth}, {kTextWidth}};

@@ -1,0 +1,141 @@
+// posting_bench [--keep FOLDER] [--small] [benchmark options]
+//
+// One confirmed run of the parts posting over its files: own-stock fuel
+// drawn from a tank, three operations, a previous fuelling, on the generated
+// fleet of posting_data.h (2,000 vehicles, 20,000 items, 1,000,000
+// postings). Each iteration posts 50 litres for the next vehicle, at a
+// reading 500 km on, so that every run passes every check and writes every
+// record: tank output, stock, ledger day, three movements, the posting, the
+// month slot, the previous posting, the vehicle. The goal is under 5 ms per
+// run. Only the run is timed; reading the vehicle and its operations into
+// the screen's fields, as the dialogue does before "INCLUIR", is not.
+//
+// Generating the fleet takes a few minutes (a million committed writes);
+// --keep FOLDER keeps it there and uses it again on the next run (the runs
+// themselves change it). --small generates a tenth of everything, for a
+// quick look. Not a test: run by hand or through the `bench_posting` target.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string_view>
+#include <string>
+#include <vector>
+
+#include "bench/posting_data.h"
+#include "common/posting/operations.h"
+#include "common/posting/posting_vehicle.h"
+#include "common/records/item_record.h"
+#include "common/records/vehicle_record.h"
+#include "maintenance/parts_posting/layout.h"
+#include "maintenance/parts_posting/parts_posting.h"
+#include "platform/recfile/recfile.h"
+#include "platform/sys/digits.h"
+
+namespace {
+
+namespace vh = qv::records::vehicle;
+namespace it = qv::records::item;
+
+bench::PostingDataSize g_size;
+
+constexpr qv::frame::ItemDecl kItems[] = {{10}, {10}};
+
+void BM_ConfirmedFuelPosting(benchmark::State& state) {
+  char user[10], factor[10];
+  std::memcpy(user, "BENCH     ", 10);
+  std::memcpy(factor, "0000010000", 10);
+  void* items[] = {user, factor};
+  const int lengths[] = {10, 10};
+  qv::frame::Params params(kItems, 2, items, lengths);
+  qvman08::PostingState s;
+  qvman08::PartsPosting program(s, params);
+  program.BuildPaths();
+
+  qv::rf::RecordFile item_file(qv::records::ItemFileDescriptor());
+  item_file.set_path(s.items.path());
+  int n = 0;
+  int refused = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // What the dialogue leaves in the block and the working copies.
+    char* db = s.data;
+    qvman08::SetStartingValues(db);
+    const std::string plate = bench::BenchPlate(n % g_size.vehicles);
+    std::memcpy(db + qvman08::kPlate, plate.data(), 9);
+    qv::posting::VehicleStepPlaces places;
+    qv::posting::ReadPostingVehicle(s.vehicles, s.dialog, places, s.vehicle, true);
+    std::memcpy(db + qvman08::kItemCode, "DIESEL-S10          ", 20);
+    item_file.Open(qv::rf::OpenMode::kInput);
+    std::memcpy(item_file.record(), db + qvman08::kItemCode, 20);
+    item_file.ReadKey();
+    std::memcpy(s.item, item_file.record(), sizeof s.item);
+    item_file.Close();
+    std::memcpy(db + qvman08::kQuantity, "0000500000", 10);
+    std::memcpy(db + qvman08::kUnitValue, s.item + it::kAverageCost.offset, 10);
+    std::memcpy(db + qvman08::kDate, "15032024", 8);
+    const qv::sys::Wide reading =
+        qv::sys::ReadDigits(s.vehicle + vh::kCurrentReading.offset, 8) + qv::sys::Wide(5000);
+    qv::sys::StoreLast(db + qvman08::kReading, 8, reading);
+    db[qvman08::kGarage] = db[qvman08::kVehicleGarage] = s.vehicle[vh::kGarage.offset];
+    qv::posting::FindVehicleOperations(s.accounts, s.operations, s.dialog, {}, &s.found);
+    ++n;
+    state.ResumeTiming();
+
+    program.PostingRun();
+
+    // A run that showed a message was refused or incomplete: counted, and
+    // the first one said, since the figure would not be a posting's.
+    state.PauseTiming();
+    if (std::string_view(db + qvman08::kMessage, 100).find_first_not_of(' ') !=
+        std::string_view::npos) {
+      if (refused++ == 0) {
+        std::cerr << "run " << n << ": " << std::string(db + qvman08::kMessage, 60) << "\n";
+      }
+      std::memset(db + qvman08::kMessage, ' ', 100);
+    }
+    state.ResumeTiming();
+  }
+  state.counters["vehicles"] = g_size.vehicles;
+  state.counters["refused"] = refused;
+}
+
+BENCHMARK(BM_ConfirmedFuelPosting)->Unit(benchmark::kMillisecond)->Iterations(500);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string keep;
+  std::vector<char*> rest = {argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc) {
+      keep = argv[++i];
+    } else if (std::strcmp(argv[i], "--small") == 0) {
+      g_size = {200, 2000, 100000, 30, 40};
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  namespace fs = std::filesystem;
+  const fs::path root =
+      keep.empty() ? fs::temp_directory_path() / ("qv-posting-bench-" + std::to_string(getpid()))
+                   : fs::absolute(keep);
+  fs::create_directories(root);
+  setenv("QV_HOME", root.c_str(), 1);
+  setenv("QV_TODAY", bench::kPostingToday, 1);
+  const fs::path marker = root / "GENERATED";
+  if (!fs::exists(marker)) {
+    std::cerr << "generating the fleet in " << root << "\n";
+    bench::WritePostingData(g_size);
+    std::FILE* f = std::fopen(marker.c_str(), "w");
+    if (f != nullptr) std::fclose(f);
+  }
+  int count = static_cast<int>(rest.size());
+  benchmark::Initialize(&count, rest.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (keep.empty()) fs::remove_all(root);
+  return 0;
+}

@@ -1,0 +1,147 @@
+#include "common/posting/monthly_totals.h"
+
+#include <cstring>
+#include <string>
+
+#include "common/records/vehicle_monthly_totals_record.h"
+
+namespace qv::posting {
+
+namespace tt = records::totals;
+using sys::Wide;
+
+namespace {
+
+int Month(const MonthlyPosting& p) { return (p.date8[4] - '0') * 10 + (p.date8[5] - '0'); }
+
+Wide Get(const char* slot, tt::SlotField f) { return sys::ReadDigits(slot + f.offset, f.width); }
+
+void SetKey(char* rec, std::string_view plate9) {
+  std::memset(rec, ' ', records::kMonthlyTotalsRecordLength);
+  std::memcpy(rec + tt::kPlate, plate9.data(), tt::kPlateWidth);
+}
+
+}  // namespace
+
+void NewMonthlyTotals(char* rec, const MonthlyPosting& p) {
+  SetKey(rec, p.plate9);
+  std::memset(rec + tt::kLastReading, '0', records::kMonthlyTotalsRecordLength - tt::kLastReading);
+  char* slot = rec + records::MonthSlotOffset(Month(p));
+  std::memcpy(slot + tt::kYear.offset, p.date8.data(), 4);
+  std::memcpy(slot + tt::kLastDay.offset, p.date8.data() + 6, 2);
+  sys::StoreLast(rec + tt::kLastReading, tt::kLastReadingWidth, p.vehicle_reading);
+}
+
+MonthlyAdd AddToMonthlyTotals(char* rec, const MonthlyPosting& p) {
+  char work[records::kMonthlyTotalsRecordLength];
+  std::memcpy(work, rec, sizeof work);
+  char* slot = work + records::MonthSlotOffset(Month(p));
+  const std::string_view year(p.date8.data(), 4);
+  const std::string_view slot_year(slot + tt::kYear.offset, 4);
+  if (slot_year > year) return MonthlyAdd::kLaterYear;
+  if (slot_year < year) {
+    std::memset(slot, '0', tt::kSlotWidth);
+    std::memcpy(slot + tt::kYear.offset, year.data(), 4);
+  }
+  if (std::string_view(slot + tt::kLastDay.offset, 2) < p.date8.substr(6, 2)) {
+    std::memcpy(slot + tt::kLastDay.offset, p.date8.data() + 6, 2);
+  }
+  const Wide last = sys::ReadDigits(work + tt::kLastReading, tt::kLastReadingWidth);
+  if (p.reading > last) {
+    sys::StoreLast(slot + tt::kKmhRun.offset, tt::kKmhRun.width,
+                   Get(slot, tt::kKmhRun) + (p.reading - last));
+    sys::StoreLast(work + tt::kLastReading, tt::kLastReadingWidth, p.reading);
+  }
+  if (p.services) {
+    sys::StoreLast(slot + tt::kInactiveDays.offset, tt::kInactiveDays.width,
+                   Get(slot, tt::kInactiveDays) + Wide(p.inactive_days));
+  }
+  // quantity and unit value carry 4 decimals each: the value has 8.
+  const Wide cents = p.quantity * p.unit_value / Wide::Pow10(6);
+  auto add = [&](tt::SlotField f, const Wide& v) {
+    return sys::StoreIfFits(slot + f.offset, f.width, Get(slot, f) + v);
+  };
+  bool fits = true;
+  if (p.fuel_kind > '0') {
+    fits = add(tt::kFuelCost, cents) && add(tt::kFuelQuantity, p.quantity / Wide(10));
+  } else if (p.fuel_kind == '0' && p.kind == '1') {
+    fits = add(tt::kPreventiveCost, cents);
+  } else if (p.fuel_kind == '0' && (p.kind == '0' || p.kind == '2')) {
+    fits = add(tt::kCorrectiveCost, cents);
+  }
+  if (!fits) return MonthlyAdd::kTooLarge;
+  std::memcpy(rec, work, sizeof work);
+  return MonthlyAdd::kAdded;
+}
+
+MonthlyOutcome CheckMonthlyTotals(rf::RecordFile& totals, const MonthlyPosting& p) {
+  char rec[records::kMonthlyTotalsRecordLength];
+  MonthlyOutcome out;
+  const rf::Status opened = totals.Open(rf::OpenMode::kInput, rf::LockMode::kManual);
+  bool on_file = false;
+  if (opened.ok()) {
+    totals.set_key_of_reference(0);
+    SetKey(totals.record(), p.plate9);
+    const rf::Status read = totals.ReadKey();
+    if (read.ok()) {
+      on_file = true;
+      std::memcpy(rec, totals.record(), sizeof rec);
+    } else if (!read.invalid_key() && !IsRecordLocked(read)) {
+      // A record another run holds for a moment is tested at its own step.
+      out = {MonthlyResult::kFailed, read};
+    } else if (IsRecordLocked(read)) {
+      totals.Close();
+      return out;
+    }
+  } else if (!opened.is(rf::st::kMissingFile)) {
+    out = {MonthlyResult::kFailed, opened};
+  }
+  totals.Close();
+  if (out.result == MonthlyResult::kFailed) return out;
+  if (!on_file) NewMonthlyTotals(rec, p);
+  switch (AddToMonthlyTotals(rec, p)) {
+    case MonthlyAdd::kAdded: out.result = MonthlyResult::kAdded; break;
+    case MonthlyAdd::kLaterYear: out.result = MonthlyResult::kUnchanged; break;
+    case MonthlyAdd::kTooLarge: out.result = MonthlyResult::kTooLarge; break;
+  }
+  return out;
+}
+
+MonthlyOutcome AddPostingToMonthlyTotals(rf::RecordFile& totals, const MonthlyPosting& p,
+                                         const StepRetry& retry) {
+  MonthlyOutcome out;
+  const rf::Status opened = totals.Open(rf::OpenMode::kUpdate, rf::LockMode::kManual);
+  if (!opened.ok()) {
+    totals.Close();
+    return {MonthlyResult::kFailed, opened};
+  }
+  totals.set_key_of_reference(0);
+  SetKey(totals.record(), p.plate9);
+  const rf::Status read = ReadLockedWithRetry(totals, retry);
+  char* rec = totals.record();
+  if (read.ok()) {
+    const MonthlyAdd added = AddToMonthlyTotals(rec, p);
+    if (added == MonthlyAdd::kAdded) {
+      const rf::Status rewritten = totals.Rewrite();
+      if (!rewritten.ok()) out = {MonthlyResult::kFailed, rewritten};
+    } else {
+      out.result = added == MonthlyAdd::kLaterYear ? MonthlyResult::kUnchanged
+                                                   : MonthlyResult::kTooLarge;
+    }
+    totals.Unlock();
+  } else if (read.invalid_key()) {
+    NewMonthlyTotals(rec, p);
+    if (AddToMonthlyTotals(rec, p) == MonthlyAdd::kTooLarge) {
+      out.result = MonthlyResult::kTooLarge;
+    } else {
+      const rf::Status written = totals.Write();
+      if (!written.ok()) out = {MonthlyResult::kFailed, written};
+    }
+  } else {
+    out = {IsRecordLocked(read) ? MonthlyResult::kLocked : MonthlyResult::kFailed, read};
+  }
+  totals.Close();
+  return out;
+}
+
+}  // namespace qv::posting

@@ -1,0 +1,70 @@
+// AddPostingToMonthlyTotals: a posting added to its vehicle's month slot
+// (VehicleMonthlyTotalsRecord), the step the parts and the services posting
+// share. Slot m is the posting date's month.
+//
+//   1. a slot of an earlier year (a slot never used reads "0000") is cleared
+//      and takes the posting's year; a slot of a later year than the posting
+//      takes nothing at all and keeps that year's totals;
+//   2. the last day takes the posting's day when it is higher;
+//   3. a reading above the record's last reading adds the difference to the
+//      slot's km|h run (8 digits, its low digits kept) and becomes the last
+//      reading; an equal or lower one, zero included, changes nothing;
+//   4. services postings: the inactive days are added, the two low digits
+//      kept;
+//   5. the value (quantity x unit value, exact) truncated to cents goes to
+//      the fuel cost (and the quantity, truncated to 3 decimals, to the fuel
+//      quantity) for a fuel, else to the preventive cost for kind "1" and to
+//      the corrective cost for "0" and "2"; any other kind adds nothing.
+// A vehicle without a record gets a new one: the key, every other byte "0",
+// the slot's year and day, the vehicle's current reading as the last reading,
+// then 3 to 5 from zero. A cost or a fuel quantity that would not fit its
+// field makes the whole addition kTooLarge, with nothing changed.
+#pragma once
+
+#include <string_view>
+
+#include "common/posting/step_retry.h"
+#include "platform/recfile/recfile.h"
+#include "platform/sys/digits.h"
+
+namespace qv::posting {
+
+struct MonthlyPosting {
+  std::string_view plate9;
+  std::string_view date8;  // YYYYMMDD, a calendar date
+  char kind = '0';         // posting offset 39
+  char fuel_kind = '0';    // the item's; "0" for services
+  sys::Wide reading;       // 1 decimal
+  sys::Wide quantity;      // 4 decimals
+  sys::Wide unit_value;    // 4 decimals
+  bool services = false;
+  int inactive_days = 0;
+  sys::Wide vehicle_reading;  // 1 decimal: the last reading of a new record
+};
+
+enum class MonthlyAdd { kAdded, kLaterYear, kTooLarge };
+
+// The new record of a vehicle (821 bytes), before the addition.
+void NewMonthlyTotals(char* rec821, const MonthlyPosting& p);
+// Steps 1 to 5 on the record in place.
+MonthlyAdd AddToMonthlyTotals(char* rec821, const MonthlyPosting& p);
+
+enum class MonthlyResult { kAdded, kUnchanged, kTooLarge, kLocked, kFailed };
+
+struct MonthlyOutcome {
+  MonthlyResult result = MonthlyResult::kAdded;
+  rf::Status status;
+};
+
+// The test made before a posting writes anything: the vehicle's record read
+// without lock (none, or no file: a new one) and the addition tried on a
+// copy. kTooLarge, kFailed (a read failing otherwise), or kAdded/kUnchanged.
+MonthlyOutcome CheckMonthlyTotals(rf::RecordFile& totals, const MonthlyPosting& p);
+
+// The step itself: the file opened for update (created when missing), the
+// record read with lock (a short wait for a lock held elsewhere), added and
+// rewritten, or written new; then closed.
+MonthlyOutcome AddPostingToMonthlyTotals(rf::RecordFile& totals, const MonthlyPosting& p,
+                                         const StepRetry& retry = {});
+
+}  // namespace qv::posting

@@ -1,0 +1,73 @@
+#include "common/posting/posting_vehicle.h"
+
+#include <cstring>
+
+#include "common/posting/read_copy.h"
+#include "common/records/vehicle_record.h"
+#include "common/vehicle_search/vehicle_search.h"
+
+namespace qv::posting {
+
+namespace {
+
+namespace vh = records::vehicle;
+
+bool AllDigits(const char* p, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (p[i] < '0' || p[i] > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int LookUpVehicleList(rf::RecordFile& vehicles, dialog::Dialog& dialog,
+                      const VehicleStepPlaces& places) {
+  common::VehicleListLayout layout;
+  layout.text_offset = kVehicleSearchText;
+  layout.count_offset = kPickCount;
+  layout.list_offset = kVehicleList;
+  layout.row_width = 29;
+  layout.display_width = 20;
+  layout.cut_run = 2;
+  layout.rows = 100;
+  layout.overflow_count = 101;
+  const int count = common::FillVehicleList(vehicles, dialog.data(), layout);
+  if (count > 0) {
+    dialog.CallDialog("LE-VEICULO");
+  } else if (places.empty_ending == EmptyListEnding::kDisable) {
+    dialog.CallDialog("DESABILITAR");
+  } else {
+    dialog.set_action('D');
+  }
+  return count;
+}
+
+void ClearVehicleCopy(char* copy) {
+  std::memset(copy, '0', records::kVehicleRecordLength);
+  std::memset(copy + vh::kPlate.offset, ' ', vh::kPlate.width);
+  std::memset(copy + vh::kDescription.offset, ' ', vh::kDescription.width);
+}
+
+void RepairVehicleNumbers(char* v) {
+  static constexpr records::VehicleField kFields[] = {
+      vh::kConsumptionRate, vh::kConsumptionTolerance, vh::kKmhOffset,    vh::kMeterMode,
+      vh::kForecast522,     vh::kForecast527,          vh::kFuelDieselS500, vh::kFuelDieselS10,
+      vh::kFuelGasoline,    vh::kFuelAlcohol,          vh::kFuelElectric, vh::kFuelHydrogen,
+      vh::kFuelLpg};
+  for (const records::VehicleField& f : kFields) {
+    if (!AllDigits(v + f.offset, f.width)) std::memset(v + f.offset, '0', f.width);
+  }
+}
+
+bool ReadPostingVehicle(rf::RecordFile& vehicles, dialog::Dialog& dialog,
+                        const VehicleStepPlaces& places, char* copy, bool repair_numbers) {
+  char* plate = dialog.data() + places.plate_offset;
+  common::NormalizePlate(plate);
+  ClearVehicleCopy(copy);
+  return ReadIntoCopy(vehicles, std::string_view(plate, vh::kPlate.width), dialog,
+                      "Veículo não cadastrado",
+                      repair_numbers ? RepairVehicleNumbers : std::function<void(char*)>(), copy);
+}
+
+}  // namespace qv::posting

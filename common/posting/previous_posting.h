@@ -1,0 +1,61 @@
+// LinkPreviousPosting: the previous posting of the same vehicle for the same
+// item (for an item that is not fuel, also for any item of its similar
+// group) receives the new posting's reading at offset 51, so that every
+// posting ends with the reading at which it was followed; for fuel the
+// distance between the two fuellings becomes the vehicle's km|h per day
+// (522) and per litre (527).
+//
+// The previous posting is the most recent other posting by date, then by
+// day sequence, whatever the new posting's date; the scans read without
+// lock. It is read with lock (a short wait for a lock held elsewhere),
+// rewritten and unlocked. Fuel figures (FuelLinkFigures):
+//   distance = |new reading - previous reading|, exact, 1 decimal;
+//   527 = distance / quantity, truncated to 3 decimals;
+//   522 = distance / days between the two dates, truncated to 1 decimal, or
+//         the distance itself when both are on one day;
+//   a figure that does not fit its field is held at its largest value.
+// The vehicle fields are changed in the caller's record; the caller rewrites
+// the vehicle. A scan or read that fails, or a previous posting still locked,
+// links nothing and changes no vehicle figure (kLocked, kFailed).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "common/posting/step_retry.h"
+#include "platform/recfile/recfile.h"
+#include "platform/sys/digits.h"
+
+namespace qv::posting {
+
+struct LinkFigures {
+  sys::Wide per_day;    // 522, 1 decimal
+  sys::Wide per_litre;  // 527, 3 decimals
+};
+
+// `quantity` has 4 decimals, the readings 1; `days` without sign.
+LinkFigures FuelLinkFigures(const sys::Wide& new_reading, const sys::Wide& previous_reading,
+                            const sys::Wide& quantity, std::int64_t days);
+
+struct NewPosting {
+  std::string_view key39;      // plate, item code, date YYYYMMDD, sequence
+  bool fuel = false;
+  std::string_view similar10;  // the item's similar code
+  sys::Wide reading;           // 1 decimal
+  sys::Wide quantity;          // 4 decimals
+};
+
+enum class LinkResult { kLinked, kNone, kLocked, kFailed };
+
+struct LinkOutcome {
+  LinkResult result = LinkResult::kNone;
+  rf::Status status;
+  char previous_key[39] = {};
+};
+
+// `postings` and `items` are open (update or input); `vehicle` is the
+// 542-byte record the run holds.
+LinkOutcome LinkPreviousPosting(rf::RecordFile& postings, rf::RecordFile& items,
+                                const NewPosting& p, char* vehicle, const StepRetry& retry = {});
+
+}  // namespace qv::posting

@@ -1,0 +1,370 @@
+// PostingRun: what "INCLUIR" confirms. Every check comes before the first
+// write, so a refused posting writes nothing and leaves the data block as it
+// was, with the locks released:
+//   quantity, unit value, a calendar posting date; the vehicle and then the
+//   item read with lock (a lock held elsewhere: "Registro bloqueado"); the
+//   consumption and reading checks of a fuel posting; the day sequence; for
+//   own stock the garage ("0" refused), the stock, the ledger's name; every
+//   stored result that would not fit its field (the garage's issued
+//   quantity, the vehicle's litres and costs, each movement's value, the
+//   month slot's costs and fuel quantity, the amount owed); for own-stock
+//   fuel in a tank, the day's tank reading, the first write.
+// Then the writes, in this order, all under the vehicle's lock: tank output,
+// item stock (its lock released), ledger day, account movements, the posting,
+// the month slot, the previous posting, the vehicle. A failed stock rewrite
+// or posting write stops the run with its message (what was written stays;
+// nothing later is written and the amount owed does not grow). A ledger day,
+// month record or previous posting that could not be updated leaves the
+// posting standing, and the run ends with a message naming each update not
+// made.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/file_status/file_status.h"
+#include "common/ledger/ledger_path.h"
+#include "common/ledger/post_item_ledger.h"
+#include "common/posting/day_sequence.h"
+#include "common/posting/monthly_totals.h"
+#include "common/posting/movements.h"
+#include "common/posting/operations.h"
+#include "common/posting/posting_vehicle.h"
+#include "common/posting/previous_posting.h"
+#include "common/posting/tank.h"
+#include "common/records/item_record.h"
+#include "common/records/posting_record.h"
+#include "common/records/vehicle_record.h"
+#include "maintenance/parts_posting/parts_posting.h"
+#include "maintenance/parts_posting/rules.h"
+#include "platform/sys/dates.h"
+#include "platform/sys/fields.h"
+
+namespace qvman08 {
+
+namespace {
+
+namespace it = qv::records::item;
+namespace vh = qv::records::vehicle;
+namespace ps = qv::records::posting;
+using qv::rf::OpenMode;
+using qv::rf::Status;
+using qv::sys::ReadDigits;
+using qv::sys::Wide;
+
+constexpr char kTooLarge[] = "Valor excede o limite do campo";
+
+Wide Digits(const char* at, int n) { return ReadDigits(at, n); }
+
+class PostingRunSteps {
+ public:
+  PostingRunSteps(PostingState& s, qv::frame::Params& p) : s_(s), p_(p), d_(s.dialog), db_(s.data) {}
+
+  void Execute() {
+    s_.postings.Open(OpenMode::kUpdate, qv::rf::LockMode::kManual);
+    s_.items.Open(OpenMode::kUpdate, qv::rf::LockMode::kManual);
+    s_.vehicles.Open(OpenMode::kUpdate, qv::rf::LockMode::kManual);
+    const bool passed = Check();
+    if (passed) Write();
+    s_.postings.Close();  // closing releases whatever lock is left
+    s_.items.Close();
+    s_.vehicles.Close();
+    for (const std::string& text : messages_) {
+      s_.return_code = d_.ShowMessage(text);
+      if (d_.error_code() != 0) return;
+    }
+  }
+
+ private:
+  bool Refuse(std::string text) {
+    messages_.push_back(std::move(text));
+    return false;
+  }
+  bool RefuseRead(Status s, const char* missing) {
+    return Refuse(s.invalid_key() ? std::string(missing)
+                                  : qv::common::FileFailureText(s, qv::common::FileStep::kRead));
+  }
+
+  bool Check() {
+    quantity_ = Digits(db_ + kQuantity, 10);
+    if (quantity_.zero()) return Refuse("Campo Quantidade inválido");
+    if (Digits(db_ + kUnitValue, 10).zero()) return Refuse("Campo Valor inválido");
+    const char* d = db_ + kDate;
+    date8_ = std::string(d + 4, 4) + std::string(d + 2, 2) + std::string(d, 2);
+    if (!qv::sys::IsCalendarDate(date8_)) return Refuse("Data inválida");
+    for (const qv::rf::RecordFile* f : {&s_.postings, &s_.items, &s_.vehicles}) {
+      if (!f->is_open()) return Refuse(qv::common::FileFailureText(f->status(),
+                                                                   qv::common::FileStep::kRead));
+    }
+
+    // The vehicle, then the item, each read with lock and held.
+    qv::rf::RecordFile& vf = s_.vehicles;
+    vf.set_key_of_reference(qv::records::kVehicleKeyPlate);
+    std::memset(vf.record(), ' ', qv::records::kVehicleRecordLength);
+    std::memcpy(vf.record(), s_.vehicle + vh::kPlate.offset, 9);
+    Status read = vf.ReadKey(/*lock=*/true);
+    if (!read.ok()) return RefuseRead(read, "Veículo não cadastrado");
+    std::memcpy(vehicle_, vf.record(), sizeof vehicle_);
+    for (const qv::records::VehicleField f :
+         {vh::kConsumptionRate, vh::kConsumptionTolerance, vh::kKmhOffset, vh::kMeterMode}) {
+      const std::string_view v(vehicle_ + f.offset, f.width);
+      if (v.find_first_not_of("0123456789") != std::string_view::npos) {
+        std::memset(vehicle_ + f.offset, '0', f.width);
+      }
+    }
+    qv::rf::RecordFile& itf = s_.items;
+    itf.set_key_of_reference(qv::records::kItemKeyCode);
+    std::memset(itf.record(), ' ', qv::records::kItemRecordLength);
+    std::memcpy(itf.record(), db_ + kItemCode, 20);
+    read = itf.ReadKey(/*lock=*/true);
+    if (!read.ok()) return RefuseRead(read, "Peça/Insumo não cadastrada");
+    std::memcpy(s_.item, itf.record(), sizeof s_.item);
+    std::memcpy(item_, itf.record(), sizeof item_);
+
+    std::memcpy(key_, vehicle_, 9);
+    std::memcpy(key_ + 9, db_ + kItemCode, 20);
+    std::memcpy(key_ + 29, date8_.data(), 8);
+    fuel_ = s_.item[it::kFuelKind.offset] != '0';
+    flag_ = vehicle_[vh::kMeterMode.offset];
+    reading_ = Digits(db_ + kReading, 8);
+
+    if (fuel_ && flag_ != '1') {
+      switch (CheckConsumption(quantity_, Digits(vehicle_ + vh::kConsumptionRate.offset, 4),
+                               Digits(vehicle_ + vh::kConsumptionTolerance.offset, 2), reading_,
+                               Digits(vehicle_ + vh::kCurrentReading.offset, 8))) {
+        case ConsumptionCheck::kIncompatible:
+          return Refuse("Atenção: dados incompatíveis com consumo veículo");
+        case ConsumptionCheck::kReadingBelow:
+          return Refuse("Inconsistência na quilometragem|horas");
+        case ConsumptionCheck::kPass: break;
+      }
+    }
+
+    const qv::posting::DaySequence seq = qv::posting::NextDaySequence(
+        s_.postings, std::string_view(key_, 9), std::string_view(key_ + 9, 20), date8_);
+    if (seq.failed) return RefuseRead(seq.failure, "");
+    if (seq.next > qv::posting::kLastDaySequence) {
+      return Refuse("Lançamentos excederam limite do dia");
+    }
+    qv::sys::StoreLast(key_ + 37, 2, seq.next);
+
+    executor_ = db_[kExecutor];
+    garage_ = db_[kGarage];
+    char* item = s_.item;
+    if (executor_ == '1') {
+      std::memcpy(item + it::kAverageCost.offset, db_ + kUnitValue, 10);
+      std::memcpy(item + it::kLastEntryPrice.offset, db_ + kUnitValue, 10);
+    } else {
+      if (garage_ == '0') return Refuse("Garagem inválida");
+      if (quantity_ > Digits(item + it::kTotalStock.offset, 10)) {
+        return Refuse("Estoque geral insuficiente");
+      }
+      const bool garage_block = garage_ >= '1' && garage_ <= '6';
+      const int g = garage_ - '0';
+      if (garage_block) {
+        if (quantity_ > Digits(item_ + qv::records::ItemGarageField(g, it::kGarageStock), 10)) {
+          return Refuse("Estoque garagem insuficiente");
+        }
+        if (!qv::sys::Fits(
+                Digits(item_ + qv::records::ItemGarageField(g, it::kIssuedQuantity), 10) +
+                    quantity_,
+                10)) {
+          return Refuse(kTooLarge);
+        }
+      }
+      char path[100];
+      std::string why;
+      if (!qv::ledger::BuildLedgerPath(s_.data_root, std::string_view(db_ + kItemCode, 20), path,
+                                       &why)) {
+        return Refuse(why);
+      }
+    }
+
+    // Every stored result is tried before anything is written.
+    average_cost_ = Digits(item + it::kAverageCost.offset, 10);
+    unit_value_ = Digits(item + it::kLastEntryPrice.offset, 10);
+    figures_ = {db_ + kDate, fuel_, reading_, quantity_, average_cost_, factor()};
+    char trial[qv::records::kVehicleRecordLength];
+    std::memcpy(trial, vehicle_, sizeof trial);
+    if (!ApplyVehicleFigures(trial, figures_)) return Refuse(kTooLarge);
+    Movements();
+    if (!qv::posting::MovementValuesFit(movements_)) return Refuse(kTooLarge);
+    Monthly();
+    const qv::posting::MonthlyOutcome month = qv::posting::CheckMonthlyTotals(s_.totals, monthly_);
+    if (month.result == qv::posting::MonthlyResult::kTooLarge) return Refuse(kTooLarge);
+    if (month.result == qv::posting::MonthlyResult::kFailed) return RefuseRead(month.status, "");
+    owed_ = s_.amount_owed + PostingValue(quantity_, unit_value_);
+    if (!qv::sys::Fits(owed_, 11)) return Refuse(kTooLarge);
+
+    // The tank day of own-stock fuel drawn from a tank: the first write.
+    if (fuel_ && item[it::kTankFlag.offset] == '1' && executor_ == '0') {
+      const qv::posting::TankOutputOutcome tank = qv::posting::AddTankOutput(
+          s_.tank, std::string_view(db_ + kItemCode, 20), garage_, date8_, quantity_);
+      switch (tank.result) {
+        case qv::posting::TankOutputResult::kNoReading:
+          return Refuse("Medição do tanque não informada");
+        case qv::posting::TankOutputResult::kLocked:
+        case qv::posting::TankOutputResult::kFailed:
+          return RefuseRead(tank.status, "");
+        case qv::posting::TankOutputResult::kAdded:
+          if (tank.over_meter) messages_.push_back("Saída superior a leitura");
+          break;
+      }
+    }
+    return true;
+  }
+
+  void Movements() {
+    qv::posting::PostingMovements& m = movements_;
+    m.slot_codes = db_ + kSlotCodes;
+    for (int i = 0; i < 3; ++i) m.shares[i] = s_.found.share[i];
+    m.factor1 = quantity_;
+    m.factor2 = average_cost_;
+    m.plate9 = std::string_view(db_ + kPlate, 9);
+    m.code20 = std::string_view(db_ + kItemCode, 20);
+    m.date8 = date8_;
+    m.history = "LANCAMENTO PECAS/INSUMOS";
+  }
+
+  void Monthly() {
+    qv::posting::MonthlyPosting& m = monthly_;
+    m.plate9 = std::string_view(key_, 9);
+    m.date8 = date8_;
+    m.kind = db_[kKind];
+    m.fuel_kind = s_.item[it::kFuelKind.offset];
+    m.reading = reading_;
+    m.quantity = quantity_;
+    m.unit_value = unit_value_;
+    m.vehicle_reading = Digits(s_.vehicle + vh::kCurrentReading.offset, 8);
+  }
+
+  void Write() {
+    char* item = s_.item;
+    if (executor_ != '1') {
+      if (garage_ >= '1' && garage_ <= '6') {
+        const int g = garage_ - '0';
+        const int stock = qv::records::ItemGarageField(g, it::kGarageStock);
+        const int issued = qv::records::ItemGarageField(g, it::kIssuedQuantity);
+        qv::sys::StoreFloor(item_ + stock, 10, Digits(item_ + stock, 10) - quantity_);
+        qv::sys::StoreIfFits(item_ + issued, 10, Digits(item_ + issued, 10) + quantity_);
+      }
+      qv::sys::StoreFloor(item_ + it::kTotalStock.offset, 10,
+                          Digits(item_ + it::kTotalStock.offset, 10) - quantity_);
+      s_.items.SetRecord(std::string_view(item_, sizeof item_));
+      const Status rewritten = s_.items.Rewrite();
+      s_.items.Unlock();
+      if (!rewritten.ok()) {
+        messages_.push_back(qv::common::FileFailureText(rewritten, qv::common::FileStep::kStore));
+        return;
+      }
+      qv::ledger::LedgerMovement issue;
+      issue.item_code = std::string_view(db_ + kItemCode, 20);
+      issue.garage = garage_;
+      issue.date = date8_;
+      issue.quantity = quantity_;
+      issue.kind = qv::ledger::LedgerMovementKind::kIssue;
+      issue.unit_value = average_cost_;
+      if (!qv::ledger::PostItemLedger(s_.ledger, s_.data_root, issue).posted()) {
+        later_.push_back("Razão do item não atualizado");
+      }
+    } else {
+      s_.items.Unlock();
+    }
+
+    ApplyVehicleFigures(vehicle_, figures_);
+
+    char rec[qv::records::kPostingRecordLength];
+    std::memset(rec, '0', sizeof rec);
+    const qv::posting::OperationCheck check =
+        qv::posting::CheckPostingOperations(s_.accounts, d_, {}, s_.found);
+    if (d_.error_code() != 0) return;
+    if (check.refused) {
+      s_.return_code = d_.ShowMessage("Operação não localizada");
+      if (d_.error_code() != 0) return;
+    } else {
+      const qv::posting::MovementsOutcome written =
+          qv::posting::WritePostingMovements(s_.movements, s_.data_root, movements_);
+      std::memcpy(rec + ps::kOperationCodes.offset, written.fields, sizeof written.fields);
+      if (written.stopped_slot != 0) later_.push_back(written.message);
+    }
+
+    std::memcpy(rec, key_, sizeof key_);
+    rec[ps::kMaintenanceKind.offset] = db_[kKind];
+    rec[ps::kType.offset] = '1';
+    rec[ps::kGarage.offset] = garage_;
+    std::memcpy(rec + ps::kReading.offset, db_ + kReading, 8);
+    qv::records::SetWarrantyFields(rec, db_ + kWarrantyDate, db_ + kWarrantyReading, fuel_,
+                                   vehicle_ + vh::kKmhOffset.offset);
+    std::memcpy(rec + ps::kQuantity.offset, db_ + kQuantity, 10);
+    std::memcpy(rec + ps::kUnitValue.offset, item + it::kLastEntryPrice.offset, 10);
+    std::memcpy(rec + ps::kUnitCost.offset, item + it::kAverageCost.offset, 10);
+    qv::sys::StoreLast(rec + ps::kIndexedUnitValue.offset, 10,
+                       CorrectedValue(unit_value_, factor()));
+    qv::sys::StoreLast(rec + ps::kIndexedUnitCost.offset, 10,
+                       CorrectedValue(average_cost_, factor()));
+    std::memcpy(rec + ps::kDocumentNumber.offset, db_ + kDocument, 8);
+    std::memcpy(rec + ps::kThirdPartyName.offset, db_ + kThirdParty, 30);
+    std::memcpy(rec + ps::kFreeText.offset, db_ + kFreeText, 30);
+    std::memcpy(rec + ps::kUser.offset, p_.item(1), 10);
+    s_.postings.SetRecord(std::string_view(rec, sizeof rec));
+    const Status posted = s_.postings.Write();
+    if (!posted.ok()) {
+      messages_.push_back(qv::common::FileFailureText(posted, qv::common::FileStep::kStore));
+      return;
+    }
+    s_.amount_owed = owed_;
+
+    const qv::posting::MonthlyOutcome month =
+        qv::posting::AddPostingToMonthlyTotals(s_.totals, monthly_);
+    if (month.result != qv::posting::MonthlyResult::kAdded &&
+        month.result != qv::posting::MonthlyResult::kUnchanged) {
+      later_.push_back("Acumulado mensal não atualizado");
+    }
+    qv::posting::NewPosting link;
+    link.key39 = std::string_view(key_, 39);
+    link.fuel = fuel_;
+    link.similar10 = std::string_view(item + it::kSimilarCode.offset, 10);
+    link.reading = reading_;
+    link.quantity = quantity_;
+    const qv::posting::LinkOutcome linked =
+        qv::posting::LinkPreviousPosting(s_.postings, s_.items, link, vehicle_);
+    if (linked.result == qv::posting::LinkResult::kLocked ||
+        linked.result == qv::posting::LinkResult::kFailed) {
+      later_.push_back("Lançamento anterior não atualizado");
+    }
+
+    s_.vehicles.SetRecord(std::string_view(vehicle_, sizeof vehicle_));
+    const Status rewritten = s_.vehicles.Rewrite();
+    s_.vehicles.Unlock();
+    if (!rewritten.ok()) {
+      messages_.push_back(qv::common::FileFailureText(rewritten, qv::common::FileStep::kStore));
+    }
+    messages_.insert(messages_.end(), later_.begin(), later_.end());
+  }
+
+  Wide factor() const { return ReadDigits(p_.item(2), 10); }
+
+  PostingState& s_;
+  qv::frame::Params& p_;
+  qv::dialog::Dialog& d_;
+  char* db_;
+  std::vector<std::string> messages_;  // shown at the end, in order
+  std::vector<std::string> later_;     // updates not made
+  char vehicle_[qv::records::kVehicleRecordLength];
+  char item_[qv::records::kItemRecordLength];  // the item as read, for its rewrite
+  char key_[39];
+  std::string date8_;
+  Wide quantity_, reading_, average_cost_, unit_value_, owed_;
+  bool fuel_ = false;
+  char flag_ = '0';
+  char executor_ = '0';
+  char garage_ = '0';
+  VehicleFigures figures_;
+  qv::posting::PostingMovements movements_;
+  qv::posting::MonthlyPosting monthly_;
+};
+
+}  // namespace
+
+void PartsPosting::PostingRun() { PostingRunSteps(s_, p_).Execute(); }
+
+}  // namespace qvman08
