@@ -6,14 +6,18 @@
 //
 // Order. Every key is compared byte by byte (a shorter value that is a prefix
 // of a longer one sorts first). Records with equal values of a key that allows
-// duplicates are kept in the order they were written: each record has a write
-// sequence, increasing with every write and kept by a rewrite, and the order of
-// a key is the order of (key bytes, write sequence). On a unique key the
-// sequence plays no part.
+// duplicates are kept in the order they took that value: on each such key a
+// record has a place, one after the last record with the value when a write
+// or a rewrite gives it the value, kept while a rewrite leaves the value as it
+// is, and the order of the key is the order of (key bytes, place). A rewrite
+// that changes one duplicates key moves the record on that key only. On a
+// unique key the place is 0 and plays no part.
 //
 // Statuses. Operations answer with the handler's own statuses: "00", "02",
 // "22", "23", "35", "39" and class "9" (recfile.h). "23" means that no record
 // qualifies; the handler turns it into "10" where a read next runs off the end.
+// A stored record that fails the checks of record_check.h is never handed
+// over: the read answers 9/041.
 #pragma once
 
 #include <cstdint>
@@ -28,11 +32,11 @@ namespace qv::rf {
 // One record as a store hands it back. The buffer is reused from call to call,
 // so that a pass through a file allocates nothing per record.
 struct StoredRecord {
-  std::int64_t seq = 0;  // the write sequence
+  std::int64_t seq = 0;  // the place on the key it was found by (0 on a unique key)
   std::string bytes;     // exactly record_length bytes
 };
 
-// Positioning relative to (value, sequence) on one key.
+// Positioning relative to (value, place) on one key.
 enum class SeekOp {
   kFirstAtLeast,  // the first record at or after (value, seq)
   kFirstAbove,    // the first record after (value, seq)
@@ -60,7 +64,7 @@ class IndexedStore {
                       const FileDescriptor& descriptor) = 0;
   virtual void Close() = 0;
 
-  // The first record (lowest sequence) whose key `key` equals `value`.
+  // The first record (lowest place) whose key `key` equals `value`.
   virtual Status Find(int key, std::string_view value, StoredRecord* out) = 0;
   // The record that `op` names on key `key`. `value` may be shorter than the
   // key (a leading part): it then compares as that prefix.
@@ -70,8 +74,9 @@ class IndexedStore {
   // Adds a record: "22" when its prime key or a unique alternate key is on
   // file; "02" when it shares the value of a duplicates key with another.
   virtual Status Insert(std::string_view record) = 0;
-  // Replaces the record with the same prime key, keeping its sequence: "23"
-  // when there is none; "22" and "02" as for Insert.
+  // Replaces the record with the same prime key: "23" when there is none;
+  // "22" as for Insert; "02" when it gives a duplicates key a value that
+  // another record has (a value kept as it was makes no "02").
   virtual Status Update(std::string_view record) = 0;
   // Removes the record with this prime key: "23" when there is none.
   virtual Status Erase(std::string_view prime_key) = 0;

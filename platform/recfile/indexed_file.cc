@@ -2,8 +2,8 @@
 // IndexedStore and a RecordLocks (backend.h).
 //
 // The position is not a cursor held open in the store but the (key bytes,
-// write sequence) of the record last read or found, on the key that read or
-// start used. Every read next or previous seeks afresh from it, so the record
+// place among duplicates) of the record last read or found, on the key that
+// read or start used. Every read next or previous seeks afresh from it, so the record
 // at the position may be rewritten or deleted meanwhile, by this open or any
 // other, and the next read still returns the record that follows it.
 #include <unistd.h>
@@ -212,10 +212,11 @@ class IndexedFile final : public OpenFile {
   enum class LockStep { kLocked, kRetry, kRefused, kFailed };
 
   // The record in found_ was read without a lock. Once its lock is taken,
-  // nobody else can rewrite or delete it, so it is read again: if it is still
-  // the record found (same sequence, same key of reference) found_ becomes
-  // that current version; otherwise it changed in between and the search is
-  // made again.
+  // nobody else can rewrite or delete it, so it is looked for again at its
+  // place on the key of reference: if the record there is still the one found
+  // (same prime key, same value and place on that key) found_ becomes that
+  // current version; otherwise it changed in between and the search is made
+  // again.
   LockStep LockFound(int key) {
     KeyOf(d_.keys[0], found_.bytes, &prime_);
     if (holding_ && prime_ == held_) return LockStep::kLocked;
@@ -227,11 +228,14 @@ class IndexedFile final : public OpenFile {
       case RecordLocks::Result::kTaken:
         break;
     }
-    const Status s = store_->Find(0, prime_, &check_);
     KeyOf(d_.keys[key], found_.bytes, &scratch_);
-    std::string now;
-    if (s.ok()) KeyOf(d_.keys[key], check_.bytes, &now);
-    if (!s.ok() || check_.seq != found_.seq || now != scratch_) {
+    const Status s = store_->Seek(key, SeekOp::kFirstAtLeast, scratch_, found_.seq, &check_);
+    std::string now, now_prime;
+    if (s.ok()) {
+      KeyOf(d_.keys[key], check_.bytes, &now);
+      KeyOf(d_.keys[0], check_.bytes, &now_prime);
+    }
+    if (!s.ok() || check_.seq != found_.seq || now != scratch_ || now_prime != prime_) {
       locks_->Release(prime_);
       return s.ok() || s.is(st::kNotFound) ? LockStep::kRetry : LockStep::kFailed;
     }

@@ -175,6 +175,13 @@ std::int64_t Result::Int64(int row, int col) const {
   return static_cast<std::int64_t>(u);
 }
 
+std::int32_t Result::Int32(int row, int col) const {
+  const auto* p = reinterpret_cast<const unsigned char*>(PQgetvalue(r_, row, col));
+  if (PQgetlength(r_, row, col) != 4) return 0;
+  return static_cast<std::int32_t>((std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+                                   (std::uint32_t{p[2]} << 8) | p[3]);
+}
+
 bool Result::Bool(int row, int col) const {
   return PQgetlength(r_, row, col) == 1 && PQgetvalue(r_, row, col)[0] != 0;
 }

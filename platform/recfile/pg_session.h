@@ -74,7 +74,9 @@ class Result {
   int rows() const { return r_ != nullptr ? PQntuples(r_) : 0; }
   std::string_view Bytes(int row, int col) const;
   std::int64_t Int64(int row, int col) const;
+  std::int32_t Int32(int row, int col) const;
   bool Bool(int row, int col) const;
+  bool IsNull(int row, int col) const { return PQgetisnull(r_, row, col) != 0; }
   // The rows a write statement changed.
   long Affected() const;
 

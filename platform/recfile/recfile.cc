@@ -132,6 +132,9 @@ Status RecordFile::Open(OpenMode mode, LockMode lock) {
     impl_->file = std::move(file);
     mode_ = mode;
     lock_mode_ = lock;
+    // An open makes the prime key the key of reference, whatever the last
+    // read or start of the previous open used.
+    key_of_reference_ = 0;
   }
   return Finish(s);
 }

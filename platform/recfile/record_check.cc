@@ -1,0 +1,71 @@
+#include "platform/recfile/record_check.h"
+
+#include <cstring>
+
+namespace qv::rf {
+namespace {
+
+constexpr std::uint64_t kMul1 = 0x9e3779b97f4a7c15ull;
+constexpr std::uint64_t kMul2 = 0xc2b2ae3d27d4eb4full;
+
+std::uint64_t Rotl(std::uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
+
+std::uint64_t Final(std::uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ull;
+  h ^= h >> 33;
+  return h;
+}
+
+}  // namespace
+
+std::int64_t RecordSum(std::string_view bytes) {
+  // Two lanes of 8-byte words, so that a record of 500 bytes costs some
+  // sixty multiplications; every byte changes every bit of the result.
+  std::uint64_t a = kMul2 ^ bytes.size();
+  std::uint64_t b = kMul1 + bytes.size();
+  const char* p = bytes.data();
+  std::size_t n = bytes.size();
+  while (n >= 16) {
+    std::uint64_t w1, w2;
+    std::memcpy(&w1, p, 8);
+    std::memcpy(&w2, p + 8, 8);
+    a = Rotl(a ^ (w1 * kMul1), 31) * kMul2;
+    b = Rotl(b ^ (w2 * kMul2), 29) * kMul1;
+    p += 16;
+    n -= 16;
+  }
+  std::uint64_t tail = 0;
+  if (n >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    a = Rotl(a ^ (w * kMul1), 31) * kMul2;
+    p += 8;
+    n -= 8;
+  }
+  std::memcpy(&tail, p, n);
+  b = Rotl(b ^ ((tail ^ n) * kMul2), 29) * kMul1;
+  return static_cast<std::int64_t>(Final(a ^ Rotl(b, 17)));
+}
+
+Status CheckStoredRecord(const FileDescriptor& d, int key, std::string_view key_value,
+                         std::string_view record, bool has_sum, std::int64_t sum) {
+  const Status damaged = Status::Runtime(rt::kCorrupt);
+  if (static_cast<int>(record.size()) != d.record_length) return damaged;
+  if (has_sum && RecordSum(record) != sum) return damaged;
+  std::size_t at = 0;
+  for (const KeySegment& seg : d.keys[key].segments) {
+    const std::size_t len = static_cast<std::size_t>(seg.length);
+    if (key_value.size() < at + len ||
+        std::memcmp(key_value.data() + at, record.data() + seg.offset, len) != 0) {
+      return damaged;
+    }
+    at += len;
+  }
+  if (at != key_value.size()) return damaged;
+  return Status::Of(st::kOk);
+}
+
+}  // namespace qv::rf
