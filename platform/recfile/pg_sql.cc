@@ -114,10 +114,11 @@ std::string WriteSql(const FileDescriptor& d, std::int64_t id, Write which) {
 }
 
 namespace {
-// The columns a read answers on key `key`: (place, rec, chk, key).
+// The columns a read answers on key `key`: (place, rec, chk, k0, ..., kN).
 std::string Row(const FileDescriptor& d, int key) {
-  return std::string(d.keys[key].duplicates ? Place(key) : "0::bigint") + ",rec,chk," +
-         Column(key);
+  std::string row = std::string(d.keys[key].duplicates ? Place(key) : "0::bigint") + ",rec,chk";
+  for (int k = 0; k < static_cast<int>(d.keys.size()); ++k) row += "," + Column(k);
+  return row;
 }
 }  // namespace
 

@@ -26,7 +26,7 @@
 //
 // Parameters: $1 the prime key, $K+1 key K, $n+1 the record and $n+2 its
 // checksum (n keys) for writes; seeks take the value as $1 and, on a key with
-// duplicates, the place as $2. Rows come back as (place, rec, chk, key).
+// duplicates, the place as $2. Rows come back as (place, rec, chk, k0, ..., kN).
 #pragma once
 
 #include <cstdint>

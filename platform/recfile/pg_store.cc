@@ -278,14 +278,18 @@ class PgStore final : public IndexedStore {
   }
 
   // Hands the row over only when it passes the checks of record_check.h.
-  Status Fetch(int key, const Stmt& stmt, const std::vector<Param>& params, StoredRecord* out) {
+  Status Fetch(int, const Stmt& stmt, const std::vector<Param>& params, StoredRecord* out) {
     Result r;
     const Status s = session_->Run(stmt.name, stmt.sql, params, &r);
     if (!s.ok()) return s;
     if (r.rows() == 0) return Status::Of(st::kNotFound);
     const std::string_view rec = r.Bytes(0, 1);
+    key_views_.resize(d_.keys.size());
+    for (std::size_t k = 0; k < d_.keys.size(); ++k) {
+      key_views_[k] = r.Bytes(0, 3 + static_cast<int>(k));
+    }
     const Status checked =
-        CheckStoredRecord(d_, key, r.Bytes(0, 3), rec, !r.IsNull(0, 2), r.Int64(0, 2));
+        CheckStoredRecord(d_, rec, !r.IsNull(0, 2), r.Int64(0, 2), key_views_.data());
     if (!checked.ok()) return checked;
     out->seq = r.Int64(0, 0);
     out->bytes.assign(rec);
@@ -323,6 +327,7 @@ class PgStore final : public IndexedStore {
   std::string layout_;
   std::vector<Stmt> stmt_;
   std::vector<std::string> keys_;
+  std::vector<std::string_view> key_views_;
 };
 
 }  // namespace

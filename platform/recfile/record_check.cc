@@ -50,21 +50,24 @@ std::int64_t RecordSum(std::string_view bytes) {
   return static_cast<std::int64_t>(Final(a ^ Rotl(b, 17)));
 }
 
-Status CheckStoredRecord(const FileDescriptor& d, int key, std::string_view key_value,
-                         std::string_view record, bool has_sum, std::int64_t sum) {
+Status CheckStoredRecord(const FileDescriptor& d, std::string_view record, bool has_sum,
+                         std::int64_t sum, const std::string_view* keys) {
   const Status damaged = Status::Runtime(rt::kCorrupt);
   if (static_cast<int>(record.size()) != d.record_length) return damaged;
   if (has_sum && RecordSum(record) != sum) return damaged;
-  std::size_t at = 0;
-  for (const KeySegment& seg : d.keys[key].segments) {
-    const std::size_t len = static_cast<std::size_t>(seg.length);
-    if (key_value.size() < at + len ||
-        std::memcmp(key_value.data() + at, record.data() + seg.offset, len) != 0) {
-      return damaged;
+  for (std::size_t k = 0; k < d.keys.size(); ++k) {
+    const std::string_view value = keys[k];
+    std::size_t at = 0;
+    for (const KeySegment& seg : d.keys[k].segments) {
+      const std::size_t len = static_cast<std::size_t>(seg.length);
+      if (value.size() < at + len ||
+          std::memcmp(value.data() + at, record.data() + seg.offset, len) != 0) {
+        return damaged;
+      }
+      at += len;
     }
-    at += len;
+    if (at != value.size()) return damaged;
   }
-  if (at != key_value.size()) return damaged;
   return Status::Of(st::kOk);
 }
 

@@ -1,6 +1,6 @@
 // What every indexed store checks about a stored record before it hands the
-// record over: its length, its checksum and, for the key it was found by,
-// that the key's bytes inside the record are the key the index holds.
+// record over: its length, its checksum, and that the bytes of each key
+// inside the record are the key values the store keeps beside it.
 //
 // A stored record carries the checksum of its bytes, written with it and
 // compared at every read. A record that fails any of the checks is damaged
@@ -22,9 +22,10 @@ std::int64_t RecordSum(std::string_view bytes);
 
 // "00" when `record` may be handed over: record_length bytes, a checksum
 // equal to `sum` (unchecked when has_sum is false: a record of an older file
-// before its conversion) and key `key`'s bytes inside it equal to
-// `key_value` as the index gave it; 9/041 otherwise.
-Status CheckStoredRecord(const FileDescriptor& d, int key, std::string_view key_value,
-                         std::string_view record, bool has_sum, std::int64_t sum);
+// before its conversion) and each key's bytes inside it equal to the key
+// values stored beside it (`keys`, one per key of the descriptor, in order);
+// 9/041 otherwise.
+Status CheckStoredRecord(const FileDescriptor& d, std::string_view record, bool has_sum,
+                         std::int64_t sum, const std::string_view* keys);
 
 }  // namespace qv::rf

@@ -133,7 +133,8 @@ std::string KeySql(const FileDescriptor& d, StoredFormat format, int key, KeySta
   const std::string c = Column(key);
   const bool dup = d.keys[key].duplicates;
   const std::string place = !dup ? "0" : legacy ? "seq" : Place(key);
-  const std::string row = place + "," + "rec," + (legacy ? "NULL" : "chk") + "," + c;
+  std::string row = place + ",rec," + (legacy ? "NULL" : "chk");
+  for (int k = 0; k < static_cast<int>(d.keys.size()); ++k) row += "," + Column(k);
   const std::string from = "SELECT " + row + " FROM qv_records WHERE ";
   if (which == kFind) return from + c + "=?1" + (dup ? " ORDER BY " + place + " LIMIT 1" : "");
   // The read-ahead: the next ?3 records after (value, place), in pass order.

@@ -5,8 +5,8 @@
 // Parameters: ?1 is the prime key (k0), ?K+1 key K, ?n+1 the record and ?n+2
 // its checksum (n keys); seeks take the value as ?1, the place among
 // duplicates as ?2 and, for the read-ahead, the row count as ?3. Reads answer
-// (place, rec, chk, kK) for the key K they go by: the place is 0 on a unique
-// key.
+// (place, rec, chk, k0, ..., kN), the place on the key they go by (0 on a
+// unique key).
 #pragma once
 
 #include <string>

@@ -542,17 +542,21 @@ class SqliteStore final : public IndexedStore {
 
   // Reads the row a key statement stepped to, and hands it over only when
   // it passes the checks of record_check.h.
-  Status Fetch(sqlite3_stmt* s, int key, StoredRecord* out) {
+  Status Fetch(sqlite3_stmt* s, int, StoredRecord* out) {
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_DONE) return Status::Of(st::kNotFound);
     if (rc != SQLITE_ROW) return FromSqlite(db_, rc);
     const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, 1));
     const std::string_view rec(bytes, static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
-    const auto* kb = static_cast<const char*>(sqlite3_column_blob(s, 3));
-    const std::string_view key_value(kb, static_cast<std::size_t>(sqlite3_column_bytes(s, 3)));
+    const int n = static_cast<int>(d_.keys.size());
+    key_views_.resize(d_.keys.size());
+    for (int k = 0; k < n; ++k) {
+      const auto* kb = static_cast<const char*>(sqlite3_column_blob(s, 3 + k));
+      key_views_[k] = {kb, static_cast<std::size_t>(sqlite3_column_bytes(s, 3 + k))};
+    }
     const bool has_sum = sqlite3_column_type(s, 2) != SQLITE_NULL;
     const Status checked =
-        CheckStoredRecord(d_, key, key_value, rec, has_sum, sqlite3_column_int64(s, 2));
+        CheckStoredRecord(d_, rec, has_sum, sqlite3_column_int64(s, 2), key_views_.data());
     if (!checked.ok()) return checked;
     out->seq = sqlite3_column_int64(s, 0);
     out->bytes.assign(rec);
@@ -687,6 +691,7 @@ class SqliteStore final : public IndexedStore {
   std::string layout_;
   StoredFormat format_ = StoredFormat::kPlacesAndChecksums;
   std::vector<bool> changed_;  // per key: whether the rewrite changes it
+  std::vector<std::string_view> key_views_;  // the stored key values of a row read
   int last_rc_ = SQLITE_OK;
   std::array<sqlite3_stmt*, kFileStatementCount> stmts_{};
   std::vector<std::array<sqlite3_stmt*, kKeyStatementCount>> key_stmts_;
