@@ -22,17 +22,25 @@ constexpr std::size_t kMaxPrepared = 4000;
 // What every session is told right after it connects, whatever the server's
 // or the role's defaults say: commits on disk before they are answered; each
 // statement sees what others committed before it (a file made by another
-// workstation while this one waited for the right to make it, say); no wait
-// without bound; no notices.
+// workstation while this one waited for the right to make it, say); a short
+// wait at most behind another session's row or table lock (the statement then
+// fails, 9/065, and lands nowhere); no notices.
 constexpr char kSessionSettings[] =
     "SET synchronous_commit TO on;"
     "SET default_transaction_isolation TO 'read committed';"
-    "SET lock_timeout TO '10s';"
+    "SET lock_timeout TO '2s';"
     "SET client_min_messages TO warning";
 // Servers from version 14 may end idle sessions; ours sit idle while a user
-// keeps a record locked on a screen, so they are told not to.
-constexpr char kNoIdleTimeout[] = "SET idle_session_timeout TO 0";
-constexpr int kIdleTimeoutVersion = 140000;
+// keeps a record locked on a screen, so they are told not to. The same
+// servers can look, while a statement runs, whether its client is still
+// there: a program killed while its statement waits then has the statement
+// cancelled (rolled back, so nothing of it lands) and its session ended
+// (so its record locks go) within a second, instead of the statement being
+// carried out once its wait is over.
+constexpr char kVersion14Settings[] =
+    "SET idle_session_timeout TO 0;"
+    "SET client_connection_check_interval TO '1s'";
+constexpr int kVersion14 = 140000;
 
 // Defaults for a connection string that does not set them: a server that does
 // not answer is given up after 10 seconds, and a peer that vanished without a
@@ -204,7 +212,7 @@ Status Session::Get(const std::string& conninfo, std::shared_ptr<Session>* out) 
   if (!s.ok()) return s;
   std::shared_ptr<Session> session(new Session(conn));
   s = session->Exec(kSessionSettings);
-  if (s.ok() && PQserverVersion(conn) >= kIdleTimeoutVersion) s = session->Exec(kNoIdleTimeout);
+  if (s.ok() && PQserverVersion(conn) >= kVersion14) s = session->Exec(kVersion14Settings);
   if (!s.ok()) return session->lost() ? Status::Runtime(rt::kNetworkError) : s;
   reg.by_conninfo[conninfo] = session;
   *out = std::move(session);

@@ -11,8 +11,10 @@
 // Every value travels as a parameter in binary form; statement texts never
 // hold data. Each session sets synchronous_commit on, so a commit the server
 // has answered is in its write-ahead log on disk, whatever the server's own
-// default; and a lock_timeout, so that no statement waits without bound
-// behind another session's table lock.
+// default; a short lock_timeout (2 s), so that no statement waits long behind
+// another session's lock; and (servers from version 14) a check of the client
+// every second while a statement runs, so that the statement of a program
+// that was killed is cancelled rather than carried out (docs/server.md).
 //
 // A connection that breaks (the server stopped or unreachable, the network
 // down) makes the session lost for good: every later statement on it answers

@@ -180,4 +180,46 @@ bool MakeFormatOneFile(const TempHome& home, const std::string& name,
   return PgRun(conn.c, "SELECT setval(pg_get_serial_sequence('" + t + "','seq'),1000)", {}, why);
 }
 
+bool WriteBlocker::Start(const TempHome& home, const std::string& name, std::string* why) {
+  if (!TempHome::OnServer()) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(home.Path(name).c_str(), &db) != SQLITE_OK) {
+      *why = "cannot open";
+      sqlite3_close(db);
+      return false;
+    }
+    db_ = db;
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      *why = sqlite3_errmsg(db);
+      return false;
+    }
+    return true;
+  }
+  const char* conninfo = std::getenv("QV_SERVER");
+  PGconn* c = PQconnectdb(conninfo != nullptr ? conninfo : "");
+  conn_ = c;
+  if (PQstatus(c) != CONNECTION_OK) {
+    *why = PQerrorMessage(c);
+    return false;
+  }
+  std::string id;
+  if (!PgRun(c, "SELECT id FROM qv_files WHERE path=$1", {ServerName(name)}, why, &id)) {
+    return false;
+  }
+  return PgRun(c, "BEGIN", {}, why) &&
+         PgRun(c, "LOCK TABLE qv_r" + id + " IN SHARE MODE", {}, why);
+}
+
+void WriteBlocker::Release() {
+  if (db_ != nullptr) {
+    sqlite3_exec(static_cast<sqlite3*>(db_), "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(static_cast<sqlite3*>(db_));
+    db_ = nullptr;
+  }
+  if (conn_ != nullptr) {
+    PQfinish(static_cast<PGconn*>(conn_));
+    conn_ = nullptr;
+  }
+}
+
 }  // namespace qv::rf::testing

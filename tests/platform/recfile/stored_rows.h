@@ -24,4 +24,23 @@ bool ReplaceStoredRecord(const TempHome& home, const std::string& name, const st
 bool MakeFormatOneFile(const TempHome& home, const std::string& name,
                        const std::vector<std::pair<int, std::string>>& records, std::string* why);
 
+// Holds off every write to a file from outside the handler, as another
+// session's long transaction would: on the local store a write transaction of
+// its own on the database, on the server a share lock on the file's table.
+// Reads go on. Released by Release or the destructor.
+class WriteBlocker {
+ public:
+  WriteBlocker() = default;
+  ~WriteBlocker() { Release(); }
+  WriteBlocker(const WriteBlocker&) = delete;
+  WriteBlocker& operator=(const WriteBlocker&) = delete;
+
+  bool Start(const TempHome& home, const std::string& name, std::string* why);
+  void Release();
+
+ private:
+  void* db_ = nullptr;    // sqlite3
+  void* conn_ = nullptr;  // PGconn
+};
+
 }  // namespace qv::rf::testing
