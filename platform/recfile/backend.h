@@ -93,8 +93,6 @@ Status ReadStoredDescriptor(const std::string& host_path, FileDescriptor* out);
 // its holder: a process that ends or is killed leaves no lock behind.
 class RecordLocks {
  public:
-  enum class Result { kTaken, kHeldByOther, kFailed };
-
   virtual ~RecordLocks() = default;
 
   // Joins the file's holders for an open in `mode`. An open for output holds
@@ -104,9 +102,11 @@ class RecordLocks {
   // Leaves: every lock of this open is released.
   virtual void Close() = 0;
 
-  // Takes the lock of the record with this prime key for this open. Taking a
-  // lock this open already holds succeeds and changes nothing.
-  virtual Result TryLock(std::string_view prime_key) = 0;
+  // Takes the lock of the record with this prime key for this open: "00"
+  // when taken (taking a lock this open already holds succeeds and changes
+  // nothing), 9/068 when another holder has it, and otherwise the status of
+  // the failure itself (9/042 once a server's connection is lost, "30").
+  virtual Status TryLock(std::string_view prime_key) = 0;
   virtual void Release(std::string_view prime_key) = 0;
   // Whether another holder has the record locked (this open's own lock is not
   // counted).

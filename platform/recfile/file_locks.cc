@@ -73,10 +73,11 @@ class FileRecordLocks final : public RecordLocks {
     fd_ = -1;
   }
 
-  Result TryLock(std::string_view prime_key) override {
-    if (fd_ < 0) return Result::kFailed;
-    if (Set(F_WRLCK, RecordByte(prime_key))) return Result::kTaken;
-    return (errno == EAGAIN || errno == EACCES) ? Result::kHeldByOther : Result::kFailed;
+  Status TryLock(std::string_view prime_key) override {
+    if (fd_ < 0) return Status::Of(st::kIoError);
+    if (Set(F_WRLCK, RecordByte(prime_key))) return Status::Of(st::kOk);
+    if (errno == EAGAIN || errno == EACCES) return Status::Runtime(rt::kRecordLocked);
+    return Status::Of(st::kIoError);
   }
 
   void Release(std::string_view prime_key) override {

@@ -30,14 +30,15 @@ void KeyOf(const KeyDef& key, std::string_view record, std::string* out) {
 
 class IndexedFile final : public OpenFile {
  public:
-  explicit IndexedFile(const FileDescriptor& d)
-      : d_(d), store_(NewSqliteStore()), locks_(NewFileRecordLocks()) {}
+  explicit IndexedFile(const FileDescriptor& d) : d_(d) {}
 
   Status Open(const std::string& host_path, OpenMode mode) override {
-    const bool on_server = PickStorage(host_path, &store_, &locks_);
+    FileStorage storage = StorageFor(host_path);
+    store_ = std::move(storage.store);
+    locks_ = std::move(storage.locks);
     // A missing file is not opened for input or extend, so nothing is made
     // beside it either.
-    if (!on_server && (mode == OpenMode::kInput || mode == OpenMode::kExtend) &&
+    if (!storage.on_server && (mode == OpenMode::kInput || mode == OpenMode::kExtend) &&
         ::access(host_path.c_str(), F_OK) != 0) {
       return Status::Of(st::kMissingFile);
     }
@@ -54,6 +55,7 @@ class IndexedFile final : public OpenFile {
   }
 
   Status Close() override {
+    if (store_ == nullptr) return Status::Of(st::kOk);
     store_->Close();
     locks_->Close();  // releases every lock of this open
     holding_ = false;
@@ -200,7 +202,7 @@ class IndexedFile final : public OpenFile {
           SetPosition(Pos::kOnRecord, key);
           return Status::Runtime(rt::kRecordLocked);
         }
-        if (step == LockStep::kFailed) return LockFailure(*locks_);
+        if (step == LockStep::kFailed) return lock_failure_;
       }
       SetPosition(Pos::kOnRecord, key);
       std::memcpy(f.record(), found_.bytes.data(), found_.bytes.size());
@@ -220,13 +222,11 @@ class IndexedFile final : public OpenFile {
   LockStep LockFound(int key) {
     KeyOf(d_.keys[0], found_.bytes, &prime_);
     if (holding_ && prime_ == held_) return LockStep::kLocked;
-    switch (locks_->TryLock(prime_)) {
-      case RecordLocks::Result::kHeldByOther:
-        return LockStep::kRefused;
-      case RecordLocks::Result::kFailed:
-        return LockStep::kFailed;
-      case RecordLocks::Result::kTaken:
-        break;
+    const Status taken = locks_->TryLock(prime_);
+    if (taken.runtime_error() == rt::kRecordLocked) return LockStep::kRefused;
+    if (!taken.ok()) {
+      lock_failure_ = taken;
+      return LockStep::kFailed;
     }
     KeyOf(d_.keys[key], found_.bytes, &scratch_);
     const Status s = store_->Seek(key, SeekOp::kFirstAtLeast, scratch_, found_.seq, &check_);
@@ -237,7 +237,9 @@ class IndexedFile final : public OpenFile {
     }
     if (!s.ok() || check_.seq != found_.seq || now != scratch_ || now_prime != prime_) {
       locks_->Release(prime_);
-      return s.ok() || s.is(st::kNotFound) ? LockStep::kRetry : LockStep::kFailed;
+      if (s.ok() || s.is(st::kNotFound)) return LockStep::kRetry;
+      lock_failure_ = s;
+      return LockStep::kFailed;
     }
     std::swap(found_, check_);
     // One locked record per open: the new lock replaces the previous one.
@@ -253,14 +255,8 @@ class IndexedFile final : public OpenFile {
   template <typename OpFn>
   Status UnderLock(const std::string& prime, OpFn op) {
     if (holding_ && prime == held_) return op();
-    switch (locks_->TryLock(prime)) {
-      case RecordLocks::Result::kHeldByOther:
-        return Status::Runtime(rt::kRecordLocked);
-      case RecordLocks::Result::kFailed:
-        return LockFailure(*locks_);
-      case RecordLocks::Result::kTaken:
-        break;
-    }
+    const Status taken = locks_->TryLock(prime);
+    if (!taken.ok()) return taken;  // 9/068, or the failure's own status
     const Status s = op();
     locks_->Release(prime);
     return s;
@@ -277,6 +273,7 @@ class IndexedFile final : public OpenFile {
   std::string held_;
   StoredRecord found_;
   StoredRecord check_;
+  Status lock_failure_;  // what the last failed lock step answers
   std::string prime_;
   std::string scratch_;
 };

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/recfile/open_file.h"
+#include "platform/recfile/store_factory.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/text.h"
 
@@ -86,7 +87,9 @@ RecordFile::RecordFile(FileDescriptor descriptor)
     : descriptor_(std::move(descriptor)),
       record_(static_cast<std::size_t>(descriptor_.record_length > 0 ? descriptor_.record_length : 0),
               ' '),
-      impl_(std::make_unique<Impl>()) {}
+      impl_(std::make_unique<Impl>()) {
+  UseServerExistenceCheck();
+}
 
 RecordFile::~RecordFile() {
   if (impl_->file) impl_->file->Close();
