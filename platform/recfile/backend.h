@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/recfile/recfile.h"
 
@@ -80,6 +81,13 @@ class IndexedStore {
   virtual Status Update(std::string_view record) = 0;
   // Removes the record with this prime key: "23" when there is none.
   virtual Status Erase(std::string_view prime_key) = 0;
+
+  // Goes through every stored record in the order of the prime key as the
+  // store holds it, and adds to `prime_keys` the stored prime key of each
+  // record that fails the checks of record_check.h. "00" when the scan went
+  // through (damaged records or not); the store's own failure (9/041 for a
+  // damaged structure) otherwise, with the keys found up to there.
+  virtual Status FindDamaged(std::vector<std::string>* prime_keys) = 0;
 };
 
 // The local store: one SQLite database per file (sqlite_store.cc).

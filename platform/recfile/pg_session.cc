@@ -9,6 +9,7 @@ namespace qv::rf::pg {
 namespace {
 
 // Type numbers of the parameters we send (fixed in the server's catalogue).
+constexpr Oid kBoolOid = 16;
 constexpr Oid kByteaOid = 17;
 constexpr Oid kInt8Oid = 20;
 constexpr Oid kInt4Oid = 23;
@@ -159,6 +160,14 @@ Param Param::Int64(std::int64_t v) {
   const std::uint64_t u = static_cast<std::uint64_t>(v);
   for (int i = 0; i < 8; ++i) p.own_[i] = static_cast<char>(u >> (56 - 8 * i));
   p.own_length_ = 8;
+  return p;
+}
+
+Param Param::Bool(bool v) {
+  Param p;
+  p.type_ = kBoolOid;
+  p.own_[0] = v ? 1 : 0;
+  p.own_length_ = 1;
   return p;
 }
 

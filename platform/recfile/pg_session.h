@@ -49,6 +49,7 @@ class Param {
   static Param Text(std::string_view t);   // text
   static Param Int64(std::int64_t v);      // bigint
   static Param Int32(std::int32_t v);      // integer
+  static Param Bool(bool v);               // boolean
 
   Oid type() const { return type_; }
   const char* data() const { return bytes_.empty() ? own_ : bytes_.data(); }

@@ -122,6 +122,12 @@ std::string Row(const FileDescriptor& d, int key) {
 }
 }  // namespace
 
+std::string ScanColumns(const FileDescriptor& d) {
+  std::string row = "0::bigint,rec,chk";
+  for (int k = 0; k < static_cast<int>(d.keys.size()); ++k) row += "," + Column(k);
+  return row;
+}
+
 std::string FindSql(const FileDescriptor& d, std::int64_t id, int key) {
   const std::string c = Column(key);
   std::string sql = "SELECT " + Row(d, key) + " FROM " + Table(id) + " WHERE " + c + "=$1";

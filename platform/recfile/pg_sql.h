@@ -55,6 +55,9 @@ enum class Write { kInsert, kUpdate, kErase };
 // no second trip. Erase answers the rows removed in its command tag.
 std::string WriteSql(const FileDescriptor& d, std::int64_t id, Write which);
 
+// The columns of a read (place 0, rec, chk, k0, ..., kN), for a scan.
+std::string ScanColumns(const FileDescriptor& d);
+
 // The first record equal to $1 on key `key` (the oldest, on duplicates).
 std::string FindSql(const FileDescriptor& d, std::int64_t id, int key);
 // The record that `op` names relative to ($1, $2) on key `key`.

@@ -152,6 +152,37 @@ class PgStore final : public IndexedStore {
   Status Insert(std::string_view record) override { return Store(kInsert, record); }
   Status Update(std::string_view record) override { return Store(kUpdate, record); }
 
+  Status FindDamaged(std::vector<std::string>* prime_keys) override {
+    if (session_ == nullptr) return Status::Of(st::kIoError);
+    auto hold = session_->Hold();
+    // In slices by prime key, so that a file of any size is read in bounded
+    // memory.
+    std::string from;
+    bool first = true;
+    const std::string sql = "SELECT " + pg::ScanColumns(d_) + " FROM qv_r" + std::to_string(id_) +
+                            " WHERE k0>$1 OR $2 ORDER BY k0 LIMIT 1000";
+    const std::string name = tag_ + "scan";
+    for (;;) {
+      Result r;
+      const unsigned char all = first ? 1 : 0;
+      Status s = session_->Run(name, sql,
+                               {Param::Bytes(from), Param::Bool(all != 0)}, &r);
+      if (!s.ok()) return s;
+      if (r.rows() == 0) return s;
+      for (int i = 0; i < r.rows(); ++i) {
+        for (std::size_t k = 0; k < d_.keys.size(); ++k) {
+          key_views_.resize(d_.keys.size());
+          key_views_[k] = r.Bytes(i, 3 + static_cast<int>(k));
+        }
+        const Status checked = CheckStoredRecord(d_, r.Bytes(i, 1), !r.IsNull(i, 2),
+                                                 r.Int64(i, 2), key_views_.data());
+        if (!checked.ok()) prime_keys->emplace_back(r.Bytes(i, 3));
+      }
+      from.assign(r.Bytes(r.rows() - 1, 3));
+      first = false;
+    }
+  }
+
   Status Erase(std::string_view prime_key) override {
     if (session_ == nullptr) return Status::Of(st::kIoError);
     auto hold = session_->Hold();
@@ -262,6 +293,8 @@ class PgStore final : public IndexedStore {
                   static_cast<unsigned long long>(pg::Hash64(layout_)));
     const int n = static_cast<int>(d_.keys.size());
     stmt_.assign(kPerFile + 5 * n, {});
+    id_ = id;
+    tag_ = tag;
     stmt_[kInsert] = {std::string(tag) + "i", pg::WriteSql(d_, id, pg::Write::kInsert)};
     stmt_[kUpdate] = {std::string(tag) + "u", pg::WriteSql(d_, id, pg::Write::kUpdate)};
     stmt_[kErase] = {std::string(tag) + "e", pg::WriteSql(d_, id, pg::Write::kErase)};
@@ -328,6 +361,8 @@ class PgStore final : public IndexedStore {
   std::vector<Stmt> stmt_;
   std::vector<std::string> keys_;
   std::vector<std::string_view> key_views_;
+  std::int64_t id_ = 0;
+  std::string tag_;
 };
 
 }  // namespace

@@ -263,6 +263,29 @@ class SqliteStore final : public IndexedStore {
     return Status::Of(sqlite3_changes(db_) == 0 ? st::kNotFound : st::kOk);
   }
 
+  Status FindDamaged(std::vector<std::string>* prime_keys) override {
+    sqlite3_stmt* s = Prepare("SELECT 0,rec," + std::string(format_ == StoredFormat::kOrderBySequence ? "NULL" : "chk") +
+                              KeyColumns() + " FROM qv_records ORDER BY k0");
+    if (s == nullptr) return Failure();
+    StoredRecord row;
+    Status result = Status::Of(st::kOk);
+    for (;;) {
+      const Status got = Fetch(s, 0, &row);
+      if (got.is(st::kNotFound)) break;
+      if (got.runtime_error() == rt::kCorrupt && sqlite3_column_type(s, 3) == SQLITE_BLOB) {
+        const auto* k = static_cast<const char*>(sqlite3_column_blob(s, 3));
+        prime_keys->emplace_back(k, static_cast<std::size_t>(sqlite3_column_bytes(s, 3)));
+        continue;
+      }
+      if (!got.ok()) {
+        result = got;
+        break;
+      }
+    }
+    sqlite3_finalize(s);
+    return result;
+  }
+
   // For ReadStoredDescriptor: opens without creating and reads the layout.
   Status OpenForDescription(const std::string& host_path, std::string* layout) {
     bool is_dir = false;
@@ -481,6 +504,12 @@ class SqliteStore final : public IndexedStore {
   }
 
   Status Failure() const { return FromSqlite(db_, last_rc_); }
+
+  std::string KeyColumns() const {
+    std::string out;
+    for (std::size_t k = 0; k < d_.keys.size(); ++k) out += ",k" + std::to_string(k);
+    return out;
+  }
 
   // Statements are prepared at their first use and kept for the open.
   sqlite3_stmt* Stmt(FileStatement which) {

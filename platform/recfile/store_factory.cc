@@ -23,6 +23,18 @@ FileStorage StorageFor(const std::string& host_path) {
   return storage;
 }
 
+Status FindDamagedRecords(const std::string& host_path, const FileDescriptor& d,
+                          std::vector<std::string>* prime_keys) {
+  FileStorage storage = StorageFor(host_path);
+  Status s = storage.locks->Open(host_path, OpenMode::kInput);
+  if (!s.ok()) return s;
+  s = storage.store->Open(host_path, OpenMode::kInput, d);
+  if (s.ok()) s = storage.store->FindDamaged(prime_keys);
+  storage.store->Close();
+  storage.locks->Close();
+  return s;
+}
+
 Status ReadStoredShape(const std::string& host_path, FileDescriptor* out) {
   ServerFile file;
   if (FindServerFile(host_path, &file)) return ReadPgStoredDescriptor(file, out);

@@ -22,6 +22,12 @@ struct FileStorage {
 // The store and the locks for the indexed file at this host path.
 FileStorage StorageFor(const std::string& host_path);
 
+// The prime keys of the damaged records of the indexed file at this host
+// path (IndexedStore::FindDamaged), opened for input with this descriptor
+// ("39" when it is not the stored one).
+Status FindDamagedRecords(const std::string& host_path, const FileDescriptor& d,
+                          std::vector<std::string>* prime_keys);
+
 // ReadStoredDescriptor for an indexed file wherever it lives.
 Status ReadStoredShape(const std::string& host_path, FileDescriptor* out);
 

@@ -161,6 +161,13 @@ TEST(RecfileStandardOrder, ADamagedRecordIsAnsweredAsDamageAndNeverHandedOver) {
     // The others read as ever.
     f.SetRecord(Vehicle("P3", "", ""));
     EXPECT_EQ(f.ReadKey().text(), "00") << c.what;
+    // The data-file tool's scan names it by its stored prime key.
+    ASSERT_TRUE(f.Close().ok());
+    std::vector<std::string> damaged;
+    EXPECT_EQ(FindDamagedRecords(sys::MapPath(home.SystemPath("V.DTA")), VehicleShape(), &damaged)
+                  .text(),
+              "00");
+    EXPECT_EQ(damaged, std::vector<std::string>{"P2       "}) << c.what;
   }
 }
 
