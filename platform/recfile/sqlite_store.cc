@@ -362,12 +362,14 @@ class SqliteStore final : public IndexedStore {
     const char* sync = std::getenv("QV_RECFILE_SYNC");
     const bool full = sync != nullptr && ::strcasecmp(sync, "full") == 0;
     std::string pragmas = full ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;";
-    // Reads go through a memory map of the database, which saves a system
-    // call and a copy per page; the page cache keeps what the map does not
-    // cover (pages still in the log). The log is written back to the
+    // Each open keeps a page cache of 4 MB and no memory map of the
+    // database: a map would make every page a pass touches resident in the
+    // process (a posting run holds twelve files open, some of them large),
+    // whereas the cache bounds an open's memory whatever the file's size,
+    // for some 30% of the rate of a pass. The log is written back to the
     // database every 10000 pages (about 40 MB), so that the syncs of a
     // write-back are shared by many operations.
-    pragmas += "PRAGMA cache_size=-16384;PRAGMA mmap_size=1073741824;"
+    pragmas += "PRAGMA cache_size=-4096;PRAGMA mmap_size=0;"
                "PRAGMA wal_autocheckpoint=10000;";
     int rc = sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr);
     // The checksum as SQL, for the conversion of an older file.
