@@ -20,6 +20,7 @@
 #include <string>
 
 #include "platform/recfile/backend.h"
+#include "platform/recfile/bit_mix.h"
 
 namespace qv::rf {
 namespace {
@@ -35,12 +36,7 @@ off_t RecordByte(std::string_view prime_key) {
     h ^= c;
     h *= 1099511628211ull;
   }
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdull;
-  h ^= h >> 33;
-  h *= 0xc4ceb9fe1a85ec53ull;
-  h ^= h >> 33;
-  return kFirstRecordByte + static_cast<off_t>(h & ((std::uint64_t{1} << 62) - 1));
+  return kFirstRecordByte + static_cast<off_t>(MixBits(h) & ((std::uint64_t{1} << 62) - 1));
 }
 
 class FileRecordLocks final : public RecordLocks {

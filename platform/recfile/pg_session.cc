@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/recfile/bit_mix.h"
+
 namespace qv::rf::pg {
 namespace {
 
@@ -53,15 +55,6 @@ constexpr const char* kDefaults[][2] = {
 };
 
 void Quiet(void*, const char*) {}
-
-std::uint64_t Mix(std::uint64_t h) {
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdull;
-  h ^= h >> 33;
-  h *= 0xc4ceb9fe1a85ec53ull;
-  h ^= h >> 33;
-  return h;
-}
 
 struct Registry {
   std::mutex mu;
@@ -297,12 +290,12 @@ Status Session::Exec(const std::string& sql, Result* out) {
 }
 
 std::uint64_t Hash64(std::string_view bytes, std::uint64_t seed) {
-  std::uint64_t h = 1469598103934665603ull ^ Mix(seed + 0x9e3779b97f4a7c15ull);
+  std::uint64_t h = 1469598103934665603ull ^ MixBits(seed + 0x9e3779b97f4a7c15ull);
   for (unsigned char c : bytes) {
     h ^= c;
     h *= 1099511628211ull;
   }
-  return Mix(h);
+  return MixBits(h);
 }
 
 }  // namespace qv::rf::pg

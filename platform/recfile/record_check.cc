@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/recfile/bit_mix.h"
+
 namespace qv::rf {
 namespace {
 
@@ -9,15 +11,6 @@ constexpr std::uint64_t kMul1 = 0x9e3779b97f4a7c15ull;
 constexpr std::uint64_t kMul2 = 0xc2b2ae3d27d4eb4full;
 
 std::uint64_t Rotl(std::uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
-
-std::uint64_t Final(std::uint64_t h) {
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdull;
-  h ^= h >> 33;
-  h *= 0xc4ceb9fe1a85ec53ull;
-  h ^= h >> 33;
-  return h;
-}
 
 }  // namespace
 
@@ -47,7 +40,7 @@ std::int64_t RecordSum(std::string_view bytes) {
   }
   std::memcpy(&tail, p, n);
   b = Rotl(b ^ ((tail ^ n) * kMul2), 29) * kMul1;
-  return static_cast<std::int64_t>(Final(a ^ Rotl(b, 17)));
+  return static_cast<std::int64_t>(MixBits(a ^ Rotl(b, 17)));
 }
 
 Status CheckStoredRecord(const FileDescriptor& d, std::string_view record, bool has_sum,
