@@ -63,4 +63,15 @@ inline constexpr int kMovementKeyWidth = 12;
 // keys above, with a status item.
 rf::FileDescriptor PostingFileDescriptor();
 
+// The warranty fields (42 and 59) of a posting, from the screen's warranty
+// date (DDMMYYYY) and warranty reading (9(7)V9), in this order:
+//   * a date above "00000000": kind "1", the date as it is;
+//   * else a reading above zero: kind "2", "0" + its first seven digits (the
+//     whole units);
+//   * else, for a fuel item: kind "0", "000" + the first five digits of the
+//     vehicle's 333 (9(5)V9, its whole units);
+//   * else kind "0" and zeros.
+void SetWarrantyFields(char* posting252, const char* warranty_date8,
+                       const char* warranty_reading8, bool fuel, const char* vehicle333);
+
 }  // namespace qv::records
