@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/forms/forms.h"
 #include "platform/loader/loader.h"
@@ -232,6 +234,28 @@ TEST_F(Qvgra, MissingLibraryDrawsNothing) {
   ::testing::internal::GetCapturedStdout();
   EXPECT_THAT(Failures(), IsEmpty());
   EXPECT_THAT(Calls(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace qvgra::testing
+
+namespace qvgra::testing {
+namespace {
+
+// The chart programs never link Qt: only the chart library does, and the
+// chart window loads it only when it draws.
+TEST(ChartLibraries, OnlyTheChartLibraryLinksQt) {
+  auto links_qt = [](const std::string& name) {
+    const std::string bytes =
+        qv::testing::ReadHostFile(qv::testing::BuildProgramFolder() / name);
+    EXPECT_FALSE(bytes.empty()) << name;
+    return bytes.find("libQt6") != std::string::npos;
+  };
+  EXPECT_FALSE(links_qt("QVMAN20.so"));
+  EXPECT_FALSE(links_qt("QVGRA.so"));
+  if (std::filesystem::exists(qv::testing::BuildProgramFolder() / "PLOTVIEW.so")) {
+    EXPECT_TRUE(links_qt("PLOTVIEW.so"));
+  }
 }
 
 }  // namespace
