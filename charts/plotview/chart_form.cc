@@ -97,6 +97,8 @@ ChartForm::ChartForm() {
   pie_ = new QPieSeries;
   pie_->setObjectName("Series13");
   pie->addSeries(pie_);
+  // A slice per month: the legend beside the pie has room for twelve names.
+  pie->legend()->setAlignment(Qt::AlignRight);
   views_[2] = NewView(pie, "ChartPie");
 
   for (QPointer<QChartView>& v : views_) {
@@ -178,6 +180,9 @@ void ChartForm::RenderLine() {
     const double margin = hi > lo ? (hi - lo) * 0.05 : 0.5;
     line_x_->setRange(lo - margin, hi + margin);
   }
+  QFont font = line_x_->labelsFont();
+  font.setPointSizeF(labels.size() > 6 ? 6.5 : 9);
+  line_x_->setLabelsFont(font);
   line_y_->setRange(0, MaxY(ys));
   for (int i = 0; i < 6; ++i) HideMarkers(chart, lines_[i], models_[0][i].on);
 }
@@ -214,6 +219,10 @@ void ChartForm::RenderBar() {
     names.append(shown);
   }
   bar_x_->setCategories(names);
+  // Twelve month names side by side need a smaller type to stay whole.
+  QFont font = bar_x_->labelsFont();
+  font.setPointSizeF(names.size() > 6 ? 6.5 : 9);
+  bar_x_->setLabelsFont(font);
   bar_y_->setRange(0, MaxY(ys));
 }
 

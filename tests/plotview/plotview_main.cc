@@ -10,6 +10,10 @@
 namespace plotview::testing {
 std::string screenshot_dir;
 }
+// The screen driver of the Qt tests asks for it.
+namespace qv::forms_qt::testing {
+const std::string& ScreenshotDir() { return plotview::testing::screenshot_dir; }
+}
 
 int main(int argc, char** argv) {
   // Read before any test puts the QV_ settings aside for its workstation.
