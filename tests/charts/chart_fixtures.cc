@@ -57,4 +57,14 @@ std::string OpenChartBlock() {
   return b;
 }
 
+std::vector<std::string> TranscriptFailures(const qv::testing::TempWorkstation& home) {
+  std::vector<std::string> out;
+  for (const std::string& line : home.Transcript()) {
+    if (line.rfind("FAILED", 0) == 0 || line.find(" error=") != std::string::npos) {
+      out.push_back(line);
+    }
+  }
+  return out;
+}
+
 }  // namespace qvman20::testing

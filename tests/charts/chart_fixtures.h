@@ -6,6 +6,9 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "tests/support/temp_workstation.h"
 
 namespace qvman20::testing {
 
@@ -26,5 +29,9 @@ std::string Totals(std::string_view plate, std::initializer_list<Slot> slots);
 // The chart form's 65,826 bytes as QVMAN20 clears them, with every garage,
 // fuel and type ticked.
 std::string OpenChartBlock();
+
+// The transcript lines of a run that show a failure: a failed expectation of
+// the script, or a forms call that failed.
+std::vector<std::string> TranscriptFailures(const qv::testing::TempWorkstation& home);
 
 }  // namespace qvman20::testing

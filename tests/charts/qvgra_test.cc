@@ -11,6 +11,7 @@
 
 #include "platform/forms/forms.h"
 #include "platform/loader/loader.h"
+#include "tests/charts/chart_fixtures.h"
 #include "tests/support/temp_workstation.h"
 #include "tests/support/text_files.h"
 
@@ -54,15 +55,7 @@ class Qvgra : public ::testing::Test {
   std::vector<std::string> Calls() const {
     return qv::testing::LinesWithoutCr(home_.Read("C/QV/TMP/PLOTVIEW-CALLS.TXT"));
   }
-  std::vector<std::string> Failures() const {
-    std::vector<std::string> out;
-    for (const std::string& line : home_.Transcript()) {
-      if (line.rfind("FAILED", 0) == 0 || line.find(" error=") != std::string::npos) {
-        out.push_back(line);
-      }
-    }
-    return out;
-  }
+  std::vector<std::string> Failures() const { return qvman20::testing::TranscriptFailures(home_); }
   qv::testing::TempWorkstation home_{"qvgra"};
 };
 

@@ -65,15 +65,7 @@ class Qvman20 : public ::testing::Test {
     home_.UseScript(script);
     return qv::loader::CallProgram("C:\\QV\\PRG\\QVMAN20", {});
   }
-  std::vector<std::string> Failures() const {
-    std::vector<std::string> out;
-    for (const std::string& line : home_.Transcript()) {
-      if (line.rfind("FAILED", 0) == 0 || line.find(" error=") != std::string::npos) {
-        out.push_back(line);
-      }
-    }
-    return out;
-  }
+  std::vector<std::string> Failures() const { return qvman20::testing::TranscriptFailures(home_); }
   std::string ChartWindowCalls() const { return home_.Read("C/QV/TMP/QVGRA-CALLS.TXT"); }
   void PutVehicles(const std::vector<std::string>& v) const {
     qv::testing::PutRecords(qv::records::VehicleFileDescriptor(), "C:\\QV\\DTA\\QVMAN01.DTA", v);

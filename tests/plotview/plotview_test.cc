@@ -14,6 +14,7 @@
 #include <QChartView>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <filesystem>
@@ -300,6 +301,27 @@ TEST_F(Plotview, HostGoingFirstLeavesNothingBehind) {
   Serie("barra", "01", "T");
   Call("imprimirgrafico", Record(handle_, "barra", "", "00", "", "", ""));
   EXPECT_EQ(lib_.Unload(), 0);
+}
+
+}  // namespace
+}  // namespace plotview::testing
+
+namespace plotview::testing {
+namespace {
+
+// A double-click on a chart prints it; with no one at the screen there is
+// no one to confirm, and the print keeps its copies at once.
+TEST_F(Plotview, DoubleClickPrintsTheChart) {
+  Show("linha", "RECEITA X KM|H");
+  Serie("linha", "01", "RECEITA X KM|H");
+  Points("linha", "01");
+  QChartView* view = ViewIn(Panels().back());
+  ASSERT_NE(view, nullptr);
+  QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(100, 100), view->mapToGlobal(QPoint(100, 100)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &click);
+  EXPECT_TRUE(home_.Exists("C/QV/TMP/IMPRESSOS/GRAFICO-000001.PDF"));
+  EXPECT_TRUE(home_.Exists("C/QV/TMP/IMPRESSOS/GRAFICO-000001.PNG"));
 }
 
 }  // namespace
