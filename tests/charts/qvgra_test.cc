@@ -9,6 +9,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "charts/chart_window/layout.h"
+#include "platform/forms/definition_check.h"
+#include "platform/forms/definition_parser.h"
 #include "platform/forms/forms.h"
 #include "platform/loader/loader.h"
 #include "tests/charts/chart_fixtures.h"
@@ -35,6 +38,26 @@ std::string Rec(const char* entry, const char* handle, const char* type, const c
          Pad(text, 30) + x + y + "] nul";
 }
 constexpr char kZero[] = "000000000,00";
+
+TEST(QvgraDefinition, AgreesWithTheProgramLayout) {
+  qv::forms::ProgramLayout layout;
+  layout.program = kProgram;
+  layout.version = kVersion;
+  layout.size = kSize;
+  layout.fields = {{"EVENTO", kEvent, kEventWidth}, {"JANELA", kHandle, kHandleWidth}};
+  const std::string definition = (qv::testing::BuildProgramFolder() / "QVGRA.qvf").string();
+  EXPECT_THAT(qv::forms::CheckDefinitionFile(definition, layout), IsEmpty());
+  std::shared_ptr<const qv::forms::Definition> def;
+  std::string why;
+  ASSERT_EQ(qv::forms::LoadDefinition(definition, &def, &why), qv::forms::LoadResult::kOk) << why;
+  EXPECT_EQ(def->host_field, "JANELA");
+  EXPECT_EQ(def->action_width(), kEventWidth);
+  for (auto [code, event] : {std::pair{'1', kBar}, {'2', kPie}, {'3', kLine}, {'4', kPrint},
+                             {'5', kFit}, {'0', kClose}}) {
+    ASSERT_NE(def->FindWideCode(code), nullptr) << code;
+    EXPECT_EQ(def->FindWideCode(code)->chars, event);
+  }
+}
 
 class Qvgra : public ::testing::Test {
  protected:

@@ -17,7 +17,10 @@ const std::string& ScreenshotDir() { return plotview::testing::screenshot_dir; }
 
 int main(int argc, char** argv) {
   // Read before any test puts the QV_ settings aside for its workstation.
-  if (const char* dir = ::getenv("QV_SCREENSHOT_DIR")) plotview::testing::screenshot_dir = dir;
+  // Without the setting the pictures go to the test's output folder, for a
+  // person to look at after a run.
+  const char* dir = ::getenv("QV_SCREENSHOT_DIR");
+  plotview::testing::screenshot_dir = dir != nullptr && *dir != '\0' ? dir : QV_TEST_OUTPUT_DIR;
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   ::unsetenv("DISPLAY");
   ::unsetenv("WAYLAND_DISPLAY");
