@@ -1,7 +1,7 @@
 // The whole chart path under the Qt front end, offscreen, driven by clicks as
 // a person would: the chart selection QVMAN20, its chart window QVGRA and the
 // chart library drawing in the window's host area; a bar chart, a pie, a
-// print, the window closed, and the selection screen shown again.
+// print, a fit, the window closed, and the selection screen shown again.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -111,7 +111,9 @@ TEST(ChartEndToEnd, SelectionToChartWindowAndBack) {
     Save(s, "QVGRA-pizza.png");
     Click(s, "4");  // Imprimir
   });
-  driver.Then([&](QWidget* s) { Click(s, "0"); });  // Fechar
+  driver.Then([&](QWidget* s) { Click(s, "5"); });  // Ajustar
+  // Closing the window is "Fechar": the event 000000.
+  driver.Then([&](QWidget* s) { s->close(); });
   driver.Then([&](QWidget* s) {
     seen.push_back(s->windowTitle().toStdString());
     QTest::keyClick(s, Qt::Key_Escape);
