@@ -7,7 +7,8 @@ packages=(
   g++ cmake ninja-build
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsodium-dev libcurl4-openssl-dev libarchive-dev
-  qt6-base-dev qt6-charts-dev
+  # Qt Charts' CMake package needs the OpenGL module's files.
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev
   xvfb x11vnc xauth openbox
   libpq-dev postgresql
   python3-pyftpdlib python3-openssl openssl

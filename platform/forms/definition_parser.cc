@@ -154,6 +154,24 @@ class Parser {
       }
       return Fail("expected \"message FIELD\" or \"message FIELD kind FIELD\"");
     }
+    if (k == "code") {
+      WideCode w;
+      if (!CodeArg(t, 1, &w.code)) return false;
+      if (t.size() < 3 || t[2].text.empty()) return Fail("expected \"code X CHARACTERS\"");
+      w.chars = t[2].text;
+      if (def_->FindWideCode(w.code) != nullptr) return Fail("code " + t[1].text + " given twice");
+      if (!def_->wide_codes.empty() && w.chars.size() != def_->wide_codes.front().chars.size()) {
+        return Fail("every code must have as many characters as the first");
+      }
+      def_->wide_codes.push_back(std::move(w));
+      return Exact(t, 3);
+    }
+    if (k == "host") {
+      if (!Once(k) || !NameArg(t, 1, "the host field's name", false, &def_->host_field)) {
+        return false;
+      }
+      return Exact(t, 2);
+    }
     if (k == "start") {
       if (!Once(k) || !NameArg(t, 1, "a procedure name", true, &def_->start)) return false;
       return Exact(t, 2);
@@ -410,7 +428,15 @@ class Parser {
     if (def_->program.empty()) return Fail("\"program\" is missing");
     if (seen_.count("version") == 0) return Fail("\"version\" is missing");
     if (def_->size == 0) return Fail("\"size\" is missing");
-    if (def_->action_offset >= def_->size) return Fail("the action-code offset lies past the end");
+    if (def_->action_offset + def_->action_width() > def_->size) {
+      return Fail("the action-code offset lies past the end");
+    }
+    if (!def_->host_field.empty()) {
+      const FieldDecl* f = def_->FindField(def_->host_field);
+      if (f == nullptr || f->kind != FieldKind::kDigits || f->length != 8) {
+        return Fail("the host field " + def_->host_field + " is not a digits field of 8");
+      }
+    }
     if (!def_->message_field.empty()) {
       const FieldDecl* f = def_->FindField(def_->message_field);
       if (f == nullptr || f->kind != FieldKind::kText) {

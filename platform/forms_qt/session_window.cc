@@ -6,9 +6,11 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/forms/error_codes.h"
+#include "platform/forms/host_areas.h"
 #include "platform/forms_qt/wait_hook.h"
 
 namespace qv::forms_qt {
@@ -28,8 +30,15 @@ SessionWindow::SessionWindow(const qv::forms::Session& session) : session_(sessi
   setObjectName(QStringLiteral("session:%1").arg(session.id));
   setAttribute(Qt::WA_DeleteOnClose, false);
   auto* layout = new QVBoxLayout(this);
+  if (!session.definition->host_field.empty()) {
+    host_ = new QWidget(this);
+    host_->setObjectName(QStringLiteral("host"));
+    host_->setMinimumSize(800, 600);
+    layout->addWidget(host_, 1);
+    host_handle_ = qv::forms::RegisterHostArea(host_);
+  }
   stack_ = new QStackedWidget(this);
-  layout->addWidget(stack_, 1);
+  layout->addWidget(stack_, host_ == nullptr ? 1 : 0);
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("status"));
   status_->setStyleSheet(QStringLiteral("color: #b00020;"));
@@ -37,6 +46,19 @@ SessionWindow::SessionWindow(const qv::forms::Session& session) : session_(sessi
   status_->hide();
   layout->addWidget(status_);
   setEnabled(false);
+}
+
+SessionWindow::~SessionWindow() {
+  if (host_handle_ != 0) qv::forms::UnregisterHostArea(host_handle_);
+}
+
+void SessionWindow::WriteHostHandle(qv::forms::FormCall& call) const {
+  const std::string& field = session_.definition->host_field;
+  if (field.empty()) return;
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%08u", host_handle_);
+  std::string why;
+  call.Write(field, digits, true, &why);
 }
 
 ProcedurePage* SessionWindow::PageFor(const qv::forms::Procedure& proc) {
@@ -56,6 +78,10 @@ ProcedurePage* SessionWindow::PageFor(const qv::forms::Procedure& proc) {
 void SessionWindow::Fit() {
   const QMargins m = layout()->contentsMargins();
   QSize want = current_->PreferredSize() + QSize(m.left() + m.right(), m.top() + m.bottom());
+  if (host_ != nullptr) {
+    want.setWidth(std::max(want.width(), host_->minimumWidth() + m.left() + m.right()));
+    want.setHeight(want.height() + host_->minimumHeight() + layout()->spacing());
+  }
   // A real screen bounds the window (its page scrolls); the offscreen
   // platform's fixed 800x600 would only cut the screenshots of tests.
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -103,6 +129,7 @@ int SessionWindow::Serve(qv::forms::FormCall& call, bool wait) {
     current_->SetKeysActive(false);
     setEnabled(false);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    WriteHostHandle(call);
     return 0;
   }
   QEventLoop loop;
@@ -115,6 +142,7 @@ int SessionWindow::Serve(qv::forms::FormCall& call, bool wait) {
   waiting_ = nullptr;
   current_->SetKeysActive(false);
   setEnabled(false);
+  WriteHostHandle(call);
   return error;
 }
 

@@ -3,6 +3,13 @@
 // dropped. It keeps one page per procedure, built at the procedure's first
 // call and refreshed from the data block at every later one.
 //
+// A session whose definition names a host field has a host area above its
+// pages: an empty part of the window in which the program's own libraries
+// draw (the chart library), registered by number (platform/forms/
+// host_areas.h). At every return the number is written into the host field
+// as 8 digits; the area keeps what was drawn in it from one call to the next,
+// and goes with the window.
+//
 // A waiting call runs a nested event loop until the user picks an action:
 // only then are the entries checked and written and the action code set. A
 // call that returns at once shows its page and returns. Between calls the
@@ -29,6 +36,11 @@ class SessionWindow : public QWidget {
 
  public:
   explicit SessionWindow(const qv::forms::Session& session);
+  ~SessionWindow() override;
+
+  // The host area and its number; null and 0 for a definition without one.
+  QWidget* host_area() const { return host_; }
+  std::uint32_t host_handle() const { return host_handle_; }
 
   // Serves a call of a procedure; `wait` as the procedure says. Returns 0.
   int Serve(qv::forms::FormCall& call, bool wait);
@@ -53,10 +65,13 @@ class SessionWindow : public QWidget {
   ProcedurePage* PageFor(const qv::forms::Procedure& proc);
   void Handle(const ProcedurePage::Request& r);
   void Fit();
+  void WriteHostHandle(qv::forms::FormCall& call) const;
 
   qv::forms::Session session_;
   QStackedWidget* stack_;
   QLabel* status_;
+  QWidget* host_ = nullptr;
+  std::uint32_t host_handle_ = 0;
   std::map<std::string, ProcedurePage*> pages_;
   ProcedurePage* current_ = nullptr;
   qv::forms::FormCall* waiting_ = nullptr;  // the call being served, while waiting

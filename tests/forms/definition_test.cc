@@ -135,6 +135,12 @@ TEST(FormsDefinition, MalformedFilesNameTheLineAndTheFault) {
       {head + "procedure P1\nfield A 0 1 text\nend\n", "line 5: \"field\" is not allowed in a procedure"},
       {head + "field A 0 1 text \"open\n", "line 4: unterminated quote"},
       {head + "bogus\n", "line 4: unknown keyword \"bogus\""},
+      {head + "code 1 000100\ncode 2 0002\n", "line 5: every code must have as many characters"},
+      {head + "code 1 000100\ncode 1 000200\n", "line 5: code 1 given twice"},
+      {head + "code 1\n", "line 4: expected \"code X CHARACTERS\""},
+      {head + "action 47\ncode 1 000100\n", "the action-code offset lies past the end"},
+      {head + "host H\nfield H 0 8 text\n", "the host field H is not a digits field of 8"},
+      {head + "host H\nfield H 0 6 digits\n", "the host field H is not a digits field of 8"},
   };
   for (const Case& c : cases) {
     Definition def;
