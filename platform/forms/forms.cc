@@ -179,6 +179,11 @@ void ResetForms() {
   ResetTranscript();
 }
 
+void EndForms() {
+  DropAllSessions();
+  EndFrontEnd();
+}
+
 int HandlerFrontEnd::Run(FormCall& call) {
   calls_.push_back(call.procedure_name());
   if (next_ >= handlers_.size()) return kScriptEnd;

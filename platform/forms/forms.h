@@ -41,6 +41,10 @@ int OpenSessions();
 // fresh start.
 void ResetForms();
 
+// The end of a process's screens: drops every session, then ends the front
+// end and its toolkit (EndFrontEnd). A main program calls it last.
+void EndForms();
+
 // The in-process front end of tests: each call is served by the next handler
 // given, in order; a call with none left fails with kScriptEnd. A handler
 // returns 0 or an error code, and names the fields it looked at for the

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace qv::forms {
 namespace {
@@ -31,6 +32,13 @@ std::string OwnFolder() {
   std::string path = info.dli_fname;
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// The libraries loaded, in load order; never destroyed, since the end of the
+// run may come from a static destructor's time.
+std::vector<void*>& Loaded() {
+  static auto* loaded = new std::vector<void*>();
+  return *loaded;
 }
 
 }  // namespace
@@ -64,7 +72,17 @@ bool LoadFrontEndLibrary(std::string_view name, std::string* why) {
     *why = path + " could not register its front end";
     return false;
   }
+  Loaded().push_back(handle);
   return true;
+}
+
+void EndFrontEndLibraries() {
+  std::vector<void*>& loaded = Loaded();
+  for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
+    using End = void (*)();
+    if (auto end = reinterpret_cast<End>(::dlsym(*it, "qv_forms_end_front_end"))) end();
+  }
+  loaded.clear();
 }
 
 bool DisplayPresent() {

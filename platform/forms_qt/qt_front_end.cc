@@ -10,6 +10,7 @@
 
 #include "platform/forms/error_codes.h"
 #include "platform/forms/front_end_registry.h"
+#include "platform/forms_qt/run_end.h"
 #include "platform/forms_qt/session_window.h"
 
 namespace qv::forms_qt {
@@ -71,6 +72,8 @@ bool EnsureApplication(std::string* why) {
     static char* argv[] = {name, nullptr};
     auto* app = new QApplication(argc, argv);
     app->setQuitOnLastWindowClosed(false);
+    // Deleted by EndApplication, at the end of the run, after its windows.
+    OwnApplication();
     return true;
   }
   if (qobject_cast<QApplication*>(QApplication::instance()) == nullptr) {
@@ -82,6 +85,7 @@ bool EnsureApplication(std::string* why) {
 
 std::unique_ptr<QtFrontEnd> QtFrontEnd::Start(std::string* why) {
   if (!EnsureApplication(why)) return nullptr;
+  WatchEndSignals();
   return std::unique_ptr<QtFrontEnd>(new QtFrontEnd());
 }
 
@@ -99,6 +103,8 @@ SessionWindow* QtFrontEnd::WindowOf(std::uint32_t session) const {
 }
 
 int QtFrontEnd::Run(qv::forms::FormCall& call) {
+  // Once a signal ended the run, nothing waits for a user who has gone.
+  if (RunEnding()) return qv::forms::kFrontEndFailure;
   const qv::forms::Procedure* proc = call.procedure();
   if (call.kind() == qv::forms::CallKind::kMessageBox) {
     return Window(call.session()).ShowMessageBox(call, QStringLiteral("Aviso"));
@@ -137,3 +143,5 @@ extern "C" int qv_forms_register_front_end(void) {
   });
   return 0;
 }
+
+extern "C" void qv_forms_end_front_end(void) { qv::forms_qt::EndApplication(); }

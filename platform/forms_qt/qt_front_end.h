@@ -62,3 +62,5 @@ bool EnsureApplication(std::string* why);
 
 // Registers the front end as "qt" (RegisterFrontEnd); 0 when done.
 extern "C" int qv_forms_register_front_end(void);
+// The end of the run (run_end.h): the windows left, then the application.
+extern "C" void qv_forms_end_front_end(void);

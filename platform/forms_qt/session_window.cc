@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/forms/error_codes.h"
+#include "platform/forms_qt/run_end.h"
 #include "platform/forms_qt/wait_hook.h"
 
 namespace qv::forms_qt {
@@ -162,7 +163,8 @@ int SessionWindow::ShowMessageBox(const qv::forms::FormCall& call, const QString
   box.setTextFormat(Qt::PlainText);
   NotifyWaiting(&box);
   box.exec();
-  return 0;
+  // A box closed because a signal ended the run fails its call.
+  return RunEnding() ? qv::forms::kFrontEndFailure : 0;
 }
 
 void SessionWindow::closeEvent(QCloseEvent* event) {
