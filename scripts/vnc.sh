@@ -42,22 +42,24 @@ fi
 size=${BASH_REMATCH[1]}
 depth=${BASH_REMATCH[3]:-24}
 
-# A display number nobody uses.
-n=${QV_VNC_DISPLAY:-99}
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-
-# A port nobody listens on (as the kernel's socket tables say).
+# A display number and a port nobody uses (the port as the kernel's socket
+# tables say). Another run may take the same ones at the same moment: the
+# server then does not start, and the next ones are tried.
 listening() {
   local hex
   hex=$(printf ':%04X ' "$1")
   cat /proc/net/tcp /proc/net/tcp6 2>/dev/null | awk '$4 == "0A" {print $2 " "}' | grep -q "$hex"
 }
+n=${QV_VNC_DISPLAY:-99}
 port=${QV_VNC_PORT:-5900}
-while listening "$port"; do port=$((port + 1)); done
+next_free() {
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  while listening "$port"; do port=$((port + 1)); done
+}
 
 # Everything of this run in a folder only its owner can read: the X cookie,
 # the VNC password, the log.
-state=$(mktemp -d "${TMPDIR:-/tmp}/qv-vnc-$n-XXXXXX")
+state=$(mktemp -d "${TMPDIR:-/tmp}/qv-vnc-XXXXXX")
 chmod 700 "$state"
 xvnc= wm= served=
 # Whatever stops this script before the end takes its servers with it.
@@ -71,7 +73,6 @@ trap cleanup EXIT
 auth=$state/Xauthority
 touch "$auth"
 chmod 600 "$auth"
-xauth -f "$auth" add ":$n" . "$(mcookie)" >/dev/null 2>&1
 
 # (tr ends on a broken pipe once head has its eight characters.) The
 # password reaches the server in a file, in the VNC password file's form,
@@ -80,21 +81,34 @@ password=$(LC_ALL=C tr -dc 'A-Za-z0-9' </dev/urandom 2>/dev/null | head -c 8 || 
 (umask 077 && printf '%s\n' "$password" | vncpasswd -f >"$state/passwd")
 
 # Only X clients with the cookie reach it, only through its local socket;
-# VNC viewers only on 127.0.0.1 (IPv4 only) and only with the password.
-setsid Xvnc ":$n" -geometry "$size" -depth "$depth" -auth "$auth" -nolisten tcp \
-  -rfbport "$port" -interface 127.0.0.1 -SecurityTypes VncAuth -rfbauth "$state/passwd" \
-  -AlwaysShared -desktop "qvfleet" >"$state/xvnc.log" 2>&1 </dev/null &
-xvnc=$!
-for _ in $(seq 200); do
-  [ -S "/tmp/.X11-unix/X$n" ] && listening "$port" && break
-  if ! kill -0 "$xvnc" 2>/dev/null; then
-    say "the VNC display did not start:"; cat "$state/xvnc.log" >&2
-    exit 1
-  fi
-  sleep 0.05
+# VNC viewers only on 127.0.0.1 (IPv4 only) and only with the password. It
+# is ours once the display's lock holds its process id and the port
+# listens while it runs (a server that finds its port taken ends).
+started=
+for _ in $(seq 20); do
+  next_free
+  xauth -f "$auth" add ":$n" . "$(mcookie)" >/dev/null 2>&1
+  setsid Xvnc ":$n" -geometry "$size" -depth "$depth" -auth "$auth" -nolisten tcp \
+    -rfbport "$port" -interface 127.0.0.1 -SecurityTypes VncAuth -rfbauth "$state/passwd" \
+    -AlwaysShared -desktop "qvfleet" >"$state/xvnc.log" 2>&1 </dev/null &
+  xvnc=$!
+  for _ in $(seq 200); do
+    if ! kill -0 "$xvnc" 2>/dev/null; then break; fi
+    if [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvnc" ] && [ -S "/tmp/.X11-unix/X$n" ] &&
+       listening "$port" && kill -0 "$xvnc" 2>/dev/null; then
+      started=yes
+      break
+    fi
+    sleep 0.05
+  done
+  [ -n "$started" ] && break
+  kill "$xvnc" 2>/dev/null || true
+  wait "$xvnc" 2>/dev/null || true
+  xvnc=
+  n=$((n + 1)) port=$((port + 1))
 done
-if ! listening "$port"; then
-  say "the VNC display does not listen on port $port:"; cat "$state/xvnc.log" >&2
+if [ -z "$started" ]; then
+  say "the VNC display did not start:"; cat "$state/xvnc.log" >&2
   exit 1
 fi
 

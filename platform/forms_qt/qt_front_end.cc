@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <cstdlib>
 #include <cstring>
 
@@ -93,7 +94,19 @@ QtFrontEnd::~QtFrontEnd() = default;
 
 SessionWindow& QtFrontEnd::Window(const qv::forms::Session& session) {
   std::unique_ptr<SessionWindow>& w = windows_[session.id];
-  if (w == nullptr) w = std::make_unique<SessionWindow>(session);
+  if (w == nullptr) {
+    // The caller's window: the visible one of the session just below.
+    SessionWindow* caller = nullptr;
+    int below = 0;
+    for (const auto& [id, other] : windows_) {
+      if (other != nullptr && other->depth() < session.depth && other->depth() > below &&
+          other->isVisible()) {
+        caller = other.get();
+        below = other->depth();
+      }
+    }
+    w = std::make_unique<SessionWindow>(session, caller);
+  }
   return *w;
 }
 
@@ -122,8 +135,16 @@ int QtFrontEnd::Run(qv::forms::FormCall& call) {
 }
 
 QWidget* QtFrontEnd::Present(qv::forms::FormCall& call) {
-  if (call.procedure() == nullptr) return nullptr;
+  const qv::forms::Procedure* proc = call.procedure();
+  if (proc == nullptr) return nullptr;
   SessionWindow& w = Window(call.session());
+  if (!proc->immediate && IsMessageProcedure(call.definition(), *proc)) {
+    // As Run shows it: a message box, over the session's window if shown.
+    QMessageBox* box = w.MessageBox(call, QString::fromStdString(proc->title));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+    return box;
+  }
   w.Present(call);
   return &w;
 }

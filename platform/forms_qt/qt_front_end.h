@@ -37,7 +37,9 @@ class QtFrontEnd : public qv::forms::FrontEnd {
   // The window of a session, nullptr when it has none (yet).
   SessionWindow* WindowOf(std::uint32_t session) const;
   // Lays out the call's procedure in its session's window and shows it ready
-  // for input, without waiting (screenshots, tests). Returns the window.
+  // for input, without waiting (screenshots, tests). Returns the window; for
+  // a procedure shown as a message box, the box, which deletes itself when
+  // closed.
   QWidget* Present(qv::forms::FormCall& call);
 
  private:

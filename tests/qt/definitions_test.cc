@@ -1,13 +1,20 @@
 // Every installed screen definition (the build's program folder holds the
 // real programs' definitions) opens in the Qt front end, procedure by
-// procedure, as laid out for a person; with QV_SCREENSHOT_DIR set each
-// screen is saved there as PROGRAM-PROCEDURE.png.
+// procedure, as laid out for a person, on the tests' 1366x768 screen: no
+// window is wider or taller than the screen, frame included. Each screen is
+// saved as PROGRAM-PROCEDURE.png in screens/ of the test's build folder (or
+// in QV_SCREENSHOT_DIR) for a person to look at; a procedure that only shows
+// a message is the message box a user sees.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
+#include <QScrollArea>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -41,8 +48,12 @@ void Zeros(const Definition& def, const std::vector<FieldDecl>& fields, int base
 TEST(QtDefinitions, EveryInstalledProcedureOpens) {
   const std::vector<std::string> files = qv::forms::InstalledDefinitions(QV_TEST_PRG_DIR);
   ASSERT_FALSE(files.empty());
-  const QString shots = QString::fromStdString(testing::ScreenshotDir());
-  if (!shots.isEmpty()) QDir().mkpath(shots);
+  QString shots = QString::fromStdString(testing::ScreenshotDir());
+  if (shots.isEmpty()) shots = QStringLiteral(QV_TEST_OUTPUT_DIR "/screens");
+  QDir(shots).removeRecursively();
+  QDir().mkpath(shots);
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  ASSERT_EQ(screen.size(), QSize(1366, 768));
   std::string why;
   std::unique_ptr<QtFrontEnd> fe = QtFrontEnd::Start(&why);
   ASSERT_NE(fe, nullptr) << why;
@@ -60,16 +71,32 @@ TEST(QtDefinitions, EveryInstalledProcedureOpens) {
                                data.data(), def->size, "");
       QWidget* window = fe->Present(call);
       ASSERT_NE(window, nullptr);
-      auto* page = window->findChild<ProcedurePage*>(QString::fromStdString("procedure:" + proc.name));
-      ASSERT_NE(page, nullptr);
-      EXPECT_TRUE(page->problems().empty()) << page->problems().front();
-      EXPECT_TRUE(window->isVisible());
-      if (!shots.isEmpty()) {
-        QApplication::processEvents();
-        const QString name = shots + "/" +
-                             QString::fromStdString(def->program + "-" + proc.name) + ".png";
-        EXPECT_TRUE(window->grab().save(name)) << name.toStdString();
+      auto* box = qobject_cast<QMessageBox*>(window);
+      EXPECT_EQ(box != nullptr, !proc.immediate && IsMessageProcedure(*def, proc));
+      if (box == nullptr) {
+        auto* page =
+            window->findChild<ProcedurePage*>(QString::fromStdString("procedure:" + proc.name));
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->problems().empty()) << page->problems().front();
       }
+      EXPECT_TRUE(window->isVisible());
+      QApplication::processEvents();
+      const QRect frame = window->frameGeometry();
+      EXPECT_LE(frame.width(), screen.width()) << "too wide for the screen";
+      EXPECT_LE(frame.height(), screen.height()) << "too tall for the screen";
+      const QString name = shots + "/" +
+                           QString::fromStdString(def->program + "-" + proc.name) + ".png";
+      EXPECT_TRUE(window->grab().save(name)) << name.toStdString();
+      // A screen that scrolls in its window is saved whole as well.
+      for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
+        if (!area->isVisible() || area->widget() == nullptr) continue;
+        if (area->widget()->height() > area->viewport()->height() ||
+            area->widget()->width() > area->viewport()->width()) {
+          EXPECT_TRUE(area->widget()->grab().save(
+              shots + "/" + QString::fromStdString(def->program + "-" + proc.name) + "-whole.png"));
+        }
+      }
+      if (box != nullptr) box->close();
     }
     fe->SessionDropped(session);
   }
