@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QWidget>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,14 @@ TEST(QtDefinitions, EveryInstalledProcedureOpens) {
     qv::forms::Session session{++id, file, def, 1};
     std::vector<char> data(static_cast<std::size_t>(def->size), ' ');
     Zeros(*def, def->fields, 0, data.data());
+    // A message, so that the screenshots show where it stands.
+    qv::forms::FieldRef message;
+    if (!def->message_field.empty() &&
+        qv::forms::ResolveField(*def, def->message_field, &message, &why)) {
+      const std::string text = "Mensagem do programa";
+      std::copy(text.begin(), text.begin() + std::min<int>(message.length, text.size()),
+                data.begin() + message.offset);
+    }
     for (const qv::forms::Procedure& proc : def->procedures) {
       SCOPED_TRACE(proc.name);
       qv::forms::FormCall call(session, qv::forms::CallKind::kProcedure, &proc, proc.name,
@@ -82,6 +91,10 @@ TEST(QtDefinitions, EveryInstalledProcedureOpens) {
       EXPECT_TRUE(window->isVisible());
       QApplication::processEvents();
       const QRect frame = window->frameGeometry();
+      // Titled with the procedure's title, and wide enough to show it whole.
+      const QString title = QString::fromStdString(proc.title.empty() ? proc.name : proc.title);
+      EXPECT_EQ(window->windowTitle(), title);
+      EXPECT_GE(window->width(), window->fontMetrics().horizontalAdvance(title));
       EXPECT_LE(frame.width(), screen.width()) << "too wide for the screen";
       EXPECT_LE(frame.height(), screen.height()) << "too tall for the screen";
       const QString name = shots + "/" +
