@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsodium-dev libcurl4-openssl-dev libarchive-dev
   qt6-base-dev qt6-charts-dev
-  tigervnc-standalone-server tigervnc-tools xauth openbox
+  tigervnc-standalone-server tigervnc-tools xauth openbox x11-utils
   libpq-dev postgresql
   gnucobol3
 )

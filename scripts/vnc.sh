@@ -94,7 +94,7 @@ for _ in $(seq 20); do
   xvnc=$!
   for _ in $(seq 200); do
     if ! kill -0 "$xvnc" 2>/dev/null; then break; fi
-    if [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvnc" ] && [ -S "/tmp/.X11-unix/X$n" ] &&
+    if [ "$( { tr -d ' \n' <"/tmp/.X$n-lock"; } 2>/dev/null)" = "$xvnc" ] && [ -S "/tmp/.X11-unix/X$n" ] &&
        listening "$port" && kill -0 "$xvnc" 2>/dev/null; then
       started=yes
       break
@@ -114,16 +114,28 @@ fi
 
 # A window manager, so that windows can be moved, stacked and closed as on
 # any desktop; the screens work without one, only less comfortably.
+# A window mapped while it starts may be left unpainted, so the program
+# starts only once it manages the display (the root window names it).
 if command -v openbox >/dev/null 2>&1; then
   DISPLAY=":$n" XAUTHORITY="$auth" setsid openbox >"$state/openbox.log" 2>&1 </dev/null &
   wm=$!
+  for i in $(seq 100); do
+    if command -v xprop >/dev/null 2>&1; then
+      DISPLAY=":$n" XAUTHORITY="$auth" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
+        grep -q 'window id' && break
+    elif [ "$i" -ge 10 ]; then
+      break
+    fi
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.05
+  done
 fi
 
-# The servers go with their owner, and only after it. (A job started in the
-# background by a shell without job control ignores SIGINT: the terminal's
-# Ctrl-C does not end this watch either.)
+# The servers go with their owner, and only after it: the signals that end
+# the owner (a terminal's Ctrl-C reaches its whole process group) do not end
+# this watch.
 (
-  trap '' TERM HUP
+  trap '' INT TERM HUP QUIT
   while kill -0 "$owner" 2>/dev/null; do sleep 0.2; done
   kill $wm $xvnc 2>/dev/null || true
   rm -rf "$state"

@@ -274,6 +274,99 @@ TEST(QtVncDisplay, AViewerWithThePasswordSeesTheSignOnAndTypesIntoIt) {
   display.Stop();
 }
 
+// The run command's way of starting the main program on the display (the
+// script's settings, then exec), ended by a terminal's Ctrl-C: SIGINT to the
+// whole process group. The program closes its windows and ends with its own
+// exit code while the display is still there; the display ends after it.
+TEST(QtVncDisplay, CtrlCEndsTheProgramFirstAndTheDisplayAfterIt) {
+  if (!VncInstalled()) GTEST_SKIP() << "Xvnc (tigervnc-standalone-server) not installed";
+  qv::testing::TempWorkstation home("qt-vnc");
+  qv::forms_qt::testing::InstallMainProgram(home);
+  const std::string err = home.Host("err.txt").string();
+  const std::string command = "eval \"$(QV_VNC_DISPLAY=190 QV_VNC_PORT=5990 /bin/bash " QV_TEST_SOURCE_DIR
+                              "/scripts/vnc.sh $$)\" && cd \"$1\" && exec \"$1/PRG/QVMAN00\"";
+  const std::string folder = home.Host("C/QV").string();
+  std::vector<std::string> env = {"QV_FRONTEND=qt", "QT_QPA_PLATFORM=xcb", "QV_HOME=" + home.root().string()};
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+        entry.rfind("QT_QPA_PLATFORM=", 0) != 0) {
+      env.push_back(entry);  // a shell takes the last of two equal names: none here
+    }
+  }
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const pid_t run = ::fork();
+  if (run == 0) {
+    ::setpgid(0, 0);  // a terminal's foreground job
+    std::freopen(err.c_str(), "w", stderr);
+    std::freopen("/dev/null", "w", stdout);
+    std::vector<std::string> args = {"/bin/bash", "-c", command, "run", folder};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+  ::setpgid(run, run);
+  // A failed check leaves nothing running: the program, then (through its
+  // watch) the display.
+  struct Reap {
+    pid_t pid;
+    bool done = false;
+    ~Reap() {
+      if (done) return;
+      ::kill(-pid, SIGTERM);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } reap{run};
+  auto slurp = [&] {
+    std::ifstream in(err);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  // The display's address and password, then the sign-on window on it.
+  std::smatch m;
+  std::string text;
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!std::regex_search(text = slurp(), m, std::regex("password +([A-Za-z0-9]{8})")) &&
+         std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const std::string password = m.size() > 1 ? std::string(m[1]) : "";
+  ASSERT_TRUE(std::regex_search(text, m, std::regex("address +127\\.0\\.0\\.1:([0-9]+) +\\(display :([0-9]+)")))
+      << text;
+  const int port = std::stoi(m[1]);
+  const std::string display = m[2];
+  qv::forms_qt::testing::RfbClient viewer;
+  std::string why;
+  ASSERT_TRUE(viewer.Connect(port, password, &why)) << why;
+  int rects = 0;
+  until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (viewer.DrawnPixels() < 5000 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(viewer.Update(false, 5000, &rects, &why)) << why;
+  }
+  ASSERT_GE(viewer.DrawnPixels(), 5000) << "no window on the display\n" << slurp();
+
+  ::kill(-run, SIGINT);
+  int status = 0;
+  ::waitpid(run, &status, 0);
+  reap.done = true;
+  text = slurp();
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << text;
+  EXPECT_EQ(WEXITSTATUS(status), 8) << "the sign-on screen's forms failure\n" << text;
+  EXPECT_THAT(text, ::testing::HasSubstr("forms: ended by signal 2"));
+  EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("X11 connection"))) << "the display went first";
+  until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + display) && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_FALSE(std::filesystem::exists("/tmp/.X11-unix/X" + display)) << "the display outlived the program";
+}
+
 // The ways out of the main program, on the virtual display: the windows go
 // before the program ends, and the display stays until after it.
 class QtExitOnVnc : public ::testing::TestWithParam<qv::forms_qt::testing::ExitCase> {
