@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -78,6 +79,13 @@ bool LoadFrontEndLibrary(std::string_view name, std::string* why) {
 
 void EndFrontEndLibraries() {
   std::vector<void*>& loaded = Loaded();
+  // The Qt library may also be in the process as a library that another one
+  // needs (the print preview's), without any front end started: it has a
+  // toolkit to end all the same. Found by its file name, loaded or not.
+  const std::string qt = FrontEndLibraryPath("qt");
+  if (void* h = ::dlopen(qt.substr(qt.rfind('/') + 1).c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+    if (std::find(loaded.begin(), loaded.end(), h) == loaded.end()) loaded.insert(loaded.begin(), h);
+  }
   for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
     using End = void (*)();
     if (auto end = reinterpret_cast<End>(::dlsym(*it, "qv_forms_end_front_end"))) end();

@@ -27,7 +27,8 @@ namespace qv::forms {
 bool LoadFrontEndLibrary(std::string_view name, std::string* why);
 
 // Calls qv_forms_end_front_end of every loaded front-end library that has
-// one, once: the end of the run, after the front end itself is gone.
+// one, once: the end of the run, after the front end itself is gone. The Qt
+// library counts when another library loaded it (the print preview's) too.
 void EndFrontEndLibraries();
 
 // The host path LoadFrontEndLibrary would load for `name`.

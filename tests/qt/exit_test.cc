@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/temp_workstation.h"
@@ -35,6 +36,24 @@ TEST_P(QtExit, EndsWithTheProgramsExitCode) {
     EXPECT_THAT(r.err, HasSubstr("forms: ended by signal"));
   } else {
     EXPECT_THAT(r.out, Not(HasSubstr("Dialog Error")));
+  }
+}
+
+// A run that ends with a print preview still open: the preview goes with the
+// rest of the windows, before the application; a run that ends from deeper
+// inside (exit) leaves it alone and still ends with its own code.
+TEST(QtExitWithAPreview, EndsWithTheProgramsExitCode) {
+  for (const auto& [argument, code] : std::vector<std::pair<std::string, int>>{{"", 0}, {"exit", 3}}) {
+    SCOPED_TRACE(argument);
+    qv::testing::TempWorkstation home("qt-print-exit", {"C/QV/PRG", "C/QV/TMP"});
+    for (const char* name : {"QVIMP.so", "QVIMPQT.so"}) home.Install(name);
+    home.Write("C/QV/TMP/QVIMP.LSP", "Página 1\r\n\r\fPágina 2\r\n");
+    std::vector<std::string> argv = {QV_TEST_PRINT_THEN_END};
+    if (!argument.empty()) argv.push_back(argument);
+    const qv::testing::ProcessResult r = qv::testing::RunProcess(argv, kOffscreen, home.root());
+    EXPECT_EQ(r.exit_code, code) << r.err << r.out;
+    EXPECT_THAT(r.out, Not(HasSubstr("QVIMP:"))) << "the preview opened";
+    EXPECT_FALSE(home.Exists("C/QV/TMP/IMPRESSOS/QVIMP-000001.LSP")) << "not an unattended copy";
   }
 }
 
