@@ -9,7 +9,7 @@ packages=(
   libsodium-dev libcurl4-openssl-dev libarchive-dev
   # Qt Charts' CMake package needs the OpenGL module's files.
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev
-  xvfb x11vnc xauth openbox
+  tigervnc-standalone-server tigervnc-tools xauth openbox x11-utils
   libpq-dev postgresql
   python3-pyftpdlib python3-openssl openssl
   gnucobol3

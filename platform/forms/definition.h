@@ -83,6 +83,12 @@ struct ShowItem {
   bool editable = false;
   std::string label;         // empty: the declaration's label
   std::string group;         // the group it belongs to ("" none)
+  // Records shown as one grid (a "grid" line): the items of one grid follow
+  // each other and share a number above 0, one row each, a column per
+  // labelled field of their common layout. The first carries the grid's
+  // label.
+  int grid = 0;
+  std::string grid_label;
   // Tables only.
   std::vector<std::string> columns;       // shown columns, empty: all
   std::vector<std::string> edit_columns;  // columns the user may change
@@ -95,6 +101,8 @@ struct Button {
   char code = 0;
   std::string label;
   std::string key;           // "" none
+  std::string when;          // a 1-character field: the screen shows the button
+                             // enabled only while it holds "1" ("" always)
   std::string group;         // the group it is shown in ("" the button row);
                              // set only where the procedure puts a group
                              // line after a button, so that buttons written

@@ -228,4 +228,9 @@ void ResetForms() {
   ResetTranscript();
 }
 
+void EndForms() {
+  DropAllSessions();
+  EndFrontEnd();
+}
+
 }  // namespace qv::forms

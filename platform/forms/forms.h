@@ -45,4 +45,8 @@ int OpenSessions();
 // fresh start.
 void ResetForms();
 
+// The end of a process's screens: drops every session, then ends the front
+// end and its toolkit (EndFrontEnd). A main program calls it last.
+void EndForms();
+
 }  // namespace qv::forms

@@ -15,10 +15,15 @@
 // call that returns at once shows its page and returns. Between calls the
 // window stays on the screen but takes no input, so nothing typed while the
 // program works reaches a later screen by surprise.
+//
+// The window is never larger than the screen it is on: a larger screen
+// scrolls inside it. Its title is the procedure's title, and it is at least
+// wide enough to show it whole.
 #pragma once
 
 #include <QEventLoop>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QWidget>
@@ -35,7 +40,9 @@ class SessionWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit SessionWindow(const qv::forms::Session& session);
+  // `caller`: the window of the session below, which a module's window opens
+  // centred over (nullptr: the first window, centred on the screen).
+  SessionWindow(const qv::forms::Session& session, QWidget* caller);
   ~SessionWindow() override;
 
   // The host area and its number; null and 0 for a definition without one.
@@ -47,6 +54,8 @@ class SessionWindow : public QWidget {
   // The run-time's message call, or a procedure that only shows the message:
   // a message box over this window.
   int ShowMessageBox(const qv::forms::FormCall& call, const QString& title);
+  // That message box, laid out and not shown; the caller owns it.
+  QMessageBox* MessageBox(const qv::forms::FormCall& call, const QString& title);
   // Lays out and fills the call's page and shows it ready for input, without
   // waiting: what a user would see. Returns the page.
   ProcedurePage* Present(qv::forms::FormCall& call);
@@ -54,6 +63,7 @@ class SessionWindow : public QWidget {
   // True while a call waits for the user; `served` counts the waiting calls.
   bool waiting() const { return waiting_ != nullptr; }
   int served() const { return served_; }
+  int depth() const { return session_.depth; }
   // Ends the waiting call without an action: the call fails as the front end
   // failing (kFrontEndFailure), and the program leaves as on any forms failure.
   void Abandon();
@@ -66,8 +76,10 @@ class SessionWindow : public QWidget {
   void Handle(const ProcedurePage::Request& r);
   void Fit();
   void WriteHostHandle(qv::forms::FormCall& call) const;
+  void PlaceOverCaller();
 
   qv::forms::Session session_;
+  QPointer<QWidget> caller_;
   QStackedWidget* stack_;
   QLabel* status_;
   QWidget* host_ = nullptr;

@@ -121,9 +121,9 @@ TEST(ChartEndToEnd, SelectionToChartWindowAndBack) {
   qv::loader::CallProgram("C:\\QV\\PRG\\QVMAN20", {});
   EXPECT_EQ(driver.pending(), 0u);
   ASSERT_EQ(seen.size(), 3u);
-  EXPECT_EQ(seen[0], "Gráficos - QVMAN20");
-  EXPECT_EQ(seen[1], "Gráfico - QVGRA");
-  EXPECT_EQ(seen[2], "Gráficos - QVMAN20");
+  EXPECT_EQ(seen[0], "Gráficos");
+  EXPECT_EQ(seen[1], "Gráfico");
+  EXPECT_EQ(seen[2], "Gráficos");
   EXPECT_TRUE(home.Exists("C/QV/TMP/IMPRESSOS/GRAFICO-000001.PDF"));
   EXPECT_EQ(qv::forms::OpenSessions(), 0);
   qv::forms::ResetForms();
