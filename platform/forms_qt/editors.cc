@@ -63,7 +63,12 @@ class LineEditor : public Editor {
 
   // Compared with what Load showed, not by the modified flag, which a
   // keystroke filter that rewrites the text (composing an accent) resets.
-  bool Changed() const override { return editable_ && line_->text() != shown_; }
+  // A password is never shown, so what it sends is what the user sees: the
+  // entry typed into this window, an empty one when nothing was typed, never
+  // a password left in the data block by an earlier window.
+  bool Changed() const override {
+    return editable_ && (ref_.password || line_->text() != shown_);
+  }
 
   bool Entry(std::string* bytes, QString* why) const override {
     return EntryBytes(ref_, line_->text(), bytes, why);

@@ -153,7 +153,7 @@ TEST_F(QtFormtestScreens, EntriesReachTheBlockInTheFieldsForm) {
   }
 }
 
-TEST_F(QtFormtestScreens, ShownFieldsAndPasswordsStayAsTheyAre) {
+TEST_F(QtFormtestScreens, ShownFieldsStayAndPasswordsSendWhatWasTyped) {
   ASSERT_EQ(Open(), 0);
   Put(kItemText, "Porca sextavada     ");
   Put(kPassword, "0000001234");
@@ -166,10 +166,10 @@ TEST_F(QtFormtestScreens, ShownFieldsAndPasswordsStayAsTheyAre) {
   EXPECT_EQ(Bytes(kItemText, 20), "Porca sextavada     ");
   driver_.Then([](QWidget* s) {
     EXPECT_EQ(Shown(s, "SENHA"), QString()) << "a password is never shown";
-    Press(s, Qt::Key_Return);  // untouched: the bytes stay
+    Press(s, Qt::Key_Return);  // untouched: the empty entry the user sees
   });
   ASSERT_EQ(Call("LE-SENHA"), 0);
-  EXPECT_EQ(Bytes(kPassword, 10), "0000001234");
+  EXPECT_EQ(Bytes(kPassword, 10), "0000000000");
   EXPECT_EQ(data_[kAction], 'G');
   driver_.Then([](QWidget* s) {
     Type(s, "SENHA", "99");
