@@ -73,7 +73,7 @@ StockHome::StockHome()
     : TempWorkstation("stock", {"C/QV/PRG", "C/QV/TMP", "C/QV/DTA", "C/QV/RAZ"}) {
   FixClock(kToday, "103000");
   for (const char* f : {"QVMAN06.so", "QVMAN06.qvf", "QVMAN07.so", "QVMAN07.qvf", "QVMANPU.so",
-                        "QVMAN18.so"}) {
+                        "QVMAN18.so", "QVMAN33.so", "QVMAN33.qvf", "QVMANAU.so", "QVIMP.so"}) {
     if (std::filesystem::exists(qv::testing::BuildProgramFolder() / f)) Install(f);
   }
 }
@@ -132,6 +132,26 @@ int StockHome::Run(const std::string& program, const std::string& script,
   const std::string path = "C:\\QV\\PRG\\" + program;
   if (program == "QVMAN06") return qv::loader::CallProgram(path, {{u.data(), 10}, {f.data(), 10}});
   return qv::loader::CallProgram(path, {{u.data(), 10}});
+}
+
+int StockHome::RunParts(const std::string& script, const std::string& service,
+                        const std::string& user) {
+  UseScript(script);
+  std::string u = Pad(user, 10);
+  std::string s = Pad(service, 20);
+  return qv::loader::CallProgram("C:\\QV\\PRG\\QVMAN33", {{u.data(), 10}, {s.data(), 20}});
+}
+
+std::vector<std::string> StockHome::AuditLines() const {
+  return qv::testing::LinesWithoutCr(Read("C/QV/LOG/QVMANAU.LOG"));
+}
+
+std::vector<std::string> StockHome::PrintedSpools() const {
+  std::vector<std::string> out;
+  for (const std::string& f : Files()) {
+    if (f.find("IMPRESSOS/QVIMP-") != std::string::npos) out.push_back(Read(f));
+  }
+  return out;
 }
 
 std::vector<std::string> StockHome::Failures() const {

@@ -2,7 +2,8 @@
 // with the data tree of the data root "C:" (C:\QV\PRG, TMP, DTA, RAZ), today
 // fixed at 15 March 2024 10:30:00; QVMAN06 and QVMAN07 with their screen
 // definitions, the stock-movement log QVMANPU and the payables stand-in
-// QVMAN18 in C:\QV\PRG.
+// QVMAN18 in C:\QV\PRG; the parts per service QVMAN33 with its definition,
+// the audit log QVMANAU and the print program QVIMP.
 //
 // The items laid out by PutItems: P-100 "PASTILHA DE FREIO", 3,0000 in
 // stock, all in garage 2 (entered 3), average and latest cost 10,0000 (the
@@ -53,12 +54,18 @@ class StockHome : public qv::testing::TempWorkstation {
   // the user) and answers its screens from the script.
   int Run(const std::string& program, const std::string& script, const std::string& user = "JOAO",
           const std::string& factor = kFactorOne);
+  // Loads QVMAN33 with the user and the service code.
+  int RunParts(const std::string& script, const std::string& service,
+               const std::string& user = "JOAO");
   std::vector<std::string> Failures() const;
   std::vector<std::string> Messages(std::string_view program) const;  // MENSAGEM texts
   // The lines of the stock-movement log and of the payables log, without
   // their CRLF.
   std::vector<std::string> StockLogLines() const;
   std::vector<std::string> PayableLines() const;
+  std::vector<std::string> AuditLines() const;
+  // The spool copies the print program kept, in order.
+  std::vector<std::string> PrintedSpools() const;
 };
 
 // Another process that reads one record with lock and holds it until it is
