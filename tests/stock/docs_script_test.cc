@@ -1,11 +1,12 @@
-// The worked scripts of docs/QVMAN06.md and docs/QVMAN07.md, run as the
-// pages give them.
+// The worked scripts of docs/QVMAN06.md, QVMAN07.md and QVMAN33.md, run as
+// the pages give them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "common/records/item_record.h"
+#include "common/records/service_item_record.h"
 #include "tests/stock/stock_home.h"
 #include "tests/support/text_files.h"
 
@@ -38,6 +39,15 @@ TEST(Qvman07Docs, WorkedScriptRuns) {
   EXPECT_EQ(home.Run("QVMAN07", PageScript(QV_SOURCE_DIR "/docs/QVMAN07.md")), 0);
   EXPECT_THAT(home.Failures(), ::testing::IsEmpty()) << home.Read("transcript.txt");
   EXPECT_EQ(home.Items()[1].substr(it::kTotalStock.offset, 10), Digits(0, 10));
+}
+
+TEST(Qvman33Docs, WorkedScriptRuns) {
+  StockHome home;
+  home.PutItems();
+  EXPECT_EQ(home.RunParts(PageScript(QV_SOURCE_DIR "/docs/QVMAN33.md"), "S1"), 0);
+  EXPECT_THAT(home.Failures(), ::testing::IsEmpty()) << home.Read("transcript.txt");
+  EXPECT_THAT(home.Records(qv::records::ServiceItemDescriptor(), "C:\\QV\\DTA\\QVMAN07.DTA"),
+              ::testing::ElementsAre(Pad("S1", 20) + Pad("FILTRO-1", 20) + "0000025000"));
 }
 
 }  // namespace
