@@ -73,7 +73,7 @@ StockHome::StockHome()
     : TempWorkstation("stock", {"C/QV/PRG", "C/QV/TMP", "C/QV/DTA", "C/QV/RAZ"}) {
   FixClock(kToday, "103000");
   for (const char* f : {"QVMAN06.so", "QVMAN06.qvf", "QVMAN07.so", "QVMAN07.qvf", "QVMANPU.so",
-                        "QVMAN18.so", "QVMAN33.so", "QVMAN33.qvf", "QVMANAU.so", "QVIMP.so"}) {
+                        "QVMAN18.so", "QVMAN33.so", "QVMAN33.qvf", "QVMANAU.so", "QVIMP.so", "QVMAN04.so", "QVMAN04.qvf"}) {
     if (std::filesystem::exists(qv::testing::BuildProgramFolder() / f)) Install(f);
   }
 }

@@ -3,7 +3,8 @@
 // fixed at 15 March 2024 10:30:00; QVMAN06 and QVMAN07 with their screen
 // definitions, the stock-movement log QVMANPU and the payables stand-in
 // QVMAN18 in C:\QV\PRG; the parts per service QVMAN33 with its definition,
-// the audit log QVMANAU and the print program QVIMP.
+// the audit log QVMANAU and the print program QVIMP; the routine register
+// QVMAN04 with its definition.
 //
 // The items laid out by PutItems: P-100 "PASTILHA DE FREIO", 3,0000 in
 // stock, all in garage 2 (entered 3), average and latest cost 10,0000 (the
@@ -50,8 +51,8 @@ class StockHome : public qv::testing::TempWorkstation {
   // (indexed files record by record), for "changes no file" checks.
   std::string Snapshot() const;
 
-  // Loads `program` ("QVMAN06" with the user and the factor, "QVMAN07" with
-  // the user) and answers its screens from the script.
+  // Loads `program` ("QVMAN06" with the user and the factor, "QVMAN07" and
+  // "QVMAN04" with the user) and answers its screens from the script.
   int Run(const std::string& program, const std::string& script, const std::string& user = "JOAO",
           const std::string& factor = kFactorOne);
   // Loads QVMAN33 with the user and the service code.
