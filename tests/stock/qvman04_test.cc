@@ -249,4 +249,48 @@ TEST_F(Qvman04, LineHeldElsewhere) {
   EXPECT_FALSE(home_.Exists("C/QV/LOG/QVMANAU.LOG"));
 }
 
+// Between the routine step and "Alterar" another workstation deletes the
+// line: "Registro inexistente", nothing rewritten or audited.
+TEST_F(Qvman04, LineRemovedMeanwhile) {
+  auto fe = qv::forms::UseHandlers();
+  std::string message;
+  auto set = [](qv::forms::FormCall& call, const char* path, const char* value) {
+    std::string why;
+    call.Write(path, value, false, &why);
+  };
+  fe->Add([](qv::forms::FormCall&) { return 0; });  // the first call
+  fe->Add([&](qv::forms::FormCall& call) {         // the general screen
+    set(call, "ROTINA.SERVICO", "S1");
+    set(call, "ROTINA.SEQUENCIA", "02");
+    call.set_action('3');
+    return 0;
+  });
+  for (int i = 0; i < 3; ++i) {  // the rows, the line, the table type
+    fe->Add([](qv::forms::FormCall& call) {
+      call.set_action('0');
+      return 0;
+    });
+  }
+  fe->Add([&](qv::forms::FormCall& call) {  // "CONTINUA": the line goes meanwhile
+    const std::vector<std::string> kept = {Lines()[0], Lines()[2], Lines()[3]};
+    home_.Put(rec::RoutineFileDescriptor(), kRoutineFile, kept);
+    call.set_action('B');
+    return 0;
+  });
+  fe->Add([&](qv::forms::FormCall& call) {
+    message = call.message();
+    return 0;
+  });
+  fe->Add([](qv::forms::FormCall& call) {
+    call.set_action('Z');
+    return 0;
+  });
+  std::string u = Pad("JOAO", 10);
+  qv::loader::CallProgram("C:\\QV\\PRG\\QVMAN04", {{u.data(), 10}});
+  EXPECT_EQ(message, "Registro inexistente");
+  EXPECT_EQ(fe->pending(), 0u);
+  EXPECT_EQ(Lines().size(), 3u);
+  EXPECT_FALSE(home_.Exists("C/QV/LOG/QVMANAU.LOG"));
+}
+
 }  // namespace
