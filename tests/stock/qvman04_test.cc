@@ -13,6 +13,7 @@
 #include "common/records/service_record.h"
 #include "platform/forms/definition_check.h"
 #include "platform/loader/loader.h"
+#include "platform/sys/files.h"
 #include "tests/stock/stock_home.h"
 #include "tests/support/handler_front_end.h"
 
@@ -97,12 +98,25 @@ TEST(Qvman04Definition, MatchesTheDataBlock) {
   EXPECT_THAT(qv::forms::CheckDefinitionFile(definition, layout), IsEmpty());
 }
 
-TEST(Qvman04Start, MakesBothFiles) {
+std::vector<std::string> g_asked;  // the data files whose existence was tested
+
+int RecordExistenceTest(const std::string& host) {
+  const std::string name = host.substr(host.find_last_of('/') + 1);
+  if (name.size() > 4 && name.substr(name.size() - 4) == ".DTA") g_asked.push_back(name);
+  return -1;  // the host answers
+}
+
+// Both data files are made empty at start, the routine file first.
+TEST(Qvman04Start, MakesBothFilesRoutinesFirst) {
   StockHome home;
-  home.UseScript("expect SHOW-GERAL\n  action Z\n");
+  g_asked.clear();
+  qv::sys::SetExistenceHook(RecordExistenceTest);
   EXPECT_EQ(home.Run("QVMAN04", "expect SHOW-GERAL\n  check ESTADO 1\n  action Z\n"), 0);
+  qv::sys::SetExistenceHook(nullptr);
+  EXPECT_THAT(g_asked, ElementsAre("QVMAN04.DTA", "QVMAN03.DTA"));
   EXPECT_TRUE(home.Exists("C/QV/DTA/QVMAN04.DTA"));
   EXPECT_TRUE(home.Exists("C/QV/DTA/QVMAN03.DTA"));
+  EXPECT_THAT(home.Records(rec::RoutineFileDescriptor(), kRoutineFile), IsEmpty());
 }
 
 // The service search: code matches first in code order, then description
