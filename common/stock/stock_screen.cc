@@ -117,4 +117,23 @@ bool StoreItemMovement(rf::RecordFile& items, rf::RecordFile& ledger, const char
   return false;
 }
 
+bool ShowMessages(dialog::Dialog& d, const std::vector<std::string>& texts, int* rc) {
+  for (const std::string& text : texts) {
+    *rc = d.ShowMessage(text);
+    if (d.error_code() != 0) return false;
+  }
+  return true;
+}
+
+void EndMovement(rf::RecordFile& items, dialog::Dialog& d, bool form_ok,
+                 const std::string& refusal, int* rc) {
+  items.Close();
+  if (!form_ok) return;
+  if (!refusal.empty()) {
+    *rc = d.ShowMessage(refusal);
+    if (d.error_code() != 0) return;
+  }
+  ShowGeneral(d, kModeGeneral, rc);
+}
+
 }  // namespace qv::stock

@@ -29,6 +29,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/dialog/dialog.h"
 #include "common/item_search/item_search.h"
@@ -72,5 +73,16 @@ bool StoreItemMovement(rf::RecordFile& items, rf::RecordFile& ledger, const char
                        const char* as_read, const char* changed,
                        const ledger::LedgerMovement& movement, std::string_view not_made,
                        std::string* message);
+
+// Shows the checks' messages in order through "MENSAGEM"; false when a form
+// call failed (nothing further is shown).
+bool ShowMessages(dialog::Dialog& d, const std::vector<std::string>& texts, int* rc);
+
+// The end of every movement, made or refused: the item file closed, which
+// releases a lock a refused movement still holds; then, while the form
+// works (`form_ok`), the refusal's text when there is one and the empty
+// screen (mode "1", "SHOW-GERAL").
+void EndMovement(rf::RecordFile& items, dialog::Dialog& d, bool form_ok,
+                 const std::string& refusal, int* rc);
 
 }  // namespace qv::stock

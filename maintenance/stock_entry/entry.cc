@@ -45,9 +45,7 @@ void StockEntry::PostStockEntry() {
     const char garage = db()[kGarage];
     const EntryCheck check = CheckManualEntry(as_read, date8, garage, db() + kUnitCost,
                                               db() + kQuantity, user());
-    for (const std::string& text : check.messages) {
-      if (!(shown_ok = Message(text))) break;
-    }
+    shown_ok = qv::stock::ShowMessages(d_, check.messages, &s_.return_code);
     if (!shown_ok || !check.accepted) break;
 
     const Wide cost = ReadDigits(db() + kUnitCost, 10);
@@ -86,10 +84,7 @@ void StockEntry::PostStockEntry() {
     s_.return_code = qv::stock::WriteStockLog(user(), line);
     items.Unlock();
   } while (false);
-  items.Close();  // releases a lock still held by a refused entry
-  if (!shown_ok) return;
-  if (!refusal.empty() && !Message(refusal)) return;
-  qv::stock::ShowGeneral(d_, qv::stock::kModeGeneral, &s_.return_code);
+  qv::stock::EndMovement(items, d_, shown_ok, refusal, &s_.return_code);
 }
 
 }  // namespace qvman06

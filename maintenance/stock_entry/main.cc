@@ -37,11 +37,6 @@ EntryState::EntryState()
   std::memset(entry_value_total, '0', sizeof entry_value_total);
 }
 
-bool StockEntry::Message(std::string_view utf8) {
-  s_.return_code = d_.ShowMessage(utf8);
-  return !Failed();
-}
-
 void StockEntry::Run() {
   qv::common::ReadDataRoot(s_.ini, s_.data_root);
   qv::common::BuildDataPaths(s_.data_root, s_.item_path, rec::kItemFileSuffix);

@@ -54,7 +54,6 @@ class StockEntry {
   qv::sys::Wide factor() const { return qv::sys::ReadDigits(p_.item(2), 10); }
   char* db() { return s_.data; }
   bool Failed() const { return d_.error_code() != 0; }
-  bool Message(std::string_view utf8);
 
   void ResetEntryScreen();
   // entry.cc

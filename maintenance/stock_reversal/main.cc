@@ -32,11 +32,6 @@ ReversalState::ReversalState()
   files.Declare({&ini, &items, &ledger});
 }
 
-bool StockReversal::Message(std::string_view utf8) {
-  s_.return_code = d_.ShowMessage(utf8);
-  return d_.error_code() == 0;
-}
-
 void StockReversal::Run() {
   qv::common::ReadDataRoot(s_.ini, s_.data_root);
   qv::common::BuildDataPaths(s_.data_root, s_.item_path, rec::kItemFileSuffix);

@@ -36,9 +36,7 @@ void StockReversal::ReverseManualEntry() {
     std::memcpy(as_read, items.record(), sizeof as_read);
     const char garage = db()[kGarage];
     const ReversalCheck check = CheckReversal(as_read, garage, db() + kQuantity, user());
-    for (const std::string& text : check.messages) {
-      if (!(shown_ok = Message(text))) break;
-    }
+    shown_ok = qv::stock::ShowMessages(d_, check.messages, &s_.return_code);
     if (!shown_ok || !check.accepted) break;
     if (!qv::stock::LedgerNameUsable(s_.data_root, as_read, &refusal)) break;
 
@@ -63,10 +61,7 @@ void StockReversal::ReverseManualEntry() {
     s_.return_code = qv::stock::WriteStockLog(user(), line);
     items.Unlock();
   } while (false);
-  items.Close();  // releases a lock still held by a refused reversal
-  if (!shown_ok) return;
-  if (!refusal.empty() && !Message(refusal)) return;
-  qv::stock::ShowGeneral(d_, qv::stock::kModeGeneral, &s_.return_code);
+  qv::stock::EndMovement(items, d_, shown_ok, refusal, &s_.return_code);
 }
 
 }  // namespace qvman07

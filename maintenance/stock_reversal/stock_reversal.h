@@ -41,7 +41,6 @@ class StockReversal {
  private:
   char* user() const { return p_.item(1); }
   char* db() { return s_.data; }
-  bool Message(std::string_view utf8);
   void ResetReversalScreen();
   // reversal.cc
   void ReverseManualEntry();
