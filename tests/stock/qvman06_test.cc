@@ -230,4 +230,25 @@ TEST_F(Qvman06, CodeTheLedgerNameRefuses) {
   EXPECT_EQ(home_.Snapshot(), before);
 }
 
+// A form call that fails inside the load chain abandons it: no entry, no
+// "TERMINAR" (the form no longer works), and an entry made before it is
+// still handed to QVMAN18.
+TEST_F(Qvman06, FailedCallInTheChainEntersNothing) {
+  Typed first;
+  first.code = "FILTRO-1";
+  first.cost = "10";
+  first.quantity = "2";
+  const std::string script = "expect INICIO\n  action 0\n" + Entry(first) +
+                             "expect SHOW-GERAL\n  set ITEM.CODIGO P-100\n  action 3\n"
+                             "expect SHOW-GERAL\n  action 0\n"
+                             "expect HAB-MODELO\n  set GARAGEM 2\n  action 0\n"
+                             "expect CONTINUA\n  fail 5\n";
+  home_.Run("QVMAN06", script);
+  EXPECT_EQ(home_.Items()[1], Pastilha());
+  EXPECT_EQ(home_.StockLogLines().size(), 1u);
+  EXPECT_THAT(home_.PayableLines(),
+              ElementsAre("20240315 103000 15032024 00000002000 00012345 000000"));
+  EXPECT_EQ(home_.Procedures("QVMAN06").back(), "CONTINUA");
+}
+
 }  // namespace
