@@ -51,7 +51,7 @@ bool LoadCodeTable(qv::dialog::Dialog& dialog, rf::RecordFile& table,
   return false;
 }
 
-void LookUpCodeTable(rf::RecordFile& table, const char* code, char* position) {
+void LookUpCodeTable(rf::RecordFile& table, const char* code, char* position, bool last_wins) {
   std::memcpy(position, "001", 3);
   if (sys::FileExists(table.path()) != 0) return;
   table.Open(rf::OpenMode::kInput, rf::LockMode::kAutomatic);
@@ -64,7 +64,7 @@ void LookUpCodeTable(rf::RecordFile& table, const char* code, char* position) {
       if (++counted > kCodeTableEntries) break;
       if (std::memcmp(line, code, kCodeWidth) == 0) {
         sys::StoreLast(position, 3, counted);
-        break;
+        if (!last_wins) break;
       }
     }
   }

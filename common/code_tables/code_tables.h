@@ -46,6 +46,10 @@ bool LoadCodeTable(qv::dialog::Dialog& dialog, rf::RecordFile& table,
 // from the file afresh so that it names the entry LoadCodeTable stored from
 // that line. "001" when the code is "000" (the file is then not read), when
 // it is not among the first 200 entries, and when the file is missing.
-void LookUpCodeTable(rf::RecordFile& table, const char* code, char* position);
+// With `last_wins` the last of the first 200 entries that holds the code
+// gives the position (the routine register's rule: a code on the 4th and the
+// 9th entries is at "009").
+void LookUpCodeTable(rf::RecordFile& table, const char* code, char* position,
+                     bool last_wins = false);
 
 }  // namespace qv::common

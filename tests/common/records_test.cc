@@ -15,6 +15,8 @@
 #include "common/records/menu_user_record.h"
 #include "common/records/posting_record.h"
 #include "common/records/report_user_record.h"
+#include "common/records/routine_record.h"
+#include "common/records/service_item_record.h"
 #include "common/records/tank_reading_record.h"
 #include "common/records/vehicle_record.h"
 
@@ -102,6 +104,17 @@ std::vector<Layout> Layouts() {
         {report_user::kPassword, report_user::kPasswordWidth},
         {report_user::kRights, report_user::kRightCount}}},
       {"export", ExportFileDescriptor("X.CSV"), kExportRecordLength, {{0, kExportRecordLength}}},
+      {"service item", ServiceItemDescriptor(), kServiceItemRecordLength,
+       {{service_item::kService, service_item::kServiceWidth},
+        {service_item::kItem, service_item::kItemWidth},
+        {service_item::kQuantity, service_item::kQuantityWidth}}},
+      {"routine line", RoutineFileDescriptor(), kRoutineRecordLength,
+       {{routine::kService, routine::kServiceWidth}, {routine::kSequence, routine::kSequenceWidth},
+        {routine::kDescription, routine::kDescriptionWidth}, {routine::kTableType, 1},
+        {routine::kReadingInterval, routine::kIntervalWidth},
+        {routine::kDayInterval, routine::kIntervalWidth},
+        {75, 3}, {78, 3}, {81, 3}, {84, 3}, {87, 3}, {90, 3},
+        {routine::kText, routine::kTextWidth}}},
   };
 }
 

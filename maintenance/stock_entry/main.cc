@@ -1,0 +1,98 @@
+// QVMAN06's entry, start-up and dispatch, and the hand-over of the run's
+// entry value to QVMAN18 when the user leaves.
+#include <cstring>
+
+#include "common/data_paths.h"
+#include "common/dialog/dispatch.h"
+#include "common/missing_files.h"
+#include "common/records/item_ledger_record.h"
+#include "common/records/item_record.h"
+#include "common/stock/stock_screen.h"
+#include "maintenance/stock_entry/stock_entry.h"
+#include "platform/loader/loader.h"
+#include "platform/sys/dates.h"
+
+namespace qvman06 {
+
+namespace rec = qv::records;
+
+void SetStartingValues(char* d) {
+  std::memset(d, ' ', kSize);
+  rec::InitNewItem(d + kItem);
+  std::memset(d + kPickCount, '0', 3);
+  std::memset(d + kUnitCost, '0', 28);  // cost, quantity, date, garage
+  std::memset(d + kInvoice, '0', 8);
+}
+
+EntryState::EntryState()
+    : dialog({kDefinition, kVersion, 'S', kLeaveCode, kAction, kMessage, kMessageWidth}, data,
+             kSize),
+      ini(qv::common::DataRootDescriptor()),
+      items(rec::ItemFileDescriptor()),
+      ledger(rec::ItemLedgerDescriptor()) {
+  SetStartingValues(data);
+  qv::common::InitialDataRoot(data_root);
+  ini.set_path(qv::common::kDataRootPath);
+  files.Declare({&ini, &items, &ledger});
+  std::memset(entry_value_total, '0', sizeof entry_value_total);
+}
+
+void StockEntry::Run() {
+  qv::common::ReadDataRoot(s_.ini, s_.data_root);
+  qv::common::BuildDataPaths(s_.data_root, s_.item_path, rec::kItemFileSuffix);
+  s_.items.set_path(std::string_view(s_.item_path, 100));
+  const bool started = d_.StartDialog(SetStartingValues);
+  s_.return_code = d_.return_code();
+  if (!started) return;
+  d_.set_action('D');
+  const std::string today = qv::sys::Today();  // YYYYMMDD
+  qv::common::CreateMissingFiles({&s_.items});
+  std::memset(s_.entry_value_total, '0', sizeof s_.entry_value_total);
+  std::memcpy(db() + kDate, (today.substr(6, 2) + today.substr(4, 2) + today.substr(0, 4)).data(),
+              8);
+
+  s_.return_code = d_.CallDialog("INICIO");
+  if (Failed()) return;
+  if (!d_.leaving()) {
+    int* rc = &s_.return_code;
+    qv::dialog::DispatchLoop(
+        d_,
+        {{'1', [&] { qv::stock::SearchStockItem(s_.items, d_, rc); }},
+         {'3', [&] { qv::stock::LoadStockItem(s_.items, d_, rc); }},
+         {'A', [&] { PostStockEntry(); }},
+         {'D', [&] { ResetEntryScreen(); }}},
+        // An unknown code shows the empty screen again.
+        [&] { ResetEntryScreen(); });
+  }
+  // Leaving, also after a failed form call: the entries made are handed
+  // over; the closing procedure only while the form works.
+  PayableHandover();
+  if (!Failed()) s_.return_code = d_.CallDialog("TERMINAR");
+}
+
+void StockEntry::ResetEntryScreen() { qv::stock::ShowGeneral(d_, qv::stock::kModeGeneral, &s_.return_code); }
+
+void StockEntry::PayableHandover() {
+  if (qv::sys::IsAllZeros(s_.entry_value_total, 11)) return;
+  char party[6];
+  std::memset(party, '0', sizeof party);
+  s_.return_code = qv::loader::CallProgram(
+      "C:\\QV\\PRG\\QVMAN18.DLL",
+      {{db() + kDate, 8}, {s_.entry_value_total, 11}, {db() + kInvoice, 8}, {party, 6}});
+}
+
+}  // namespace qvman06
+
+namespace {
+
+void StockEntryMain(qvman06::EntryState& s, qv::frame::Params& p) {
+  qvman06::StockEntry(s, p).Run();
+}
+
+// Item 1: the signed-on user (10 characters); item 2: the value factor (10
+// digits, 4 decimals). Neither is ever changed.
+constexpr qv::frame::ItemDecl kItems[] = {{10}, {10}};
+
+}  // namespace
+
+QV_MODULE(QVMAN06, qvman06::EntryState, StockEntryMain, kItems)
