@@ -8,9 +8,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "common/file_status/file_status.h"
+#include "common/print_spool/print_spool.h"
 
 #include "common/records/item_record.h"
 #include "common/records/posting_record.h"
@@ -261,6 +269,87 @@ TEST_F(Qvman14, ThePageBreaksAfterThe64thLine) {
   expected += Line({{74, "       0,0"}, {98, "     65,0000"}, {111, "  1.300,00"},
                     {122, "  1.300,00"}}) + "\r\n";
   EXPECT_EQ(spool, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// Another process of the workstation (the report launcher beside the main
+// program) holds the spool: the item history waits, is refused with a
+// message and leaves the other's listing whole; once the holder has handed
+// over, the next listing prints.
+TEST_F(Qvman14, AListingOfAnotherProcessKeepsTheSpoolUntilItsHandOff) {
+  home_.Set("QV_SPOOL_WAIT_MS", "150");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    qv::common::PrintSpool spool;
+    if (spool.Open() != qv::common::SpoolOpen::kOpen) ::_exit(3);
+    spool.line().Text(0, "LISTAGEM DO OUTRO PROGRAMA");
+    spool.Write(1);
+    home_.Write("C/QV/TMP/holding", "");
+    while (!home_.Exists("C/QV/TMP/release")) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::_exit(spool.HandOff() == 0 ? 0 : 4);
+  }
+  while (!home_.Exists("C/QV/TMP/holding")) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const std::string refused =
+      "expect DESABILITAR\n  set CODIGO FILTRO-1\n  action 0\n"
+      "expect ROTINA1\n  action 0\nexpect ROTINA2\n  action 2\n"
+      "expect ROTINA4\n  action 0\nexpect ROTINA5\n  action 0\nexpect IMPRIMIR\n  action 0\n"
+      "expect MENSAGEM\n  message \"Impressora em uso por outro programa: tente novamente\"\n"
+      "expect DESABILITAR\n  action Z\n";
+  EXPECT_EQ(home_.Run("QVMAN14", refused), 0);
+  EXPECT_THAT(home_.Failures(), IsEmpty()) << home_.Read("transcript.txt");
+  EXPECT_EQ(home_.Read(kSpool), "LISTAGEM DO OUTRO PROGRAMA\r\n");
+  home_.Write("C/QV/TMP/release", "");
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_THAT(home_.Printed(), ElementsAre("LISTAGEM DO OUTRO PROGRAMA\r\n"));
+  EXPECT_EQ(List("FILTRO-1", "", "00000000", "31032024").substr(0, Card().size()), Card());
+}
+
+// A posting file that cannot be read: the card and a totals line of zeros
+// are handed over, then the program says why.
+TEST_F(Qvman14, APostingFileThatFailsEndsTheListingAndIsNamed) {
+  home_.Write("C/QV/DTA/QVMAN05.DTA", "this is not an indexed file");
+  qv::rf::RecordFile probe(rec::PostingFileDescriptor());
+  probe.set_path(kPostingFile);
+  const qv::rf::Status failure = probe.Open(qv::rf::OpenMode::kInput);
+  ASSERT_TRUE(failure.error());
+  const std::string script =
+      "expect DESABILITAR\n  set CODIGO FILTRO-1\n  action 0\n"
+      "expect ROTINA1\n  action 0\nexpect ROTINA2\n  action 2\n"
+      "expect ROTINA4\n  action 0\nexpect ROTINA5\n  action 0\nexpect IMPRIMIR\n  action 0\n"
+      "expect MENSAGEM\n"
+      "expect DESABILITAR\n  action Z\n";
+  EXPECT_EQ(home_.Run("QVMAN14", script, "0000020000"), 0);
+  EXPECT_THAT(home_.Failures(), IsEmpty()) << home_.Read("transcript.txt");
+  EXPECT_THAT(home_.Messages("QVMAN14"),
+              ElementsAre(qv::common::FileFailureText(failure, qv::common::FileStep::kRead)));
+  EXPECT_THAT(home_.Printed(),
+              ElementsAre(Card() + Line({{74, "       0,0"}, {98, "      0,0000"},
+                                         {111, "      0,00"}, {122, "      0,00"}}) + "\r\n"));
+}
+
+// Both programs create the master files they read when they are missing, in
+// their own order, and leave at "Z".
+TEST(HistoriesStart, MissingMasterFilesAreCreatedEmpty) {
+  for (const char* program : {"QVMAN12", "QVMAN14"}) {
+    SCOPED_TRACE(program);
+    HistoryHome home;
+    EXPECT_EQ(home.Run(program, "expect DESABILITAR\n  action Z\n"), 0);
+    EXPECT_THAT(home.Failures(), IsEmpty());
+    for (const char* f : {"QVMAN01.DTA", "QVMAN02.DTA", "QVMAN05.DTA"}) {
+      EXPECT_TRUE(home.Exists(std::string("C/QV/DTA/") + f)) << f;
+    }
+    EXPECT_EQ(home.Exists("C/QV/DTA/QVMAN03.DTA"), std::string(program) == "QVMAN12");
+  }
 }
 
 }  // namespace
