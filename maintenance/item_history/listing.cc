@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/file_status/file_status.h"
+#include "common/listing/listing_rules.h"
 #include "common/print_spool/print_spool.h"
 #include "common/records/item_record.h"
 #include "common/records/posting_record.h"
@@ -33,19 +34,10 @@ using qv::rf::Relation;
 using qv::rf::Status;
 using qv::sys::ReadDigits;
 
-// What one listing has met: the first failure of a shared file ends every
-// pass that follows.
-struct ListingRun {
+// What one listing has met: its period, and the first failure of a shared
+// file, which ends every pass that follows.
+struct ListingRun : qv::listing::PassFailure {
   Period period;
-  bool failed = false;
-  Status failure;
-
-  bool Keep(const Status& s) {
-    if (!s.error()) return true;
-    if (!failed) failure = s;
-    failed = true;
-    return false;
-  }
 };
 
 // The postings of item `code` (of the one vehicle when `plate` is not
@@ -121,8 +113,8 @@ bool ItemHistory::Listing() {
   work.Open(OpenMode::kUpdate);
   ListingRun run;
   for (RecordFile* f : {&s_.postings, &s_.vehicles, &s_.items}) run.Keep(f->Open(OpenMode::kInput));
-  run.period.start = KeyDate(std::string_view(db() + kStartDate, 8));
-  run.period.end = KeyDate(std::string_view(db() + kEndDate, 8));
+  run.period.start = qv::listing::KeyDate(std::string_view(db() + kStartDate, 8));
+  run.period.end = qv::listing::KeyDate(std::string_view(db() + kEndDate, 8));
   const Wide factor_value = ReadDigits(factor(), 10);
 
   for (const CardLine& line : ItemCard(s_.item, factor_value)) {
@@ -160,9 +152,9 @@ bool ItemHistory::Listing() {
     }
     AddReadings(readings, ReadDigits(w + work::kReading, 8), ReadDigits(w + work::kFinalReading, 8));
     const Wide quantity = ReadDigits(w + work::kQuantity, 10);
-    const Wide value = LineValue(ReadDigits(w + work::kUnitValue, 10), quantity);
-    const Wide corrected =
-        CorrectedLineValue(ReadDigits(w + work::kReferenceUnitValue, 10), factor_value, quantity);
+    const Wide value = qv::listing::PostedAmount(ReadDigits(w + work::kUnitValue, 10), quantity);
+    const Wide corrected = qv::listing::RevaluedAmount(
+        ReadDigits(w + work::kReferenceUnitValue, 10), factor_value, quantity);
     AddToTotals(totals, quantity, value, corrected);
     spool.line().Bytes(0, DetailLine(w, description, value, corrected));
     spool.Write(1);
@@ -181,7 +173,7 @@ bool ItemHistory::Listing() {
   }
   s_.return_code = spool.HandOff();
   if (run.failed) {
-    return Message(qv::common::FileFailureText(run.failure, qv::common::FileStep::kRead));
+    return Message(qv::common::FileFailureText(run.status, qv::common::FileStep::kRead));
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/edited_numbers/edited_number.h"
+#include "common/listing/listing_rules.h"
 #include "common/records/item_record.h"
 #include "common/records/posting_record.h"
 #include "maintenance/item_history/work_record.h"
@@ -16,7 +17,7 @@ using qv::sys::ReadDigits;
 
 namespace {
 
-Wide Last(const Wide& v, int digits) { return v % Wide::Pow10(digits); }
+using qv::listing::KeepLast;
 
 void Put(std::string& line, int column, std::string_view bytes) {
   line.replace(column, bytes.size(), bytes);
@@ -37,15 +38,15 @@ Wide ExpectedDuration(const char* item) {
   for (int g = 1; g <= it::kGarageCount; ++g) {
     rates += ReadDigits(item + qv::records::ItemGarageField(g, it::kDailyIssueAverage), 10);
   }
-  rates = Last(rates, 10);
+  rates = KeepLast(rates, 10);
   const Wide stock = ReadDigits(item + it::kTotalStock.offset, 10);
   if (rates.zero() || stock.zero()) return 0;
   // stock has 4 decimals, the rates 6: x 100 gives whole days.
-  return Last(stock * 100 / rates, 6);
+  return KeepLast(stock * 100 / rates, 6);
 }
 
 Wide CorrectedValue(const Wide& reference, const Wide& factor) {
-  return Last(reference * factor / 10000, 10);
+  return KeepLast(reference * factor / 10000, 10);
 }
 
 std::vector<CardLine> ItemCard(const char* item, const Wide& factor) {
@@ -105,10 +106,6 @@ Selection SelectPosting(const char* p, std::string_view code, std::string_view p
   return p[po::kType.offset] == '1' ? Selection::kTake : Selection::kSkip;
 }
 
-std::string KeyDate(std::string_view d) {
-  return std::string(d.substr(4, 4)) + std::string(d.substr(2, 2)) + std::string(d.substr(0, 2));
-}
-
 void MakeWorkRecord(const char* p, char similar, char* w) {
   std::memcpy(w + work::kDate, p + po::kDate.offset, 8);
   std::memcpy(w + work::kSequence, p + po::kDaySequence.offset, 2);
@@ -135,18 +132,10 @@ Wide AverageRun(const ReadingsRun& run) {
   return average.negative() ? Wide(0) : average;
 }
 
-Wide LineValue(const Wide& unit_value, const Wide& quantity) {
-  return Last(unit_value * quantity / Wide::Pow10(6), 11);
-}
-
-Wide CorrectedLineValue(const Wide& reference, const Wide& factor, const Wide& quantity) {
-  return Last(reference * factor * quantity / Wide::Pow10(10), 11);
-}
-
 void AddToTotals(Totals& t, const Wide& quantity, const Wide& value, const Wide& corrected) {
-  t.quantity = Last(t.quantity + quantity, 10);
-  t.value = Last(t.value + value, 11);
-  t.corrected = Last(t.corrected + corrected, 11);
+  t.quantity = KeepLast(t.quantity + quantity, 10);
+  t.value = KeepLast(t.value + value, 11);
+  t.corrected = KeepLast(t.corrected + corrected, 11);
 }
 
 std::string ColumnHeading() {

@@ -46,9 +46,6 @@ struct Period {
 Selection SelectPosting(const char* posting252, std::string_view code20, std::string_view plate9,
                         const Period& period);
 
-// DDMMYYYY as YYYYMMDD, the characters rearranged (the period as typed).
-std::string KeyDate(std::string_view ddmmyyyy);
-
 void MakeWorkRecord(const char* posting252, char similar_flag, char* work150);
 
 // The readings run: the signed sum of final minus initial reading over the
@@ -66,9 +63,8 @@ struct Totals {
   Wide value;      // 9(9)V99
   Wide corrected;  // 9(9)V99
 };
-Wide LineValue(const Wide& unit_value, const Wide& quantity);
-Wide CorrectedLineValue(const Wide& reference_unit_value, const Wide& factor,
-                        const Wide& quantity);
+// A line's TOTAL and CORRIGIDO are common/listing's PostedAmount and
+// RevaluedAmount.
 void AddToTotals(Totals& t, const Wide& quantity, const Wide& value, const Wide& corrected);
 
 std::string ColumnHeading();

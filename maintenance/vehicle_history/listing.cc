@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "common/file_status/file_status.h"
+#include "common/listing/listing_rules.h"
 #include "common/print_spool/print_spool.h"
 #include "common/records/item_record.h"
 #include "common/records/posting_record.h"
@@ -34,23 +35,12 @@ using qv::sys::ReadDigits;
 
 // What one listing has met: its choices, period, run and totals, and the
 // first failure of a shared file, which ends the passes.
-struct ListingRun {
+struct ListingRun : qv::listing::PassFailure {
   Choices choices;
   bool fuel_mode = false;
   Period period;
   FuelRun fuel;
   Totals totals;
-  bool failed = false;
-  Status failure;
-
-  // True when the status lets the pass go on reading; a status above "2"
-  // is kept (the first one) and ends every pass that follows.
-  bool Keep(const Status& s) {
-    if (!s.error()) return true;
-    if (!failed) failure = s;
-    failed = true;
-    return false;
-  }
 };
 
 // The description of a work record's item or service, its first 25 bytes;
@@ -102,8 +92,8 @@ bool VehicleHistory::Listing() {
   counter.Add(2);
   spool.line().Bytes(0, DashLine());
   spool.Write(1);
-  run.period.start = KeyDate(std::string_view(db() + kStartDate, 8));
-  run.period.end = KeyDate(std::string_view(db() + kEndDate, 8));
+  run.period.start = qv::listing::KeyDate(std::string_view(db() + kStartDate, 8));
+  run.period.end = qv::listing::KeyDate(std::string_view(db() + kEndDate, 8));
 
   // Part 2: the vehicle's postings from its first key on.
   RecordFile& postings = s_.postings;
@@ -166,8 +156,8 @@ bool VehicleHistory::Listing() {
     const Wide reading = ReadDigits(w + work::kReading, 8);
     const Wide quantity = ReadDigits(w + work::kQuantity, 10);
     const bool reading_error = run.fuel_mode && !AddFuelLine(run.fuel, reading, quantity);
-    const Wide total = LineTotal(ReadDigits(w + work::kUnitValue, 10), quantity);
-    const Wide revalued = RevaluedTotal(ReadDigits(w + work::kReferenceUnitValue, 10),
+    const Wide total = qv::listing::PostedAmount(ReadDigits(w + work::kUnitValue, 10), quantity);
+    const Wide revalued = qv::listing::RevaluedAmount(ReadDigits(w + work::kReferenceUnitValue, 10),
                                         ReadDigits(factor(), 10), quantity);
     AddToTotals(run.totals, total, revalued, quantity);
     spool.line().Bytes(0, DetailLine(w, description, reading_error, total, revalued));
@@ -187,7 +177,7 @@ bool VehicleHistory::Listing() {
   }
   s_.return_code = spool.HandOff();
   if (run.failed) {
-    return Message(qv::common::FileFailureText(run.failure, qv::common::FileStep::kRead));
+    return Message(qv::common::FileFailureText(run.status, qv::common::FileStep::kRead));
   }
   return true;
 }

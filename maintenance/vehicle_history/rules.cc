@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/edited_numbers/edited_number.h"
+#include "common/listing/listing_rules.h"
 #include "common/records/posting_record.h"
 #include "common/records/vehicle_record.h"
 #include "maintenance/vehicle_history/work_record.h"
@@ -16,7 +17,7 @@ using qv::sys::ReadDigits;
 
 namespace {
 
-Wide Last(const Wide& v, int digits) { return v % Wide::Pow10(digits); }
+using qv::listing::KeepLast;
 
 void Put(std::string& line, int column, std::string_view bytes) {
   line.replace(column, bytes.size(), bytes);
@@ -34,10 +35,6 @@ Choices ReadChoices(const char* three) {
 }
 
 bool FuelMode(const Choices& c) { return c.fuels && !c.parts && !c.services; }
-
-std::string KeyDate(std::string_view d) {
-  return std::string(d.substr(4, 4)) + std::string(d.substr(2, 2)) + std::string(d.substr(0, 2));
-}
 
 Selection SelectPosting(const char* p, std::string_view plate, const Period& period,
                         const Choices& choices) {
@@ -80,9 +77,9 @@ bool AddFuelLine(FuelRun& run, const Wide& reading, const Wide& quantity) {
     return true;
   }
   if (run.previous <= reading) {
-    run.distance = Last(run.distance + (reading - run.previous), 8);
+    run.distance = KeepLast(run.distance + (reading - run.previous), 8);
     run.previous = reading;
-    run.fuel_quantity = Last(run.fuel_quantity + quantity, 10);
+    run.fuel_quantity = KeepLast(run.fuel_quantity + quantity, 10);
     return true;
   }
   return false;
@@ -91,21 +88,13 @@ bool AddFuelLine(FuelRun& run, const Wide& reading, const Wide& quantity) {
 Wide Consumption(const FuelRun& run) {
   if (run.fuel_quantity.zero()) return 0;
   // distance has 1 decimal, the quantity 4: 10^6 gives 3 decimals.
-  return Last(run.distance * Wide::Pow10(6) / run.fuel_quantity, 6);
-}
-
-Wide LineTotal(const Wide& unit_value, const Wide& quantity) {
-  return Last(unit_value * quantity / Wide::Pow10(6), 11);
-}
-
-Wide RevaluedTotal(const Wide& reference, const Wide& factor, const Wide& quantity) {
-  return Last(reference * factor * quantity / Wide::Pow10(10), 11);
+  return KeepLast(run.distance * Wide::Pow10(6) / run.fuel_quantity, 6);
 }
 
 void AddToTotals(Totals& t, const Wide& total, const Wide& revalued, const Wide& quantity) {
-  t.value = Last(t.value + total, 11);
-  t.revalued = Last(t.revalued + revalued, 11);
-  t.quantity = Last(t.quantity + quantity, 10);
+  t.value = KeepLast(t.value + total, 11);
+  t.revalued = KeepLast(t.revalued + revalued, 11);
+  t.quantity = KeepLast(t.quantity + quantity, 10);
 }
 
 std::string VehicleLine(const char* v) {

@@ -23,10 +23,6 @@ Choices ReadChoices(const char* three);
 // The fuel mode: fuels chosen alone.
 bool FuelMode(const Choices& c);
 
-// DDMMYYYY as YYYYMMDD (the characters rearranged, no check: the period is
-// used as typed).
-std::string KeyDate(std::string_view ddmmyyyy);
-
 // What the selection does with the next posting read in the vehicle's key
 // range: stop at another vehicle; skip one dated after the end (a zero end
 // is no limit), one dated before the start outside the fuel mode (in the
@@ -63,11 +59,8 @@ bool AddFuelLine(FuelRun& run, const Wide& reading, const Wide& quantity);
 // when no fuel quantity was counted.
 Wide Consumption(const FuelRun& run);
 
-// unit value x quantity, cut to 2 decimals (11 digits kept).
-Wide LineTotal(const Wide& unit_value, const Wide& quantity);
-// reference unit value x today's factor x quantity, cut to 2 decimals (11
-// digits kept); a zero factor gives zero.
-Wide RevaluedTotal(const Wide& reference_unit_value, const Wide& factor, const Wide& quantity);
+// A line's TOTAL and CORRIGIDO are common/listing's PostedAmount and
+// RevaluedAmount.
 
 // The listing's totals.
 struct Totals {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/listing/listing_rules.h"
 #include "tests/histories/history_home.h"
 
 namespace {
@@ -90,7 +91,8 @@ TEST(Qvman12Rules, AFallingReadingCountsNothingAndTheConsumptionIsCut) {
   EXPECT_EQ(Consumption(none), Wide(0));
 }
 
-TEST(Qvman12Rules, AmountsAreCutNeverRounded) {
+// The two amounts of every history line (common/listing).
+TEST(ListingRules, AmountsAreCutNeverRounded) {
   struct Case {
     long long unit, reference, factor, quantity, total, revalued;
   } const cases[] = {
@@ -100,11 +102,11 @@ TEST(Qvman12Rules, AmountsAreCutNeverRounded) {
       {50000, 25000, 15000, 10000, 500, 375},         // reference 2,5 x 1,5
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(LineTotal(c.unit, c.quantity), Wide(c.total)) << c.unit;
-    EXPECT_EQ(RevaluedTotal(c.reference, c.factor, c.quantity), Wide(c.revalued)) << c.unit;
+    EXPECT_EQ(qv::listing::PostedAmount(c.unit, c.quantity), Wide(c.total)) << c.unit;
+    EXPECT_EQ(qv::listing::RevaluedAmount(c.reference, c.factor, c.quantity), Wide(c.revalued)) << c.unit;
   }
   // 999.999,9999 x 999.999,9999 keeps the last 11 of its digits.
-  EXPECT_EQ(LineTotal(9999999999LL, 9999999999LL), Wide(99999980000LL));
+  EXPECT_EQ(qv::listing::PostedAmount(9999999999LL, 9999999999LL), Wide(99999980000LL));
 }
 
 TEST(Qvman12Rules, AChoiceLeavesOutTheItemsOfTheOtherKind) {
