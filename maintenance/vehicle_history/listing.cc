@@ -1,4 +1,4 @@
-// The listing of QVMAN12, in its five parts: the spool and the files opened
+// The listing of QVMAN12, in its five phases: the spool and the files opened
 // with the vehicle line; the selection of the vehicle's postings into the
 // work file; in the fuel mode the previous reading from the postings before
 // the period; one line per work record, in date order, with the page rule;
@@ -83,7 +83,7 @@ bool VehicleHistory::Listing() {
   ListingRun run;
   for (RecordFile* f : {&s_.postings, &s_.items, &s_.services}) run.Keep(f->Open(OpenMode::kInput));
 
-  // Part 1: the vehicle line, the dashes, the period.
+  // 1. The vehicle line, the dashes, the period.
   LineCounter counter(kPageLimit);
   run.choices = ReadChoices(db() + kChoices);
   run.fuel_mode = FuelMode(run.choices);
@@ -95,7 +95,7 @@ bool VehicleHistory::Listing() {
   run.period.start = qv::listing::KeyDate(std::string_view(db() + kStartDate, 8));
   run.period.end = qv::listing::KeyDate(std::string_view(db() + kEndDate, 8));
 
-  // Part 2: the vehicle's postings from its first key on.
+  // 2. The vehicle's postings from its first key on.
   RecordFile& postings = s_.postings;
   const std::string_view plate(s_.vehicle, 9);
   if (!run.failed) {
@@ -116,7 +116,7 @@ bool VehicleHistory::Listing() {
     }
   }
 
-  // Part 3: in the fuel mode the postings before the period give the
+  // 3. In the fuel mode the postings before the period give the
   // previous reading (fuels only) and leave the work file.
   work.Close();
   if (run.fuel_mode && run.period.start != "00000000") {
@@ -140,7 +140,7 @@ bool VehicleHistory::Listing() {
   }
   work.Open(OpenMode::kInput);
 
-  // Part 4: one line per work record.
+  // 4. One line per work record.
   auto heading = [&] {
     counter.Set(0);
     spool.line().Bytes(0, ColumnHeading());
@@ -168,7 +168,7 @@ bool VehicleHistory::Listing() {
     }
   }
 
-  // Part 5: the totals line, the files closed, the hand-off.
+  // 5. The totals line, the files closed, the hand-off.
   spool.line().Bytes(0, TotalsLine(run.totals, run.fuel_mode, run.fuel));
   spool.Write(1);
   work.Close();
