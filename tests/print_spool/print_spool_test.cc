@@ -11,6 +11,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/loader/loader.h"
 #include "tests/support/temp_workstation.h"
@@ -216,6 +217,26 @@ TEST(PrintSpool, AListingOfAnotherProcessHoldsTheSpoolUntilItsHandOff) {
   EXPECT_EQ(ws.Read(kSpool), "");
   (void)ready;
   (void)release;
+}
+
+// The spool has no status of its own: a folder C:\QV\TMP that is missing is
+// the record-file handler's error report, naming IMPRESSORA (by default the
+// program then ends and the listing is lost).
+TEST(PrintSpool, AMissingTempFolderGoesToTheErrorReport) {
+  TempWorkstation ws("spool", {"C/QV/PRG"});
+  std::vector<std::string> reports;
+  qv::rf::SetErrorReport([&](const qv::rf::RecordFile& f, qv::rf::Status s) {
+    reports.push_back(f.descriptor().select_name + " " + s.text());
+  });
+  {
+    PrintSpool spool;
+    spool.Open();
+    EXPECT_FALSE(spool.is_open());
+  }
+  qv::rf::SetErrorReport(nullptr);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports[0].rfind("IMPRESSORA ", 0), 0u) << reports[0];
+  EXPECT_FALSE(ws.Exists(kSpool));
 }
 
 }  // namespace
