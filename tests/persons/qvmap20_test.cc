@@ -287,3 +287,129 @@ TEST_F(Qvmap20, LeavingAtOnceCreatesTheFilesAndReadsNothing) {
 }
 
 }  // namespace
+
+// The listings, byte for byte on the spool as the print program received it.
+namespace {
+
+using qv::people::testing::PeopleHome;
+
+constexpr char kCopy[] = "C/QV/TMP/IMPRESSOS/QVIMP-000001.LSP";
+
+std::string Trim(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::string PersonTitleLine() {
+  return std::string(" CODIGO DESCRICAO") + std::string(32, ' ') + "TELEFONE" +
+         std::string(8, ' ') + "ENDERECO";
+}
+
+std::string PersonLine(const std::string& rec) {
+  std::string l(132, ' ');
+  l.replace(1, 6, rec.substr(0, 6));
+  l.replace(8, 40, rec.substr(20, 40));
+  l.replace(49, 15, rec.substr(150, 15));
+  l.replace(65, 30, rec.substr(60, 30));
+  l.replace(96, 5, rec.substr(201, 5));
+  l.replace(102, 30, rec.substr(110, 30));
+  return Trim(l);
+}
+
+std::vector<std::string> NumberedPersons(int n) {
+  std::vector<std::string> out;
+  for (int i = 1; i <= n; ++i) {
+    char code[7];
+    std::snprintf(code, sizeof code, "%06d", i);
+    std::string p = Person(code, "PESSOA " + std::to_string(i));
+    p.replace(150, 9, "2133-4455");
+    p.replace(60, 12, "RUA DAS FLOR");
+    p.replace(201, 3, "120");
+    p.replace(110, 9, "CAMPINAS ");
+    out.push_back(p);
+  }
+  return out;
+}
+
+TEST(Qvmap20Listing, SixtyOnePersonsFillAPageAndOpenASecondWithTheTitleAlone) {
+  for (int n : {60, 61}) {
+    PeopleHome home;
+    std::vector<std::string> persons = NumberedPersons(n);
+    persons.push_back(Person("000000", "NINGUEM"));  // never listed
+    home.Put(kPersonFile, persons);
+    EXPECT_EQ(home.Run("QVMAP20", "expect DESABILITAR\n  action I\nexpect DESABILITAR\n  action Z\n"),
+              0);
+    EXPECT_THAT(home.Failures(), IsEmpty());
+    std::string expected = PersonTitleLine() + "\r\n";
+    for (int i = 1; i <= n; ++i) expected += PersonLine(persons[i - 1]) + "\r\n";
+    if (n == 61) expected += "\r\f" + PersonTitleLine() + "\r\n";
+    EXPECT_EQ(home.Read(kCopy), expected) << n;
+  }
+}
+
+TEST(Qvmap20Listing, AccountsOfThePersonWithTheirOperationsInWrittenOrder) {
+  PeopleHome home;
+  home.Put(kPersonFile, {Person("000007", "DONO")});
+  auto account = [](const char* code, const char* description, const char* owner) {
+    std::string a(62, ' ');
+    a.replace(0, 6, code);
+    a.replace(6, std::strlen(description), description);
+    a.replace(36, 6, owner);
+    return a;
+  };
+  auto operation = [](const char* plate, const char* code, const char* start, const char* end) {
+    std::string o(68, '0');
+    o.replace(0, 9, plate);
+    o.replace(9, 6, code);
+    o.replace(15, 8, start);
+    o.replace(23, 8, end);
+    return o;
+  };
+  // Written in this order: 000020 before 000010; the operations of 000020
+  // with a later start written first.
+  home.Put(kAccountFile, {account("000020", "LINHA CENTRO", "000007"),
+                          account("000010", "FRETAMENTO", "000007"),
+                          account("000030", "OUTRO DONO", "000008")});
+  home.Put(kOperationFile, {operation("ABC1234  ", "000020", "20240301", "00000000"),
+                            operation("ABC1234  ", "000020", "20240101", "20240229"),
+                            operation("XYZ9876  ", "000030", "20240101", "00000000")});
+  EXPECT_EQ(home.Run("QVMAP20",
+                     "expect DESABILITAR\n  set PESSOA.CODIGO 000007\n  action D\n"
+                     "expect SET-OBS\n  action O\n"
+                     "expect SET-OBS\n  check ESTADO 4\n  action J\n"
+                     "expect DESABILITAR\n  action Z\n"),
+            0);
+  EXPECT_THAT(home.Failures(), IsEmpty()) << home.Read("transcript.txt");
+  const std::string title =
+      "CODIGO  DESCRICAO" + std::string(22, ' ') + "VEICULO       INICIO      FINAL";
+  auto line = [](const char* code, const char* description, const char* plate,
+                 const char* start, const char* end) {
+    std::string l(132, ' ');
+    l.replace(0, 6, code);
+    l.replace(8, std::strlen(description), description);
+    l.replace(39, std::strlen(plate), plate);
+    l.replace(49, std::strlen(start), start);
+    l.replace(60, std::strlen(end), end);
+    return Trim(l) + "\r\n";
+  };
+  EXPECT_EQ(home.Read(kCopy),
+            title + "\r\n" + line("000020", "LINHA CENTRO", "ABC1234", "01/03/2024", "00/00/0000") +
+                line("000020", "LINHA CENTRO", "ABC1234", "01/01/2024", "29/02/2024") +
+                line("000010", "FRETAMENTO", "", "", ""));
+}
+
+// Nothing to list: no spool, no call of the print program.
+TEST(Qvmap20Listing, NothingFoundOpensNoSpool) {
+  PeopleHome home;
+  EXPECT_EQ(home.Run("QVMAP20",
+                     "expect DESABILITAR\n  action I\n"
+                     "expect DESABILITAR\n  set PESSOA.CODIGO 000001\n  action D\n"
+                     "expect SET-OBS\n  action O\nexpect SET-OBS\n  action J\n"
+                     "expect DESABILITAR\n  action Z\n"),
+            0);
+  EXPECT_THAT(home.Failures(), IsEmpty());
+  EXPECT_FALSE(home.Exists("C/QV/TMP/QVIMP.LSP"));
+  EXPECT_FALSE(home.Exists(kCopy));
+}
+
+}  // namespace
