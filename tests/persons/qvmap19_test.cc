@@ -242,3 +242,27 @@ TEST(Qvmap19Listing, NoEmployeeOpensNoSpool) {
 }
 
 }  // namespace
+
+namespace {
+
+// "L" opens the archive for the code on the form, whatever the last read
+// found, with the employee's lock still held; afterwards the state follows
+// the last read.
+TEST(Qvmap19Documents, ArchiveGetsTheCodeAndTheStateOfTheLastReadComesBack) {
+  PeopleHome home;
+  home.Put(kEmployeeFile, {Employee("00123", "MARIA")});
+  home.Put(kDocumentFile, {std::string("0001230001") + std::string(120, ' ')});
+  EXPECT_EQ(home.Run("QVMAP19",
+                     "expect SHOW-GERAL\n  set FUNCIONARIO.CODIGO 00123\n  action D\n"
+                     "expect SHOW-GERAL\n  check ESTADO 4\n  action L\n"
+                     "expect LE-NOME\n  check QTDE 0001\n  action F\n"
+                     "expect SHOW-GERAL\n  check ESTADO 4\n  set FUNCIONARIO.CODIGO 00999\n  action D\n"
+                     "expect SHOW-GERAL\n  check ESTADO 3\n  set FUNCIONARIO.CODIGO 00123\n  action L\n"
+                     "expect LE-NOME\n  check QTDE 0001\n  action F\n"
+                     "expect SHOW-GERAL\n  check ESTADO 3\n  action Z\n"),
+            0);
+  EXPECT_THAT(home.Failures(), IsEmpty()) << home.Read("transcript.txt");
+  EXPECT_THAT(home.Procedures("QVMAP17"), ElementsAre("-", "LIMPA", "LE-NOME", "-", "LIMPA", "LE-NOME"));
+}
+
+}  // namespace
