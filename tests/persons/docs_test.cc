@@ -16,12 +16,6 @@ using namespace qv::people::testing;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::string Padded(std::string_view utf8, std::size_t n) {
-  std::string s = qv::sys::FromUtf8(utf8);
-  s.resize(n, ' ');
-  return s;
-}
-
 TEST(PeopleDocs, WorkedScriptsRun) {
   {
     PeopleHome home;

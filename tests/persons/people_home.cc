@@ -109,6 +109,12 @@ std::string Employee(std::string_view code5, std::string_view name, std::string_
   return rec;
 }
 
+std::string Padded(std::string_view utf8, std::size_t width) {
+  std::string s = qv::sys::FromUtf8(utf8);
+  s.resize(width, ' ');
+  return s;
+}
+
 std::string AuditText(const char* prefix_utf8, const std::string& fields) {
   std::string text = qv::sys::FromUtf8(prefix_utf8) + fields;
   text.resize(102, ' ');

@@ -50,6 +50,9 @@ std::string Employee(std::string_view code5, std::string_view name, std::string_
                      std::string_view mobile = "", std::string_view unit = "",
                      std::string_view vehicle = "", std::string_view function = "");
 
+// A text (UTF-8) as a record holds it: Windows-1252, blank-filled to `width`.
+std::string Padded(std::string_view utf8, std::size_t width);
+
 // An audit text: the prefix (UTF-8), then the fields as stored, blank-filled
 // to 102.
 std::string AuditText(const char* prefix_utf8, const std::string& fields);

@@ -286,3 +286,22 @@ TEST_F(Qvmap17, ASettingBeingEditedIsLockedForOthers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A failed call on "PADRAO2" abandons the setting: nothing stored, the lock
+// gone, the run ended. An owner without documents prints nothing.
+TEST(Qvmap17Forms, AFailedSettingsCallStoresNothing) {
+  PeopleHome home;
+  home.Run("QVMAP17",
+           "expect LE-NOME\n  action C\nexpect LE-NOME\n  action A\n"
+           "expect PADRAO1\n  set EXTENSAO PDF\n  action 0\n"
+           "expect PADRAO2\n  set PADRAO_DESCRICAO X\n  set PADRAO_PROGRAMA Y\n  fail 5\n",
+           "00123");
+  EXPECT_THAT(home.Records(kSettingsFile), IsEmpty());
+  EXPECT_FALSE(LockedElsewhere(kSettingsFile, "PDF "));
+  EXPECT_EQ(home.Procedures("QVMAP17").back(), "PADRAO2");
+  EXPECT_FALSE(home.Exists("C/QV/TMP/QVIMP.LSP"));
+}
+
+}  // namespace

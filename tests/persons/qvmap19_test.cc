@@ -22,12 +22,6 @@ using ::testing::IsEmpty;
 
 constexpr char kUser[] = "JOAO      ";
 
-std::string Name40(std::string_view utf8) {
-  std::string n = qv::sys::FromUtf8(utf8);
-  n.resize(40, ' ');
-  return n;
-}
-
 std::string Code(int n) {
   char code[6];
   std::snprintf(code, sizeof code, "%05d", n);
@@ -121,9 +115,9 @@ TEST_F(Qvmap19, IncludeAndAlterAreAuditedAfterTheStore) {
             std::vector<std::string>{Employee("00001", "JOSÉ DA SILVA", "", "", "GARAGEM")});
   EXPECT_THAT(home_.AuditLines(),
               ElementsAre(kUser + AuditText("INCLUSÃO DE FUNCIONÁRIO: ",
-                                            "00001 - " + Name40("JOSÉ DA SILVA")),
+                                            "00001 - " + Padded("JOSÉ DA SILVA", 40)),
                           kUser + AuditText("ALTERAÇÃO DE FUNCIONÁRIO: ",
-                                            "00001 - " + Name40("JOSÉ DA SILVA"))));
+                                            "00001 - " + Padded("JOSÉ DA SILVA", 40))));
   EXPECT_FALSE(LockedElsewhere(kEmployeeFile, "00001"));
 }
 
@@ -138,9 +132,9 @@ TEST_F(Qvmap19, DeleteRemovesThePhotoAndAuditsItFirst) {
   EXPECT_THAT(home_.Records(kEmployeeFile), IsEmpty());
   EXPECT_FALSE(home_.Exists("C/QV/IMG/F0000123.BMP"));
   EXPECT_THAT(home_.AuditLines(),
-              ElementsAre(kUser + AuditText("EXCLUSÃO DE FOTO: ", "00123 - " + Name40("MARIA")),
-                          kUser + AuditText("EXCLUSÃO DE FUNCIONÁRIO: ", "00123 - " + Name40("MARIA")),
-                          kUser + AuditText("EXCLUSÃO DE FUNCIONÁRIO: ", "00124 - " + Name40("JOSE"))));
+              ElementsAre(kUser + AuditText("EXCLUSÃO DE FOTO: ", "00123 - " + Padded("MARIA", 40)),
+                          kUser + AuditText("EXCLUSÃO DE FUNCIONÁRIO: ", "00123 - " + Padded("MARIA", 40)),
+                          kUser + AuditText("EXCLUSÃO DE FUNCIONÁRIO: ", "00124 - " + Padded("JOSE", 40))));
 }
 
 // G and H only in state "4" for the employee read; F only for a code that

@@ -26,12 +26,6 @@ namespace person = qv::records::person;
 
 constexpr char kUser[] = "JOAO      ";
 
-std::string Name40(std::string_view utf8) {
-  std::string n = qv::sys::FromUtf8(utf8);
-  n.resize(40, ' ');
-  return n;
-}
-
 class Qvmap20 : public ::testing::Test {
  protected:
   // Runs the script, then leaves at the next "DESABILITAR".
@@ -192,7 +186,7 @@ TEST_F(Qvmap20, IncludeStoresTheNewPersonWithItsDocumentDigits) {
   EXPECT_EQ(home_.Records(kPersonFile), std::vector<std::string>{expected});
   EXPECT_THAT(home_.AuditLines(),
               ElementsAre(kUser + AuditText("INCLUSÃO CADASTRO: REGISTRO: ",
-                                            "000003 " + Name40("TRANSPORTES RIO"))));
+                                            "000003 " + Padded("TRANSPORTES RIO", 40))));
 }
 
 TEST_F(Qvmap20, AlterRewritesThePersonAndDeleteAuditsItAsRead) {
@@ -205,9 +199,9 @@ TEST_F(Qvmap20, AlterRewritesThePersonAndDeleteAuditsItAsRead) {
             std::vector<std::string>{Person("000001", "NOVO NOME", '1', "SEM")});
   EXPECT_THAT(home_.AuditLines(),
               ElementsAre(kUser + AuditText("ALTERAÇÃO CADASTRO: REGISTRO: ",
-                                            "000001 " + Name40("NOVO NOME")),
+                                            "000001 " + Padded("NOVO NOME", 40)),
                           kUser + AuditText("EXCLUSÃO CADASTRO: REGISTRO: ",
-                                            "000002 " + Name40("OUTRO"))));
+                                            "000002 " + Padded("OUTRO", 40))));
   // Both let the lock go.
   EXPECT_FALSE(LockedElsewhere(kPersonFile, "000001"));
 }
@@ -410,6 +404,22 @@ TEST(Qvmap20Listing, NothingFoundOpensNoSpool) {
   EXPECT_THAT(home.Failures(), IsEmpty());
   EXPECT_FALSE(home.Exists("C/QV/TMP/QVIMP.LSP"));
   EXPECT_FALSE(home.Exists(kCopy));
+}
+
+}  // namespace
+
+namespace {
+
+// A form call that fails in the read step ends the dialogue: nothing is
+// stored, and the lock goes with the file.
+TEST(Qvmap20Forms, AFailedCallInTheReadStepEndsTheDialogue) {
+  PeopleHome home;
+  home.Put(kPersonFile, {Person("000001", "UM")});
+  home.Run("QVMAP20", "expect DESABILITAR\n  set PESSOA.CODIGO 000001\n  action D\n"
+                     "expect SET-OBS\n  fail 5\n");
+  EXPECT_EQ(home.Procedures("QVMAP20").back(), "SET-OBS");
+  EXPECT_EQ(home.Records(kPersonFile), std::vector<std::string>{Person("000001", "UM")});
+  EXPECT_FALSE(LockedElsewhere(kPersonFile, "000001"));
 }
 
 }  // namespace
