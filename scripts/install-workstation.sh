@@ -35,6 +35,12 @@ for image in QV.BMP QV.DLL QV.ICN QV.RC QV.RES VERDE.BMP VERMELHO.BMP; do
   fi
 done
 
+# The default employee picture on the data root "C:" (\QV\IMG\F0000000.BMP),
+# which the employee register shows before any employee has a photo.
+if [ -f "$prg/F0000000.BMP" ] && [ ! -e "$root/C/QV/IMG/F0000000.BMP" ]; then
+  cp -p "$prg/F0000000.BMP" "$root/C/QV/IMG/"
+fi
+
 # The data root: line 1 of QVMAN.INI. Written only when missing, so a tree
 # pointed at another data root keeps its setting.
 if [ ! -s "$prg/QVMAN.INI" ]; then

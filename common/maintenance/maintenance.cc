@@ -144,6 +144,7 @@ bool Maintenance::Delete(char* user) {
     file_.Unlock();
     if (!deleted.ok()) refused = FileFailureText(deleted, FileStep::kStore);
   }
+  if (refused.empty() && way_.after_delete) way_.after_delete(stored.data());
   return Finish(refused, record_.audit.delete_prefix, user, stored);
 }
 

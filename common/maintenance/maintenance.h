@@ -115,6 +115,10 @@ struct MaintenanceWay {
   // The register's own message call (a message kind on its one screen, say);
   // by default the routine's Dialog shows the text through ShowMessage.
   std::function<void(std::string_view utf8)> say;
+  // A delete that took effect: the register's own steps that must come
+  // between the delete and its audit line (an employee's photo removed and
+  // audited first), given the record as it was read under the lock.
+  std::function<void(const char* deleted)> after_delete;
 };
 
 class Maintenance {

@@ -114,6 +114,59 @@ int CopyFile(std::string_view from, std::string_view to) {
   return 0;
 }
 
+int CopyFileNew(std::string_view from, std::string_view to) {
+  Env& env = CurrentEnv();
+  const std::string src = MapPath(from), dst = MapPath(to);
+  if (src.empty() || dst.empty()) return ENOENT;
+  const FileInfo info = env.Stat(src, true);
+  if (info.exists && !info.is_regular) return EISDIR;
+  if (env.Stat(dst, false).exists) return EEXIST;
+  std::string bytes;
+  if (const int err = env.ReadFile(src, &bytes)) return err;
+  int err = 0;
+  const std::string tmp = WriteBeside(bytes, info.mode, dst, &err);
+  if (tmp.empty()) return err != 0 ? err : EIO;
+  // A link never replaces a name: of two processes, one gets EEXIST.
+  err = env.LinkFile(tmp, dst);
+  env.RemoveFile(tmp);
+  return err;
+}
+
+int CheckFileExists(std::string_view win_path) {
+  Env& env = CurrentEnv();
+  const std::string host = MapPath(win_path);
+  if (host.empty()) return ENOENT;
+  if (env.Stat(host, true).exists) return 0;
+  const std::size_t slash = host.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : host.substr(0, slash);
+  const std::string base = slash == std::string::npos ? host : host.substr(slash + 1);
+  std::vector<std::string> names;
+  if (const int err = env.ListFolder(dir, &names)) return err;
+  for (const std::string& n : names) {
+    if (n == base) return EIO;  // listed, yet it cannot be reached
+  }
+  return ENOENT;
+}
+
+std::string CurrentFolder() {
+  const std::string cwd = CurrentEnv().CurrentFolder();
+  std::string drives(1, CurrentDrive());
+  for (char d = 'A'; d <= 'Z'; ++d) drives += d;
+  for (char d : drives) {
+    std::string root = MapPath(std::string(1, d) + ":\\");
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    if (cwd == root || cwd.rfind(root + "/", 0) == 0) {
+      std::string rest = cwd.substr(root.size());
+      for (char& c : rest) {
+        if (c == '/') c = '\\';
+      }
+      if (rest.empty() || rest[0] != '\\') rest.insert(0, 1, '\\');
+      return std::string(1, d) + ":" + rest;
+    }
+  }
+  return cwd;
+}
+
 int MakeFolder(std::string_view win_path) {
   Env& env = CurrentEnv();
   const std::string host = MapPath(win_path);

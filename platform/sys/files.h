@@ -29,6 +29,21 @@ int LibraryExists(std::string_view win_path);
 // and renamed over it, so a reader never sees half a file.
 int CopyFile(std::string_view from, std::string_view to);
 
+// Copies a file to a name that must be new: EEXIST, and nothing written,
+// when the target exists (also when another process creates it meanwhile).
+// The copy appears under its name only when it is complete.
+int CopyFileNew(std::string_view from, std::string_view to);
+
+// Whether a file exists, for callers that act on "it is not there": 0 when
+// it exists, ENOENT only when its folder could be read and holds no such
+// name, any other error number when it cannot be told (the folder cannot be
+// read, the share is away).
+int CheckFileExists(std::string_view win_path);
+
+// The process's current folder in the system's form ("C:", "C:\QV\PRG"),
+// when it lies on a drive's folder; otherwise its host path.
+std::string CurrentFolder();
+
 // Creates one folder level. 0 also when it already exists as a folder.
 int MakeFolder(std::string_view win_path);
 

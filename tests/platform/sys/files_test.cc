@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/sys/paths.h"
 #include "tests/platform/sys/temp_home.h"
+#include "tests/support/fault_env.h"
 
 namespace qv::sys {
 namespace {
@@ -70,6 +72,43 @@ TEST(SysFiles, FailedCopyTouchesNothing) {
   EXPECT_NE(CopyFile("C:\\QV\\PRG\\TAB01.INI", "D:\\QV\\DTA\\ADIR"), 0);
   EXPECT_EQ(qv::testing::ReadHostFile(dst), "old");
   EXPECT_EQ(Names(home.root().string() + "/D/QV/DTA"), (std::vector<std::string>{"ADIR", "TAB01.INI"}));
+}
+
+// A copy to a new name never replaces what stands there, and leaves nothing
+// behind when it is refused.
+TEST(SysFiles, CopyToANewNameRefusesAnExistingOne) {
+  TempHome home;
+  home.Write("C/QV/TMP/A.PDF", "new");
+  const std::string taken = home.Write("C/QV/DOC/FC000001_0001.PDF", "old");
+  EXPECT_EQ(CopyFileNew("C:\\QV\\TMP\\A.PDF", "C:\\QV\\DOC\\FC000001_0001.PDF"), EEXIST);
+  EXPECT_EQ(qv::testing::ReadHostFile(taken), "old");
+  EXPECT_EQ(CopyFileNew("C:\\QV\\TMP\\A.PDF", "C:\\QV\\DOC\\FC000001_0002.PDF"), 0);
+  EXPECT_EQ(qv::testing::ReadHostFile(home.root().string() + "/C/QV/DOC/FC000001_0002.PDF"), "new");
+  EXPECT_NE(CopyFileNew("C:\\QV\\TMP\\MISSING", "C:\\QV\\DOC\\FC000001_0003.PDF"), 0);
+  EXPECT_EQ(Names(home.root().string() + "/C/QV/DOC"),
+            (std::vector<std::string>{"FC000001_0001.PDF", "FC000001_0002.PDF"}));
+}
+
+// "Not there" only when the folder was read; a folder that cannot be read
+// gives its own error.
+TEST(SysFiles, CheckFileExistsTellsMissingFromUnknown) {
+  TempHome home;
+  home.Write("C/QV/DOC/A.PDF", "x");
+  EXPECT_EQ(CheckFileExists("C:\\QV\\DOC\\A.PDF"), 0);
+  EXPECT_EQ(CheckFileExists("C:\\QV\\DOC\\B.PDF"), ENOENT);
+  qv::testing::FaultEnv env;
+  env.FailListing(home.root().string() + "/C/QV/DOC", EACCES);
+  EXPECT_EQ(CheckFileExists("C:\\QV\\DOC\\B.PDF"), EACCES);
+  EXPECT_EQ(CheckFileExists("C:\\QV\\DOC\\A.PDF"), 0);
+}
+
+TEST(SysFiles, CurrentFolderInTheSystemsForm) {
+  TempHome home;
+  fs::create_directories(home.root().string() + "/C/QV/PRG");
+  ASSERT_EQ(ChangeFolder("C:\\"), 0);
+  EXPECT_EQ(CurrentFolder(), "C:\\");
+  ASSERT_EQ(ChangeFolder("C:\\QV\\PRG"), 0);
+  EXPECT_EQ(CurrentFolder(), "C:\\QV\\PRG");
 }
 
 TEST(SysFiles, MakeFolderOneLevel) {
