@@ -144,4 +144,59 @@ MonthlyOutcome AddPostingToMonthlyTotals(rf::RecordFile& totals, const MonthlyPo
   return out;
 }
 
+bool SubtractFromMonthlyTotals(char* rec, const MonthlyPosting& p) {
+  char* slot = rec + records::MonthSlotOffset(Month(p));
+  if (std::string_view(slot + tt::kYear.offset, 4) != p.date8.substr(0, 4)) return false;
+  // The value has 8 decimals: the totals are scaled to them, the difference
+  // truncated back (the extra hundredth of a value beyond the cents).
+  const Wide value = p.quantity * p.unit_value;
+  auto take_cents = [&](tt::SlotField f) {
+    sys::StoreFloor(slot + f.offset, f.width, (Get(slot, f) * Wide::Pow10(6) - value) /
+                                                  Wide::Pow10(6));
+  };
+  if (p.fuel_kind > '0') {
+    take_cents(tt::kFuelCost);
+    sys::StoreFloor(slot + tt::kFuelQuantity.offset, tt::kFuelQuantity.width,
+                    (Get(slot, tt::kFuelQuantity) * Wide(10) - p.quantity) / Wide(10));
+  } else if (p.fuel_kind == '0' && p.kind == '1') {
+    take_cents(tt::kPreventiveCost);
+  } else if (p.fuel_kind == '0' && (p.kind == '0' || p.kind == '2')) {
+    take_cents(tt::kCorrectiveCost);
+  }
+  if (p.services) {
+    sys::StoreFloor(slot + tt::kInactiveDays.offset, tt::kInactiveDays.width,
+                    Get(slot, tt::kInactiveDays) - Wide(p.inactive_days));
+  }
+  return true;
+}
+
+MonthlyOutcome SubtractPostingFromMonthlyTotals(rf::RecordFile& totals, const MonthlyPosting& p,
+                                                const StepRetry& retry) {
+  MonthlyOutcome out;
+  const rf::Status opened = totals.Open(rf::OpenMode::kUpdate, rf::LockMode::kManual);
+  if (!opened.ok()) {
+    totals.Close();
+    if (opened.is(rf::st::kMissingFile)) return {MonthlyResult::kUnchanged, opened};
+    return {MonthlyResult::kFailed, opened};
+  }
+  totals.set_key_of_reference(0);
+  SetKey(totals.record(), p.plate9);
+  const rf::Status read = ReadLockedWithRetry(totals, retry);
+  if (read.ok()) {
+    if (SubtractFromMonthlyTotals(totals.record(), p)) {
+      const rf::Status rewritten = totals.Rewrite();
+      if (!rewritten.ok()) out = {MonthlyResult::kFailed, rewritten};
+    } else {
+      out.result = MonthlyResult::kUnchanged;
+    }
+    totals.Unlock();
+  } else if (read.invalid_key()) {
+    out.result = MonthlyResult::kUnchanged;
+  } else {
+    out = {IsRecordLocked(read) ? MonthlyResult::kLocked : MonthlyResult::kFailed, read};
+  }
+  totals.Close();
+  return out;
+}
+
 }  // namespace qv::posting

@@ -68,3 +68,28 @@ MonthlyOutcome AddPostingToMonthlyTotals(rf::RecordFile& totals, const MonthlyPo
                                          const StepRetry& retry = {});
 
 }  // namespace qv::posting
+
+namespace qv::posting {
+
+// SubtractPostingFromMonthlyTotals: a reversed posting taken off its
+// vehicle's month slot. The parts and the services reversal share it; the
+// record is keyed by the plate of the posting being reversed.
+//   * no record for the vehicle, or a slot holding another year than the
+//     posting's: nothing changes (kUnchanged);
+//   * the value (quantity x unit value, exact) is taken off before the
+//     truncation to cents, so a value with digits beyond the cents takes one
+//     hundredth more than its posting added; the same three branches as the
+//     addition (fuel: cost and quantity, the quantity to 3 decimals; kind
+//     "1" preventive; "0" or "2" corrective; any other, nothing);
+//   * services (`services`): the posting's inactive days come off the
+//     slot's inactive days;
+//   * every result is held at zero; the last day, the km|h run and the last
+//     reading stay.
+// The step reads the record with lock (a short wait for a lock held
+// elsewhere); still locked: kLocked, nothing written.
+bool SubtractFromMonthlyTotals(char* rec821, const MonthlyPosting& p);
+
+MonthlyOutcome SubtractPostingFromMonthlyTotals(rf::RecordFile& totals, const MonthlyPosting& p,
+                                                const StepRetry& retry = {});
+
+}  // namespace qv::posting

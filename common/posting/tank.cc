@@ -127,4 +127,42 @@ TankOutputOutcome AddTankOutput(rf::RecordFile& tank, std::string_view item20, c
   return out;
 }
 
+TankUndoOutcome UndoTankOutput(rf::RecordFile& tank, std::string_view item20, char garage,
+                               std::string_view date8, const Wide& quantity,
+                               const StepRetry& retry) {
+  TankUndoOutcome out;
+  const rf::Status opened = tank.Open(rf::OpenMode::kUpdate, rf::LockMode::kManual);
+  if (!opened.ok()) {
+    tank.Close();
+    // A tank file that is not there holds no reading.
+    if (opened.is(rf::st::kMissingFile)) return {TankUndoResult::kNoReading, opened};
+    return {TankUndoResult::kFailed, opened};
+  }
+  tank.set_key_of_reference(0);
+  SetKey(tank, item20, garage, date8);
+  const rf::Status read = ReadLockedWithRetry(tank, retry);
+  if (read.invalid_key()) {
+    out.result = TankUndoResult::kNoReading;
+  } else if (IsRecordLocked(read)) {
+    out = {TankUndoResult::kLocked, read};
+  } else if (!read.ok()) {
+    out = {TankUndoResult::kFailed, read};
+  } else {
+    char* rec = tank.record();
+    const Wide output = sys::ReadDigits(rec + tk::kOutputTotal, tk::kOutputWidth);
+    // Whole units against a quantity with four decimals.
+    const Wide scaled = output * Wide(10000);
+    if (quantity > scaled) {
+      out.result = TankUndoResult::kUnchanged;
+    } else {
+      sys::StoreLast(rec + tk::kOutputTotal, tk::kOutputWidth, (scaled - quantity) / Wide(10000));
+      const rf::Status rewritten = tank.Rewrite();
+      if (!rewritten.ok()) out = {TankUndoResult::kFailed, rewritten};
+    }
+    tank.Unlock();
+  }
+  tank.Close();
+  return out;
+}
+
 }  // namespace qv::posting

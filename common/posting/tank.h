@@ -55,3 +55,24 @@ TankOutputOutcome AddTankOutput(rf::RecordFile& tank, std::string_view item20, c
                                 const StepRetry& retry = {});
 
 }  // namespace qv::posting
+
+namespace qv::posting {
+
+// UndoTankOutput, the tank step of a parts reversal: the day's record read
+// with lock (the same short wait), and when the quantity is not above its
+// output total, the output becomes the whole part of (output - quantity),
+// rewritten. A quantity above the output leaves the day as it is
+// (kUnchanged). No record: kNoReading, nothing done. Still locked: kLocked;
+// any other failure kFailed with its status.
+enum class TankUndoResult { kUndone, kUnchanged, kNoReading, kLocked, kFailed };
+
+struct TankUndoOutcome {
+  TankUndoResult result = TankUndoResult::kUndone;
+  rf::Status status;
+};
+
+TankUndoOutcome UndoTankOutput(rf::RecordFile& tank, std::string_view item20, char garage,
+                               std::string_view date8, const sys::Wide& quantity,
+                               const StepRetry& retry = {});
+
+}  // namespace qv::posting

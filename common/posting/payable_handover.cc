@@ -1,0 +1,20 @@
+#include "common/posting/payable_handover.h"
+
+#include <cstring>
+
+#include "platform/loader/loader.h"
+
+namespace qv::posting {
+
+int HandOverAmountOwed(const sys::Wide& amount_owed, char* date8, char* document8,
+                       int unchanged_rc) {
+  if (amount_owed.zero()) return unchanged_rc;
+  char amount[11];
+  sys::StoreLast(amount, sizeof amount, amount_owed);
+  char party[6];
+  std::memset(party, '0', sizeof party);
+  return loader::CallProgram("C:\\QV\\PRG\\QVMAN18.DLL",
+                             {{date8, 8}, {amount, 11}, {document8, 8}, {party, 6}});
+}
+
+}  // namespace qv::posting
