@@ -1,0 +1,221 @@
+// The print spool: the bytes each write leaves, the page rule, the hand-off
+// to QVIMP (one load, call and unload each, its unattended copy equal to the
+// spool), a missing print program, and the lock that keeps a second listing
+// of the workstation out, in one process and from another.
+#include "common/print_spool/print_spool.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/loader/loader.h"
+#include "tests/support/temp_workstation.h"
+
+namespace {
+
+using qv::common::kSpoolBusyText;
+using qv::common::LineCounter;
+using qv::common::PrintSpool;
+using qv::common::SpoolOpen;
+using qv::testing::TempWorkstation;
+
+constexpr char kSpool[] = "C/QV/TMP/QVIMP.LSP";
+
+struct WriteCase {
+  const char* name;
+  std::string text;  // the line's contents from column 0
+  int advance;       // 0: a new page
+  std::string bytes;
+};
+
+TEST(PrintSpool, EachLineIsWrittenBeforeItsAdvanceWithoutTrailingBlanks) {
+  const WriteCase cases[] = {
+      {"advance 1", "LINHA", 1, "LINHA\r\n"},
+      {"advance 2", "TITULO", 2, "TITULO\r\n\n"},
+      {"advance 4", "X", 4, "X\r\n\n\n\n"},
+      {"page", "FIM", 0, "FIM\r\f"},
+      {"trailing blanks", "A  B   ", 1, "A  B\r\n"},
+      {"blank line, page", "", 0, "\r\f"},
+      {"blank line", "", 1, "\r\n"},
+  };
+  for (const WriteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempWorkstation ws("spool");
+    PrintSpool spool;
+    ASSERT_EQ(spool.Open(), SpoolOpen::kOpen);
+    spool.line().Text(0, c.text);
+    if (c.advance == 0) spool.WritePage(); else spool.Write(c.advance);
+    // The line area is blank again: the next line starts on blanks.
+    EXPECT_EQ(spool.line().view(), std::string(132, ' '));
+    EXPECT_EQ(ws.Read(kSpool), c.bytes);
+  }
+}
+
+TEST(PrintSpool, TheNextLineFollowsTheFormFeedAndTextsEnterAsWindows1252) {
+  TempWorkstation ws("spool");
+  PrintSpool spool;
+  ASSERT_EQ(spool.Open(), SpoolOpen::kOpen);
+  spool.line().Text(0, "ÍTEM");
+  spool.WritePage();
+  spool.line().Text(2, "Veículo").Bytes(131, "XYZ");  // cut at the line's end
+  spool.Write(1);
+  EXPECT_EQ(ws.Read(kSpool), "\xCDTEM\r\f  Ve\xED" "culo" + std::string(122, ' ') + "X\r\n");
+}
+
+TEST(PrintSpool, TheVoucherLineIsEightyColumns) {
+  TempWorkstation ws("spool");
+  PrintSpool spool(qv::common::kVoucherLineWidth);
+  ASSERT_EQ(spool.Open(), SpoolOpen::kOpen);
+  spool.line().Fill('9');
+  spool.Write(3);
+  EXPECT_EQ(ws.Read(kSpool), std::string(80, '9') + "\r\n\n\n");
+}
+
+TEST(PrintSpool, ANewPageComesAfterTheLineThatTakesTheCounterAboveTheLimit) {
+  struct Case {
+    int start, add;
+    bool full;
+    int value;
+  } const cases[] = {
+      {0, 2, false, 2}, {64, 1, false, 65}, {65, 1, true, 66}, {63, 2, false, 65},
+      {64, 2, true, 66}, {99, 1, false, 0},  // two digits: 99 + 1 wraps to 00
+  };
+  for (const Case& c : cases) {
+    LineCounter counter(65);
+    counter.Set(c.start);
+    EXPECT_EQ(counter.Add(c.add), c.full) << c.start << "+" << c.add;
+    EXPECT_EQ(counter.value(), c.value);
+  }
+}
+
+TEST(PrintSpool, ASecondListingFindsTheSpoolEmptied) {
+  TempWorkstation ws("spool");
+  ws.Install("QVIMP.so");
+  {
+    PrintSpool first;
+    ASSERT_EQ(first.Open(), SpoolOpen::kOpen);
+    first.line().Text(0, "PRIMEIRA LISTAGEM COM LINHA LONGA");
+    first.Write(1);
+    EXPECT_EQ(first.HandOff(), 0);
+  }
+  PrintSpool second;
+  ASSERT_EQ(second.Open(), SpoolOpen::kOpen);
+  EXPECT_EQ(ws.Read(kSpool), "");
+  second.line().Text(0, "SEGUNDA");
+  second.Write(1);
+  EXPECT_EQ(ws.Read(kSpool), "SEGUNDA\r\n");
+}
+
+TEST(PrintSpool, EachHandOffLoadsCallsAndUnloadsQvimpOnceAndItsCopyIsTheSpool) {
+  TempWorkstation ws("spool");
+  ws.Install("QVIMP.so");
+  int unloads = 0;
+  const int hook = qv::loader::AddUnloadHook([&](const std::string& path) {
+    if (path.find("QVIMP") != std::string::npos) ++unloads;
+  });
+  std::string spools[2];
+  for (int n = 0; n < 2; ++n) {
+    PrintSpool spool;
+    ASSERT_EQ(spool.Open(), SpoolOpen::kOpen);
+    spool.line().Text(0, n == 0 ? "UM" : "DOIS");
+    spool.Write(2);
+    spool.WritePage();
+    spool.line().Text(0, "FIM");
+    spool.Write(1);
+    spools[n] = ws.Read(kSpool);
+    EXPECT_EQ(spool.HandOff(), 0);
+    EXPECT_EQ(unloads, n + 1);
+  }
+  qv::loader::RemoveUnloadHook(hook);
+  EXPECT_EQ(spools[0], "UM\r\n\n\r\fFIM\r\n");
+  EXPECT_EQ(ws.Read("C/QV/TMP/IMPRESSOS/QVIMP-000001.LSP"), spools[0]);
+  EXPECT_EQ(ws.Read("C/QV/TMP/IMPRESSOS/QVIMP-000002.LSP"), spools[1]);
+  // The spool stays after the hand-off, as the last listing left it.
+  EXPECT_EQ(ws.Read(kSpool), spools[1]);
+}
+
+TEST(PrintSpool, AMissingPrintProgramGivesTheLoadersLineAndLeavesTheSpool) {
+  TempWorkstation ws("spool");  // no QVIMP installed
+  PrintSpool spool;
+  ASSERT_EQ(spool.Open(), SpoolOpen::kOpen);
+  spool.line().Text(0, "LISTAGEM");
+  spool.Write(1);
+  ::testing::internal::CaptureStdout();
+  const int rc = spool.HandOff();
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(rc, 0);
+  EXPECT_NE(out.find("QVIMP"), std::string::npos) << out;
+  EXPECT_EQ(ws.Read(kSpool), "LISTAGEM\r\n");
+  // The lock went with the hand-off: the next listing opens at once.
+  PrintSpool next;
+  EXPECT_EQ(next.Open(), SpoolOpen::kOpen);
+}
+
+TEST(PrintSpool, ASecondListingWaitsThenIsRefusedAndTheFirstKeepsItsLines) {
+  TempWorkstation ws("spool");
+  ws.Install("QVIMP.so");
+  ws.Set("QV_SPOOL_WAIT_MS", "150");
+  PrintSpool first;
+  ASSERT_EQ(first.Open(), SpoolOpen::kOpen);
+  first.line().Text(0, "PRIMEIRA");
+  first.Write(1);
+  {
+    PrintSpool second;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(second.Open(), SpoolOpen::kBusy);
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(150));
+    EXPECT_FALSE(second.is_open());
+  }
+  first.line().Text(0, "CONTINUA");
+  first.Write(1);
+  EXPECT_EQ(ws.Read(kSpool), "PRIMEIRA\r\nCONTINUA\r\n");
+  EXPECT_EQ(first.HandOff(), 0);
+  PrintSpool third;
+  EXPECT_EQ(third.Open(), SpoolOpen::kOpen);
+  EXPECT_STREQ(kSpoolBusyText, "Impressora em uso por outro programa: tente novamente");
+}
+
+// Another process (the report launcher beside the main program) holds the
+// spool: this listing waits, is refused, and never touches the other's lines;
+// once the holder has handed over, or died, the spool is free.
+TEST(PrintSpool, AListingOfAnotherProcessHoldsTheSpoolUntilItsHandOff) {
+  TempWorkstation ws("spool");
+  ws.Install("QVIMP.so");
+  ws.Set("QV_SPOOL_WAIT_MS", "200");
+  const auto ready = ws.Host("C/QV/TMP/ready");
+  const auto release = ws.Host("C/QV/TMP/release");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PrintSpool spool;
+    if (spool.Open() != SpoolOpen::kOpen) ::_exit(3);
+    spool.line().Text(0, "OUTRO PROGRAMA");
+    spool.Write(1);
+    ws.Write("C/QV/TMP/ready", "");
+    while (!ws.Exists("C/QV/TMP/release"))
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ::_exit(spool.HandOff() == 0 ? 0 : 4);
+  }
+  while (!ws.Exists("C/QV/TMP/ready")) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  {
+    PrintSpool mine;
+    EXPECT_EQ(mine.Open(), SpoolOpen::kBusy);
+  }
+  EXPECT_EQ(ws.Read(kSpool), "OUTRO PROGRAMA\r\n");
+  ws.Write("C/QV/TMP/release", "");
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(ws.Read("C/QV/TMP/IMPRESSOS/QVIMP-000001.LSP"), "OUTRO PROGRAMA\r\n");
+  PrintSpool mine;
+  EXPECT_EQ(mine.Open(), SpoolOpen::kOpen);
+  EXPECT_EQ(ws.Read(kSpool), "");
+  (void)ready;
+  (void)release;
+}
+
+}  // namespace
