@@ -9,14 +9,18 @@
 #include <set>
 #include <vector>
 
+#include "common/records/document_record.h"
+#include "common/records/employee_record.h"
 #include "common/records/export_file.h"
 #include "common/records/item_ledger_record.h"
 #include "common/records/item_record.h"
 #include "common/records/menu_user_record.h"
+#include "common/records/person_record.h"
 #include "common/records/posting_record.h"
 #include "common/records/report_user_record.h"
 #include "common/records/tank_reading_record.h"
 #include "common/records/vehicle_record.h"
+#include "common/records/viewer_setting_record.h"
 
 namespace qv::records {
 namespace {
@@ -85,6 +89,17 @@ std::vector<Layout> Layouts() {
         pf::kThirdPartyName, pf::kFreeText, pf::kUser}) {
     posting_fields.push_back({f.offset, f.width});
   }
+  std::vector<Span> person_fields;
+  for (person::Field f :
+       {person::kCode, person::kDocumentNumber, person::kName, person::kAddress,
+        person::kAddressMore, person::kCity, person::kState, person::kPostalCode,
+        person::kTelephone, person::kDocumentText, person::kRegistration, person::kListed5,
+        person::kDigits206, person::kPersonType, person::kDigit215, person::kDigits216,
+        person::kDigit224, person::kRest}) {
+    person_fields.push_back({f.offset, f.width});
+  }
+  std::vector<Span> employee_fields;
+  for (const employee::Field& f : employee::kFields) employee_fields.push_back({f.offset, f.width});
   return {
       {"vehicle", VehicleFileDescriptor(), kVehicleRecordLength, vehicle},
       {"item", ItemFileDescriptor(), kItemRecordLength, item_fields},
@@ -102,6 +117,19 @@ std::vector<Layout> Layouts() {
         {report_user::kPassword, report_user::kPasswordWidth},
         {report_user::kRights, report_user::kRightCount}}},
       {"export", ExportFileDescriptor("X.CSV"), kExportRecordLength, {{0, kExportRecordLength}}},
+      {"person", PersonFileDescriptor(), kPersonRecordLength, person_fields},
+      {"employee", EmployeeFileDescriptor(), kEmployeeRecordLength, employee_fields},
+      {"document", DocumentFileDescriptor(), kDocumentRecordLength,
+       {{document::kOwner.offset, document::kOwner.width},
+        {document::kSequence.offset, document::kSequence.width},
+        {document::kCreated.offset, document::kCreated.width},
+        {document::kValidUntil.offset, document::kValidUntil.width},
+        {document::kDescription.offset, document::kDescription.width},
+        {document::kType.offset, document::kType.width}}},
+      {"viewer setting", ViewerSettingDescriptor(), kViewerSettingRecordLength,
+       {{viewer_setting::kExtension.offset, viewer_setting::kExtension.width},
+        {viewer_setting::kDescription.offset, viewer_setting::kDescription.width},
+        {viewer_setting::kProgramPath.offset, viewer_setting::kProgramPath.width}}},
   };
 }
 
@@ -189,6 +217,48 @@ TEST(VehiclesPostingRecord, DescriptorKeys) {
   EXPECT_EQ(posting::kReading.offset, 43);
   EXPECT_EQ(posting::kQuantity.offset, 70);
   EXPECT_EQ(posting::kUser.offset + posting::kUser.width, kPostingRecordLength);
+}
+
+}  // namespace
+}  // namespace qv::records
+
+namespace qv::records {
+namespace {
+
+// The CPF/CNPJ number of a text: its digits from the right, at most 14,
+// zero-filled; nothing else in the text counts.
+TEST(PersonRecord, DocumentDigitsTakeTheLast14DigitsFromTheRight) {
+  struct Case {
+    const char* text;
+    const char* number;
+  } cases[] = {
+      {"12.345.678/0001-95", "12345678000195"},  // a CNPJ with its punctuation
+      {"123.456.789-09", "00012345678909"},      // a CPF: three leading zeros
+      {"", "00000000000000"},                     // no digit: 14 zeros
+      {"SEM DOCUMENTO", "00000000000000"},
+      {"12", "00000000000012"},                   // fewer digits than a CPF
+      {"1234567890123456", "34567890123456"},     // more than 14: the last 14
+      {"AB 1 C 2", "00000000000012"},
+  };
+  for (const Case& c : cases) {
+    char out[14];
+    PersonDocumentDigits(c.text, out);
+    EXPECT_EQ(std::string(out, 14), c.number) << c.text;
+  }
+}
+
+TEST(PersonRecord, NewPersonHasTheCodeTypeTwoAndZerosInItsDigitFields) {
+  char rec[kPersonRecordLength];
+  NewPersonRecord(rec, "000042");
+  std::string expected(kPersonRecordLength, ' ');
+  expected.replace(0, 6, "000042");
+  expected.replace(6, 14, std::string(14, '0'));
+  expected.replace(142, 8, std::string(8, '0'));
+  expected.replace(206, 8, std::string(8, '0'));
+  expected.replace(214, 2, "21");
+  expected.replace(216, 8, std::string(8, '0'));
+  expected.replace(224, 1, "0");
+  EXPECT_EQ(std::string(rec, kPersonRecordLength), expected);
 }
 
 }  // namespace
