@@ -222,4 +222,21 @@ TEST(Qvmap04PaymentRun, HeldTitlesAndAMissingMarkingProgram) {
   EXPECT_EQ(home.Records(kSelectionFile).size(), 3u);
 }
 
+// A title settled on another workstation while the marking program ran:
+// the write-back leaves it as paid there, and keeps its work record.
+TEST(Qvmap04PaymentRun, ATitleSettledMeanwhileElsewhereKeepsThatPayment) {
+  PayablesHome home;
+  home.Install("QVMAP04A.so", QV_TEST_PAYABLES_PROGRAMS);
+  home.Set("QV_TEST_SETTLE_TITLE", "000002");
+  home.Put(kTitleFile, FiveTitles());
+  EXPECT_EQ(PaymentRun(home, "  set F_DOCUMENTO NF1\n", ""), 0);
+  EXPECT_THAT(home.Failures(), IsEmpty());
+  const std::vector<std::string> titles = home.Records(kTitleFile);
+  EXPECT_EQ(titles[0].substr(42, 8), "20240315");
+  EXPECT_EQ(titles[1], Title({.number = "000002", .supplier = "000013", .document = "NF1",
+                              .issue = "20240305", .due = "20240325", .amount = 2000,
+                              .payment = "20240401", .paid = 2000, .status = 'P'}));
+  EXPECT_THAT(home.Records(kSelectionFile), ElementsAre(::testing::StartsWith("000002")));
+}
+
 }  // namespace
