@@ -33,6 +33,7 @@
 #include "common/dialog/dialog.h"
 #include "common/frame.h"
 #include "common/maintenance/register_screen.h"
+#include "common/payables/payables_files.h"
 #include "common/records/payable_numbering.h"
 #include "common/records/payable_title_record.h"
 #include "common/records/person_record.h"
@@ -42,8 +43,6 @@
 
 namespace qvmap01 {
 
-inline constexpr int kPathWidth = qv::common::kDataPathWidth;
-
 struct EntryState : qv::frame::ProgramState {
   EntryState();
 
@@ -51,19 +50,15 @@ struct EntryState : qv::frame::ProgramState {
   qv::dialog::Dialog dialog;
 
   char data_root[qv::common::kDataRootWidth];
-  char person_path[kPathWidth];
-  char title_path[kPathWidth];
-  char history_path[kPathWidth];
-  char link_path[kPathWidth];
-  char cost_centre_path[kPathWidth];
 
-  // Declaration order, which is also the order of the close-all.
-  qv::rf::RecordFile ini;           // C:\QV\PRG\QVMAN.INI
-  qv::rf::RecordFile titles;        // MOVIMENTO, for update
-  qv::rf::RecordFile histories;     // HISTORICO, input
-  qv::rf::RecordFile links;         // VINCULO, input
-  qv::rf::RecordFile cost_centres;  // CUSTO, input
-  qv::rf::RecordFile persons;       // FORNECE, input
+  qv::rf::RecordFile ini;  // C:\QV\PRG\QVMAN.INI
+  // The five data files, open for the whole run (common/payables).
+  qv::common::PayablesFiles payables;
+  qv::rf::RecordFile& titles = payables.titles;
+  qv::rf::RecordFile& histories = payables.histories;
+  qv::rf::RecordFile& links = payables.links;
+  qv::rf::RecordFile& cost_centres = payables.cost_centres;
+  qv::rf::RecordFile& persons = payables.persons;
 
   // "1": the title on the form is new (not on file, or a placeholder); "0":
   // it was read as an existing title.

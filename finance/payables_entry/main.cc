@@ -1,8 +1,6 @@
 // QVMAP01's entry, its start-up and its dispatch loop.
 #include <cstring>
 
-#include "common/missing_files.h"
-#include "common/records/text_register_records.h"
 #include "finance/payables_entry/entry.h"
 #include "finance/payables_entry/initial_block.h"
 
@@ -13,21 +11,14 @@ namespace rec = qv::records;
 EntryState::EntryState()
     : dialog({kDefinition, kVersion, 'S', kLeaveCode, kAction, kMessage, kMessageWidth}, data,
              kSize),
-      ini(qv::common::DataRootDescriptor()),
-      titles(rec::PayableTitleDescriptor()),
-      histories(rec::HistoryTextDescriptor()),
-      links(rec::LinkTextDescriptor()),
-      cost_centres(rec::CostCentreDescriptor()),
-      persons(rec::PersonFileDescriptor()) {
+      ini(qv::common::DataRootDescriptor()) {
   SetStartingValues(data);
   qv::common::InitialDataRoot(data_root);
-  for (char* path : {person_path, title_path, history_path, link_path, cost_centre_path}) {
-    std::memset(path, ' ', kPathWidth);
-  }
   std::memset(shown, ' ', sizeof shown);
   std::memset(read_title, ' ', sizeof read_title);
   std::memset(supplier, ' ', sizeof supplier);
   ini.set_path(qv::common::kDataRootPath);
+  // The order of the close-all.
   files.Declare({&ini, &titles, &histories, &links, &cost_centres, &persons});
 }
 
@@ -36,35 +27,15 @@ void PayableEntry::Run() {
   if (qv::common::ReadDataRoot(s_.ini, s_.data_root) != qv::common::DataRootSource::kFromFile) {
     return;
   }
-  struct {
-    char* path;
-    const char* suffix;
-    qv::rf::RecordFile* file;
-  } paths[] = {{s_.person_path, rec::kPersonFileSuffix, &s_.persons},
-               {s_.title_path, rec::kPayableTitleFileSuffix, &s_.titles},
-               {s_.history_path, rec::kHistoryTextFileSuffix, &s_.histories},
-               {s_.link_path, rec::kLinkTextFileSuffix, &s_.links},
-               {s_.cost_centre_path, rec::kCostCentreFileSuffix, &s_.cost_centres}};
-  for (const auto& p : paths) {
-    qv::common::BuildDataPaths(s_.data_root, p.path, p.suffix);
-    p.file->set_path(std::string_view(p.path, kPathWidth));
-  }
+  s_.payables.SetPaths(s_.data_root);
 
   const bool started = d_.StartDialog(SetStartingValues);
   return_code_ = d_.return_code();
   if (!started) return;
 
-  qv::common::CreateMissingFiles({&s_.histories, &s_.links, &s_.cost_centres, &s_.persons});
-  // The title file is created empty by its open for update when missing.
-  s_.titles.Open(qv::rf::OpenMode::kUpdate, qv::rf::LockMode::kManual);
-  for (qv::rf::RecordFile* f : {&s_.histories, &s_.links, &s_.cost_centres, &s_.persons}) {
-    f->Open(qv::rf::OpenMode::kInput, qv::rf::LockMode::kManual);
-  }
+  s_.payables.Open();
   Dialogue();
-  for (qv::rf::RecordFile* f :
-       {&s_.titles, &s_.histories, &s_.links, &s_.cost_centres, &s_.persons}) {
-    if (f->is_open()) f->Close();
-  }
+  s_.payables.Close();
 }
 
 void PayableEntry::Dialogue() {

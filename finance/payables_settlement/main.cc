@@ -1,10 +1,7 @@
 // QVMAP04's entry, its start-up and its search-form loop.
 #include <cstring>
 
-#include "common/missing_files.h"
 #include "common/records/payment_selection_record.h"
-#include "common/records/person_record.h"
-#include "common/records/text_register_records.h"
 #include "finance/payables_settlement/settlement.h"
 #include "platform/sys/dates.h"
 
@@ -31,19 +28,12 @@ SettlementState::SettlementState()
     : dialog({kDefinition, kVersion, 'S', kLeaveCode, kAction, kMessage, kMessageWidth}, data,
              kSize),
       ini(qv::common::DataRootDescriptor()),
-      titles(rec::PayableTitleDescriptor()),
-      persons(rec::PersonFileDescriptor()),
-      histories(rec::HistoryTextDescriptor()),
-      links(rec::LinkTextDescriptor()),
-      cost_centres(rec::CostCentreDescriptor()),
       work(rec::PaymentSelectionDescriptor()) {
   SetStartingValues(data);
   qv::common::InitialDataRoot(data_root);
-  for (char* path : {person_path, title_path, link_path, cost_centre_path, history_path}) {
-    std::memset(path, ' ', kPathWidth);
-  }
   ini.set_path(qv::common::kDataRootPath);
   work.set_path(rec::kPaymentSelectionPath);
+  // The order of the close-all.
   files.Declare({&ini, &titles, &persons, &histories, &links, &cost_centres, &work});
 }
 
@@ -51,33 +41,14 @@ void PayableSettlement::Run() {
   if (qv::common::ReadDataRoot(s_.ini, s_.data_root) != qv::common::DataRootSource::kFromFile) {
     return;
   }
-  struct {
-    char* path;
-    const char* suffix;
-    qv::rf::RecordFile* file;
-  } paths[] = {{s_.person_path, rec::kPersonFileSuffix, &s_.persons},
-               {s_.title_path, rec::kPayableTitleFileSuffix, &s_.titles},
-               {s_.link_path, rec::kLinkTextFileSuffix, &s_.links},
-               {s_.cost_centre_path, rec::kCostCentreFileSuffix, &s_.cost_centres},
-               {s_.history_path, rec::kHistoryTextFileSuffix, &s_.histories}};
-  for (const auto& p : paths) {
-    qv::common::BuildDataPaths(s_.data_root, p.path, p.suffix);
-    p.file->set_path(std::string_view(p.path, kPathWidth));
-  }
+  s_.payables.SetPaths(s_.data_root);
   const bool started = d_.StartDialog(SetStartingValues);
   return_code_ = d_.return_code();
   if (!started) return;
   s_.start_date = qv::sys::Today();
-  qv::common::CreateMissingFiles({&s_.histories, &s_.links, &s_.cost_centres, &s_.persons});
-  s_.titles.Open(qv::rf::OpenMode::kUpdate, qv::rf::LockMode::kManual);
-  for (qv::rf::RecordFile* f : {&s_.persons, &s_.histories, &s_.links, &s_.cost_centres}) {
-    f->Open(qv::rf::OpenMode::kInput, qv::rf::LockMode::kManual);
-  }
+  s_.payables.Open();
   SearchForm();
-  for (qv::rf::RecordFile* f :
-       {&s_.titles, &s_.persons, &s_.histories, &s_.links, &s_.cost_centres}) {
-    if (f->is_open()) f->Close();
-  }
+  s_.payables.Close();
 }
 
 void PayableSettlement::SearchForm() {

@@ -25,6 +25,7 @@
 #include "common/dialog/dialog.h"
 #include "common/frame.h"
 #include "common/maintenance/register_screen.h"
+#include "common/payables/payables_files.h"
 #include "common/records/payable_title_record.h"
 #include "finance/payables_settlement/layout.h"
 #include "finance/payables_settlement/settlement_rules.h"
@@ -32,7 +33,6 @@
 
 namespace qvmap04 {
 
-inline constexpr int kPathWidth = qv::common::kDataPathWidth;
 inline constexpr char kMarkingProgramPath[] = "C:\\QV\\PRG\\QVMAP04A.DLL";
 
 struct SettlementState : qv::frame::ProgramState {
@@ -42,21 +42,17 @@ struct SettlementState : qv::frame::ProgramState {
   qv::dialog::Dialog dialog;
 
   char data_root[qv::common::kDataRootWidth];
-  char person_path[kPathWidth];
-  char title_path[kPathWidth];
-  char link_path[kPathWidth];
-  char cost_centre_path[kPathWidth];
-  char history_path[kPathWidth];
   std::string start_date;  // today when the program started, YYYYMMDD
 
-  // Declaration order, which is also the order of the close-all.
   qv::rf::RecordFile ini;
-  qv::rf::RecordFile titles;        // MOVIMENTO, for update
-  qv::rf::RecordFile persons;       // FORNECE, input
-  qv::rf::RecordFile histories;     // HISTORICO, input
-  qv::rf::RecordFile links;         // VINCULO, input
-  qv::rf::RecordFile cost_centres;  // CUSTO, input
-  qv::rf::RecordFile work;          // C:\QV\TMP\QVMAP04.TMP, during a run
+  // The five data files, open for the whole run (common/payables).
+  qv::common::PayablesFiles payables;
+  qv::rf::RecordFile& titles = payables.titles;
+  qv::rf::RecordFile& persons = payables.persons;
+  qv::rf::RecordFile& histories = payables.histories;
+  qv::rf::RecordFile& links = payables.links;
+  qv::rf::RecordFile& cost_centres = payables.cost_centres;
+  qv::rf::RecordFile work;  // C:\QV\TMP\QVMAP04.TMP, during a run
 };
 
 class PayableSettlement : qv::common::RegisterScreen {
