@@ -386,3 +386,20 @@ TEST_F(Qvmap01, TheVoucherOnTheSpoolAsQvimpKeepsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A failed form call leaves "Z" at the final step: nothing is stored or
+// audited, and the placeholder goes with the release.
+TEST(Qvmap01Forms, AFailedFormCallNeverStores) {
+  PayablesHome home;
+  EXPECT_EQ(home.Run("QVMAP01", "expect ROTINA0\n  set LIMPAR 1\n  action A\n"
+                                "expect ROTINA1\n  action 1\n"
+                                "expect ROTINA2\n" + kTypedTitle + "  action X\n"
+                                "expect FINAL1\n  fail 1\n"),
+            1);
+  EXPECT_THAT(home.Records(kTitleFile), IsEmpty());
+  EXPECT_THAT(home.AuditLines(), IsEmpty());
+}
+
+}  // namespace

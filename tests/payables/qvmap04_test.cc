@@ -240,3 +240,16 @@ TEST(Qvmap04PaymentRun, ATitleSettledMeanwhileElsewhereKeepsThatPayment) {
 }
 
 }  // namespace
+
+namespace {
+
+// A failed form call at the title shown leaves "Z": nothing is settled.
+TEST(Qvmap04Forms, AFailedFormCallNeverSettles) {
+  PayablesHome home;
+  home.Put(kTitleFile, {Title({.number = "000001", .due = "20240325", .amount = 1000})});
+  const std::vector<std::string> before = home.Records(kTitleFile);
+  EXPECT_EQ(home.Run("QVMAP04", "expect ROTINA\n  action B\nexpect MOSTRA-TITULO\n  fail 1\n"), 1);
+  EXPECT_EQ(home.Records(kTitleFile), before);
+}
+
+}  // namespace
