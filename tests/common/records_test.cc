@@ -15,12 +15,15 @@
 #include "common/records/item_ledger_record.h"
 #include "common/records/item_record.h"
 #include "common/records/menu_user_record.h"
+#include "common/records/payable_title_record.h"
+#include "common/records/payment_selection_record.h"
 #include "common/records/person_record.h"
 #include "common/records/posting_record.h"
 #include "common/records/report_user_record.h"
 #include "common/records/routine_record.h"
 #include "common/records/service_item_record.h"
 #include "common/records/tank_reading_record.h"
+#include "common/records/text_register_records.h"
 #include "common/records/vehicle_record.h"
 #include "common/records/viewer_setting_record.h"
 
@@ -100,6 +103,32 @@ std::vector<Layout> Layouts() {
         person::kDigit224, person::kRest}) {
     person_fields.push_back({f.offset, f.width});
   }
+  std::vector<Span> title_fields;
+  for (title::Field f :
+       {title::kNumber, title::kSupplier, title::kDocument, title::kInstallment,
+        title::kIssueDate, title::kDueDate, title::kPaymentDate, title::kAmount,
+        title::kPaidAmount, title::kStatus, title::kCostCentre1, title::kCostCentre1Amount,
+        title::kCostCentre2, title::kCostCentre2Amount, title::kCostCentre3,
+        title::kCostCentre3Amount, title::kHistory, title::kLink, title::kReserved144,
+        title::kNature, title::kSelection, title::kReserved147}) {
+    title_fields.push_back({f.offset, f.width});
+  }
+  namespace sel = selection;
+  const std::vector<Span> selection_fields = {
+      {sel::kNumber, 6},         {sel::kSupplierName, sel::kSupplierNameWidth},
+      {36, 1},                   {sel::kLinkText, sel::kLinkTextWidth},
+      {57, 1},                   {sel::kAmountText, sel::kAmountTextWidth},
+      {72, 1},                   {sel::kIssueDate, 10},
+      {83, 1},                   {sel::kDueDate, 10},
+      {94, 2},                   {sel::kAmountToPay, sel::kAmountToPayWidth},
+      {sel::kMark, 1}};
+  const std::vector<Span> text_fields = {
+      {text_register::kCode, text_register::kCodeWidth},
+      {text_register::kText, text_register::kTextWidth}, {34, 196}};
+  namespace cc = cost_centre;
+  const std::vector<Span> cost_centre_fields = {
+      {cc::kCode, cc::kCodeWidth}, {cc::kText, cc::kTextWidth}, {40, 28},
+      {cc::kSecondCode, cc::kSecondCodeWidth}, {78, 1}, {cc::kPostingFlag, 1}, {80, 336}};
   std::vector<Span> employee_fields;
   for (const employee::Field& f : employee::kFields) employee_fields.push_back({f.offset, f.width});
   return {
@@ -139,6 +168,12 @@ std::vector<Layout> Layouts() {
         {document::kValidUntil.offset, document::kValidUntil.width},
         {document::kDescription.offset, document::kDescription.width},
         {document::kType.offset, document::kType.width}}},
+      {"payable title", PayableTitleDescriptor(), kPayableTitleLength, title_fields},
+      {"payment selection", PaymentSelectionDescriptor(), kPaymentSelectionLength,
+       selection_fields},
+      {"history text", HistoryTextDescriptor(), kTextRegisterLength, text_fields},
+      {"link text", LinkTextDescriptor(), kTextRegisterLength, text_fields},
+      {"cost centre", CostCentreDescriptor(), kCostCentreLength, cost_centre_fields},
       {"viewer setting", ViewerSettingDescriptor(), kViewerSettingRecordLength,
        {{viewer_setting::kExtension.offset, viewer_setting::kExtension.width},
         {viewer_setting::kDescription.offset, viewer_setting::kDescription.width},

@@ -1,0 +1,97 @@
+// The payment run: the unpaid titles of the search fields copied into the
+// work file, QVMAP04A marking the ones to pay, then each marked title
+// re-read under its lock and settled with the run's date.
+#include <cstring>
+
+#include "common/records/payment_selection_record.h"
+#include "common/records/person_record.h"
+#include "common/records/text_register_records.h"
+#include "finance/payables_settlement/settlement.h"
+#include "platform/loader/loader.h"
+
+namespace qvmap04 {
+
+namespace rec = qv::records;
+namespace t = qv::records::title;
+
+void PayableSettlement::PaymentRun() {
+  char ymd[8];
+  rec::DateToFile(db() + kRunPaymentDate, ymd);
+  const std::string run_date(ymd, 8);
+  if (!SelectForPayment(ReadFilters())) return;
+  // No file of the run is open and no title is locked while it runs.
+  const int rc = qv::loader::CallProgram(kMarkingProgramPath, {});
+  if (rc == qv::loader::kLibraryNotFound || rc == qv::loader::kEntryNotFound) {
+    // Nothing is settled; the work records stay for the next run to empty.
+    return;
+  }
+  return_code_ = rc;
+  WriteBackPayments(run_date);
+}
+
+bool PayableSettlement::SelectForPayment(const Filters& f) {
+  qv::rf::RecordFile& work = s_.work;
+  work.Open(qv::rf::OpenMode::kOutput);
+  work.Close();
+  work.Open(qv::rf::OpenMode::kUpdate);
+  bool written = false;
+  const SearchMode mode = ChooseMode(f);
+  const Position at = StartOf(mode, f, Pass::kPaymentRun);
+  qv::rf::RecordFile& titles = s_.titles;
+  titles.set_key_of_reference(at.key);
+  std::memcpy(titles.record() + at.offset, at.value.data(), at.value.size());
+  if (titles.Start(at.relation).ok()) {
+    for (;;) {
+      const qv::rf::Status st = titles.ReadNext(/*lock=*/true);
+      if (st.runtime_error() == qv::rf::rt::kRecordLocked) continue;  // left out
+      if (!st.ok()) break;
+      const char* r = titles.record();
+      if (EndsPass(mode, f, Pass::kPaymentRun, r)) break;
+      if (!PassesOver(mode, f, Pass::kPaymentRun, r)) {
+        char name[30], link[20];
+        TextOf(s_.persons, r + t::kSupplier.offset, 6, rec::person::kName.offset, 30, name);
+        TextOf(s_.links, r + t::kLink.offset, 4, rec::text_register::kText, 20, link);
+        BuildWorkRecord(work.record(), r, name, link);
+        work.Write();
+        written = true;
+      }
+      titles.Unlock();
+    }
+  }
+  titles.Unlock();
+  work.Close();
+  return written;
+}
+
+void PayableSettlement::WriteBackPayments(const std::string& run_date) {
+  namespace s = rec::selection;
+  qv::rf::RecordFile& work = s_.work;
+  qv::rf::RecordFile& titles = s_.titles;
+  work.Open(qv::rf::OpenMode::kUpdate);
+  while (work.ReadNext().ok()) {
+    const char* w = work.record();
+    if (w[s::kMark] == '0') continue;
+    titles.set_key_of_reference(t::kKeyNumber);
+    std::memcpy(titles.record(), w + s::kNumber, 6);
+    // Locked elsewhere, gone, or failing: the work record stays.
+    if (!titles.ReadKey(/*lock=*/true).ok()) continue;
+    char record[rec::kPayableTitleLength];
+    std::memcpy(record, titles.record(), sizeof record);
+    // Paid meanwhile on another workstation: that payment stands.
+    const bool paid = record[t::kStatus.offset] == t::kPaid ||
+                      !rec::IsZeroField(record, t::kPaymentDate);
+    if (paid || rec::IsPlaceholderTitle(record) ||
+        !RunDateSettles(run_date, s_.start_date, record)) {
+      titles.Unlock();
+      continue;
+    }
+    SettleRecord(record, run_date, w + s::kAmountToPay);
+    titles.SetRecord(std::string_view(record, sizeof record));
+    const qv::rf::Status st = titles.Rewrite();
+    titles.Unlock();
+    if (st.ok()) work.Delete();
+  }
+  work.Close();
+}
+
+}  // namespace qvmap04
