@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libsodium-dev libcurl4-openssl-dev libarchive-dev
+  libsodium-dev libcurl4-openssl-dev libarchive-dev libexpat1-dev
   qt6-base-dev qt6-charts-dev
   xvfb x11vnc xauth openbox
   libpq-dev postgresql
