@@ -43,7 +43,7 @@ std::string Det(int n, const std::string& prod) {
 // Three items: P-100 by EAN (3 boxes of 2 at 22.00 the box), FILTRO-1 by the
 // supplier's code (1 at 10.00), and Z-9, which no key finds.
 std::string Invoice(const std::string& third = "<cProd>Z-9</cProd><cEAN>SEM GTIN</cEAN><xProd>Item fora</xProd>"
-                                               "<uCom>UN</uCom><qCom>1</qCom><vUnCom>5</vUnCom><vProd>5.00</vProd>") {
+                                               "<uCom>UN</uCom><qCom>1</qCom><vUnCom>20</vUnCom><vProd>20.00</vProd>") {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<nfeProc><NFe><infNFe versao=\"4.00\" "
          "Id=\"NFe43240311222333000181550010000043211000043210\"><ide><nNF>4321</nNF>"
          "<dhEmi>2024-03-14T09:00:00-03:00</dhEmi></ide><emit><CNPJ>11222333000181</CNPJ>"
@@ -283,6 +283,80 @@ TEST_F(Qvmanx1, ARowWhoseItemIsLockedIsRefusedAndNamed) {
   EXPECT_EQ(Item("FILTRO-1").substr(it::kTotalStock.offset, 10), Digits(10000, 10));
   EXPECT_EQ(home_.StockLogLines().size(), 1u);
   EXPECT_EQ(home_.PayableLines().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The same runs with the real pick dialog QVMANX2 in place of the stand-in.
+class Qvmanx1Pick : public Qvmanx1 {
+ protected:
+  void SetUp() override {
+    Qvmanx1::SetUp();
+    home_.Install("QVMANX2.so");
+    home_.Install("QVMANX2.qvf");
+  }
+};
+
+TEST(Qvmanx2Definition, MatchesTheDataBlock) {
+  qv::forms::ProgramLayout layout;
+  layout.program = "QVMANX2";
+  layout.version = 1;
+  layout.size = 28940;
+  layout.action_offset = 60;
+  layout.fields = {{"LEGENDA", 0, 30},  {"DESCRICAO_NFE", 30, 30}, {"ACAO", 60, 1},
+                   {"PESQUISA", 232, 50}, {"QTDE_LISTA", 282, 3},   {"LISTA[1]", 285, 70},
+                   {"LISTA[400]", 28215, 70}, {"ITEM", 28285, 655},  {"ITEM.CODIGO", 28285, 20}};
+  const std::string definition = (qv::testing::BuildProgramFolder() / "QVMANX2.qvf").string();
+  EXPECT_THAT(qv::forms::CheckDefinitionFile(definition, layout), IsEmpty());
+}
+
+// Row 3 (Z-9, no EAN) reaches the dialog; what each way through it enters.
+TEST_F(Qvmanx1Pick, SearchesAndAnswers) {
+  const std::string head = "expect MOSTRAR\n  set ITENS[1].MARCA 0\n  set ITENS[2].MARCA 0\n  action R\n"
+                           "expect DESABILITAR\n  check LEGENDA raw \"EAN NF-e:             0       \"\n"
+                           "  check DESCRICAO_NFE raw \"ITEM FORA\"\n  check PESQUISA raw \"ITEM FORA\"\n";
+  const std::string confirm = "expect HABILITAR\n  action 0\n";
+  struct Case { const char* what; std::string script; const char* entered; };
+  const Case cases[] = {
+      {"by EAN", head + "  set PESQUISA 7891234567895\n  action B\nexpect LE-NOME\n  check QTDE_LISTA 001\n"
+                        "  select LISTA 1\nexpect HABILITAR\n  check ITEM.CODIGO P-100\n  action 0\n", "P-100"},
+      {"by description from the text on", head + "  action D\nexpect LE-NOME\n  check QTDE_LISTA 001\n"
+       "  check LISTA[1] raw \"P-100               P-100                PASTILHA DE FREIO\"\n"
+       "  select LISTA 1\n" + confirm, "P-100"},
+      {"by code from the text on, no prefix test", head + "  set PESQUISA A\n  action 1\nexpect LE-NOME\n"
+       "  check QTDE_LISTA 002\n  check LISTA[1].CODIGO FILTRO-1\n  select LISTA 1\n" + confirm, "FILTRO-1"},
+      {"a code typed", head + "  set ITEM.CODIGO FILTRO-1\n  action 1\n" + confirm, "FILTRO-1"},
+      {"an EAN search on the description lists nothing and starts over",
+       head + "  action B\nexpect DESABILITAR\n  set ITEM.CODIGO P-100\n  action 1\n" + confirm, "P-100"},
+      {"back, then new", head + "  set ITEM.CODIGO P-100\n  action 1\nexpect HABILITAR\n  action 2\n"
+       "expect DESABILITAR\n  action 4\n", "Z-9"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    std::filesystem::remove(home_.Host("C/QV/LOG/QVMANPU.LOG"));
+    Run(Invoice(), c.script);
+    EXPECT_EQ(name_, Pad("NOTA.XML", 90)) << c.what;
+    const std::string item = Item(c.entered);
+    ASSERT_FALSE(item.empty()) << c.what;
+    EXPECT_EQ(item.substr(it::kLastEntryDate.offset, 8), kToday) << c.what;
+    EXPECT_EQ(home_.StockLogLines().size(), 1u) << c.what;
+    EXPECT_EQ(home_.StockLogLines()[0].substr(29, 20), Pad(c.entered, 20)) << c.what;
+  }
+}
+
+TEST_F(Qvmanx1Pick, AbandonAndAFailingDialog) {
+  const std::string twice =
+      "expect MENSAGEM\n  message \"Arquivo não importado\"\n  action 0\n"
+      "expect MENSAGEM\n  message \"Arquivo não importado\"\n  action 0\n";
+  for (const char* at : {"  action 3\n", "  fail 5\n"}) {
+    SetUp();
+    const std::string before = Snapshot();
+    Run(Invoice(), std::string("expect MOSTRAR\n  action R\nexpect DESABILITAR\n") + at + twice);
+    EXPECT_EQ(name_, std::string(90, ' ')) << at;
+    EXPECT_EQ(Snapshot(), before) << at;
+  }
 }
 
 }  // namespace
