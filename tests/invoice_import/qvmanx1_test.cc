@@ -64,9 +64,15 @@ class Qvmanx1 : public ::testing::Test {
     std::filesystem::copy_file(std::filesystem::path(QV_X2_STUB_DIR) / "QVMANX2.so",
                                home_.Host("C/QV/PRG/QVMANX2.so"),
                                std::filesystem::copy_options::overwrite_existing);
+    Reset();
+    home_.Set("QV_TEST_QVMANX2", "");
+  }
+  // The two items and P-100's ledger day as at the start; no log lines.
+  void Reset() {
     home_.Put(rec::ItemFileDescriptor(), kItemFile, {PastilhaWithEan(), Filtro()});
     home_.Put(rec::ItemLedgerDescriptor(), kLedgerPad, {PastilhaLedgerDay()});
-    home_.Set("QV_TEST_QVMANX2", "");
+    std::filesystem::remove(home_.Host("C/QV/LOG/QVMANPU.LOG"));
+    std::filesystem::remove(home_.Host("C/QV/RAZ/FILTRO-1.DTA"));
   }
   void TearDown() override { unsetenv("QV_TEST_QVMANX2"); }
 
@@ -294,6 +300,8 @@ class Qvmanx1Pick : public Qvmanx1 {
  protected:
   void SetUp() override {
     Qvmanx1::SetUp();
+    // A new file, never the stand-in's overwritten in place.
+    std::filesystem::remove(home_.Host("C/QV/PRG/QVMANX2.so"));
     home_.Install("QVMANX2.so");
     home_.Install("QVMANX2.qvf");
   }
@@ -334,8 +342,7 @@ TEST_F(Qvmanx1Pick, SearchesAndAnswers) {
        "expect DESABILITAR\n  action 4\n", "Z-9"},
   };
   for (const Case& c : cases) {
-    SetUp();
-    std::filesystem::remove(home_.Host("C/QV/LOG/QVMANPU.LOG"));
+    Reset();
     Run(Invoice(), c.script);
     EXPECT_EQ(name_, Pad("NOTA.XML", 90)) << c.what;
     const std::string item = Item(c.entered);
@@ -351,7 +358,7 @@ TEST_F(Qvmanx1Pick, AbandonAndAFailingDialog) {
       "expect MENSAGEM\n  message \"Arquivo não importado\"\n  action 0\n"
       "expect MENSAGEM\n  message \"Arquivo não importado\"\n  action 0\n";
   for (const char* at : {"  action 3\n", "  fail 5\n"}) {
-    SetUp();
+    Reset();
     const std::string before = Snapshot();
     Run(Invoice(), std::string("expect MOSTRAR\n  action R\nexpect DESABILITAR\n") + at + twice);
     EXPECT_EQ(name_, std::string(90, ' ')) << at;
