@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
+#include <vector>
 #include <string>
 
 #include "common/records/item_ledger_record.h"
@@ -364,6 +366,76 @@ TEST_F(Qvmanx1Pick, AbandonAndAFailingDialog) {
     EXPECT_EQ(name_, std::string(90, ' ')) << at;
     EXPECT_EQ(Snapshot(), before) << at;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// P-100's ledger day held past the bounded wait: P-100 is put back as it
+// was read and named; FILTRO-1 is entered.
+TEST_F(Qvmanx1, ALedgerDayHeldPutsTheItemBack) {
+  std::string today(rec::kItemLedgerRecordLength, '0');
+  today.replace(0, 8, kToday);
+  home_.Put(rec::ItemLedgerDescriptor(), kLedgerPad, {PastilhaLedgerDay(), today});
+  const std::string before = Item("P-100");
+  Holder holder(rec::ItemLedgerDescriptor(), home_.Host("C/QV/RAZ/P-100.DTA").string(), kToday);
+  ASSERT_TRUE(holder.locked());
+  Run(Invoice(), "expect MOSTRAR\n  set ITENS[3].MARCA 0\n  action R\n"
+                 "expect MENSAGEM\n  message \"Itens não lançados: 1 (Razão do item não atualizado: "
+                 "entrada não efetuada)\"\n  action 0\n");
+  EXPECT_EQ(Item("P-100"), before);
+  EXPECT_EQ(Item("FILTRO-1").substr(it::kTotalStock.offset, 10), Digits(10000, 10));
+  EXPECT_EQ(home_.StockLogLines().size(), 1u);
+}
+
+// A supplier code that cannot name a ledger file is no code for a new item:
+// the number is taken.
+TEST_F(Qvmanx1, ASupplierCodeTheNameCheckRefusesGivesWayToANumber) {
+  home_.Set("QV_TEST_QVMANX2", "4");
+  Run(Invoice("<cProd>A/B</cProd><xProd>Barra</xProd><qCom>1</qCom><vUnCom>1</vUnCom><vProd>1</vProd>"),
+      "expect MOSTRAR\n  action R\n");
+  EXPECT_EQ(Item("000001").substr(30, 5), "BARRA");
+  EXPECT_TRUE(Item("A/B").empty());
+}
+
+// Two imports at once, each creating a new item by number: two codes.
+TEST_F(Qvmanx1, TwoImportsCreatingNewItemsAtOnceGetDifferentCodes) {
+  home_.Install("NFECALL");
+  std::filesystem::remove(home_.Host("C/QV/PRG/QVMANX2.so"));
+  home_.Install("QVMANX2.so");
+  home_.Install("QVMANX2.qvf");
+  const std::string script = "expect MOSTRAR\n  set ITENS[1].MARCA 0\n  set ITENS[2].MARCA 0\n"
+                             "  action R\nexpect DESABILITAR\n  action 4\n";
+  std::vector<std::string> files;
+  for (int k = 0; k < 2; ++k) {
+    const std::string f = home_.Host("nota" + std::to_string(k) + ".xml").string();
+    home_.Write("nota" + std::to_string(k) + ".xml",
+                Invoice("<xProd>Sem codigo " + std::to_string(k) +
+                        "</xProd><qCom>1</qCom><vUnCom>1</vUnCom><vProd>1</vProd>"));
+    files.push_back(f);
+  }
+  // Rows 1 and 2 left out; row 3 of each becomes a new item by number.
+  // Each process with a script and a transcript of its own.
+  qv::testing::ProcessResult results[2];
+  auto run = [&](int k) {
+    const std::string n = std::to_string(k);
+    home_.Write("script" + n + ".txt", script);
+    results[k] = home_.TempWorkstation::Run({home_.Host("C/QV/PRG/NFECALL").string(), files[k]},
+                           {"QV_DIALOG_SCRIPT=" + home_.Host("script" + n + ".txt").string(),
+                            "QV_TRANSCRIPT=" + home_.Host("transcript" + n + ".txt").string()});
+  };
+  std::thread a(run, 0);
+  std::thread b(run, 1);
+  a.join();
+  b.join();
+  EXPECT_EQ(results[0].exit_code, 0) << results[0].err;
+  EXPECT_EQ(results[1].exit_code, 0) << results[1].err;
+  const std::string one = Item("000001"), two = Item("000002");
+  ASSERT_FALSE(one.empty());
+  ASSERT_FALSE(two.empty());
+  EXPECT_NE(one.substr(30, 50), two.substr(30, 50));
+  EXPECT_TRUE(Item("000003").empty());
 }
 
 }  // namespace
