@@ -18,6 +18,7 @@
 #include "platform/sys/digits.h"
 #include "platform/sys/text.h"
 #include "tests/stock/stock_home.h"
+#include "tests/support/text_files.h"
 
 namespace {
 
@@ -436,6 +437,37 @@ TEST_F(Qvmanx1, TwoImportsCreatingNewItemsAtOnceGetDifferentCodes) {
   ASSERT_FALSE(two.empty());
   EXPECT_NE(one.substr(30, 50), two.substr(30, 50));
   EXPECT_TRUE(Item("000003").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The 41 items of a public NF-e over three pages: a mark changed on page 2
+// is kept across the page turns; "C" still imports nothing. A failing form
+// leaves the list as "C" does.
+TEST_F(Qvmanx1, FortyOneItemsOverThreePages) {
+  const std::string xml = qv::testing::ReadHostFile(
+      std::string(QV_NFE_FIXTURES) + "/35180834128745000152550010000476861118934859-nfe.xml");
+  const std::string before = Snapshot();
+  Run(xml,
+      "expect MOSTRAR\n  check ITENS[1].NUMERO 1\n  check ITENS[20].NUMERO 20\n  check LINHAS 21\n"
+      "  check ITENS[1].TEXTO \"7997846900945  GRANOLA TRADICIONAL 800G  36.0000    462.24\"\n"
+      "  action P\n"
+      "expect MOSTRAR\n  check ITENS[1].NUMERO 21\n  set ITENS[1].MARCA 0\n  action P\n"
+      "expect MOSTRAR\n  check ITENS[1].NUMERO 41\n  check ITENS[2].NUMERO 0\n  check LINHAS 1\n  action P\n"
+      "expect MOSTRAR\n  check ITENS[1].NUMERO 0\n  check LINHAS 0\n  action A\n"
+      "expect MOSTRAR\n  check ITENS[1].NUMERO 41\n  action A\n"
+      "expect MOSTRAR\n  check ITENS[1].NUMERO 21\n  check ITENS[1].MARCA 0\n  check ITENS[2].MARCA 1\n"
+      "  action 0\n"
+      "expect MOSTRAR\n  check ITENS[1].NUMERO 21\n  action C\n"
+      "expect MENSAGEM\n  message \"Arquivo não importado\"\n  action 0\n");
+  EXPECT_EQ(name_, std::string(90, ' '));
+  EXPECT_EQ(Snapshot(), before);
+
+  Run(xml, "expect MOSTRAR\n  fail 5\nexpect MENSAGEM\n  message \"Arquivo não importado\"\n  action 0\n");
+  EXPECT_EQ(name_, std::string(90, ' '));
+  EXPECT_EQ(Snapshot(), before);
 }
 
 }  // namespace
