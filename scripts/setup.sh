@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libsodium-dev libcurl4-openssl-dev libarchive-dev
+  libsodium-dev libcurl4-openssl-dev libarchive-dev libexpat1-dev
   # Qt Charts' CMake package needs the OpenGL module's files.
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev
   tigervnc-standalone-server tigervnc-tools xauth openbox x11-utils
