@@ -1,6 +1,7 @@
-// QVMAN11's entry, start-up and cycle: the vehicle, then, as long as a
-// service is chosen, one service (or "3" for all) after another: the
-// candidates in the work file, QVMAN19 marking them, "ESTORNAR", the run.
+// QVMAN11's entry, start-up and dialogue: the reversals' shared dialogue
+// (common/posting/reversal_dialogue.h) with the service search and read,
+// the candidates of type "2" with the chosen service's description, and the
+// run.
 #include <cstring>
 
 #include "common/data_paths.h"
@@ -9,6 +10,7 @@
 #include "common/posting/posting_service.h"
 #include "common/posting/posting_vehicle.h"
 #include "common/posting/reversal_candidates.h"
+#include "common/posting/reversal_dialogue.h"
 #include "common/records/account_movement_record.h"
 #include "common/records/operation_account_record.h"
 #include "common/records/posting_record.h"
@@ -17,12 +19,10 @@
 #include "common/records/vehicle_monthly_totals_record.h"
 #include "common/records/vehicle_record.h"
 #include "maintenance/services_reversal/services_reversal.h"
-#include "platform/loader/loader.h"
 
 namespace qvman11 {
 
 namespace rec = qv::records;
-namespace vh = qv::records::vehicle;
 namespace sv = qv::records::service;
 
 void SetStartingValues(char* d) {
@@ -48,11 +48,6 @@ ReversalState::ReversalState()
   files.Declare({&ini, &vehicles, &services, &postings, &accounts, &movements, &totals, &work});
   qv::posting::ClearVehicleCopy(vehicle);
   rec::ClearServiceCopy(service);
-}
-
-bool ServicesReversal::Call(std::string_view procedure) {
-  s_.return_code = d_.CallDialog(procedure);
-  return !Failed();
 }
 
 void ServicesReversal::Run() {
@@ -83,68 +78,25 @@ void ServicesReversal::BuildPaths() {
 }
 
 void ServicesReversal::Dialogue() {
-  const qv::posting::VehicleStepPlaces places;
-  for (;;) {
-    if (!Call("DESABILITAR") || action() == 'Z') return;
-    if (std::string_view(db() + kPlate, 9).find_first_not_of(' ') == std::string_view::npos) {
-      if (!Call("ROTINA0")) return;
-      qv::posting::LookUpVehicleList(s_.vehicles, d_, places);
-      if (Failed()) return;
-      if (action() == 'D') continue;
-    }
-    const bool read = qv::posting::ReadPostingVehicle(s_.vehicles, d_, places, s_.vehicle,
-                                                      /*repair_numbers=*/false);
-    if (Failed()) return;
-    if (!read) continue;
-    std::memcpy(db() + kFleetNumber, s_.vehicle + vh::kFleetNumber.offset, 9);
-    std::memcpy(db() + kVehicleName, s_.vehicle + vh::kDescription.offset, 20);
-    if (!Call("ROTINA1")) return;
-    if (!ServiceSteps()) return;
-  }
+  qv::posting::ReversalSteps steps;
+  steps.search = [this] { qv::posting::SearchPostingService(s_.services, d_); };
+  steps.read = [this] { return qv::posting::ReadPostingService(s_.services, d_, s_.service); };
+  steps.clear = [this] { rec::ClearServiceCopy(s_.service); };
+  steps.description = [this] { return s_.service + sv::kDescription; };
+  steps.build = [this] { BuildCandidates(); };
+  steps.run = [this] { ReversalRun(); };
+  qv::posting::ReversalDialogue(d_, s_.vehicles, s_.vehicle, steps, &s_.return_code);
 }
 
-bool ServicesReversal::ServiceSteps() {
-  for (;;) {
-    if (!Call("ROTINA2")) return false;
-    if (action() == 'D') return true;
-    const bool blank = std::string_view(db() + kServiceCode, 20).find_first_not_of(' ') ==
-                       std::string_view::npos;
-    if (blank && action() == '3') {
-      rec::ClearServiceCopy(s_.service);
-    } else {
-      if (blank) {
-        if (!Call("ROTINA3")) return false;
-        qv::posting::SearchPostingService(s_.services, d_);
-        if (Failed()) return false;
-        if (action() == 'D') continue;
-      }
-      const bool read = qv::posting::ReadPostingService(s_.services, d_, s_.service);
-      if (Failed()) return false;
-      if (!read) continue;
-      std::memcpy(db() + kServiceName, s_.service + sv::kDescription, sv::kDescriptionWidth);
-    }
-    if (!Call("ROTINA4")) return false;
-    const qv::posting::CandidateSelection selection{
-        std::string_view(s_.vehicle, 9), std::string_view(s_.service + sv::kCode, 20),
-        std::string_view(s_.service + sv::kDescription, 50), '2'};
-    const qv::posting::CandidateBuild built =
-        qv::posting::BuildReversalCandidates(s_.postings, s_.work, selection);
-    if (built.failed) {
-      s_.return_code = d_.ShowMessage(
-          qv::common::FileFailureText(built.failure, qv::common::FileStep::kRead));
-      if (Failed()) return false;
-    }
-    // QVMAN19 marks the postings to take back; a library that cannot be
-    // loaded leaves every mark "0".
-    s_.return_code = qv::loader::CallProgram("C:\\QV\\PRG\\QVMAN19.DLL", {});
-    if (!Call("ESTORNAR")) return false;
-    if (action() == 'D') continue;
-    ReversalRun();
-    if (Failed()) return false;
-    if (std::string_view(db() + kServiceCode, 20).find_first_not_of(' ') ==
-        std::string_view::npos) {
-      return true;
-    }
+void ServicesReversal::BuildCandidates() {
+  const qv::posting::CandidateSelection selection{
+      std::string_view(s_.vehicle, 9), std::string_view(s_.service + sv::kCode, 20),
+      std::string_view(s_.service + sv::kDescription, 50), '2'};
+  const qv::posting::CandidateBuild built =
+      qv::posting::BuildReversalCandidates(s_.postings, s_.work, selection);
+  if (built.failed) {
+    s_.return_code =
+        d_.ShowMessage(qv::common::FileFailureText(built.failure, qv::common::FileStep::kRead));
   }
 }
 

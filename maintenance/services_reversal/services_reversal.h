@@ -12,8 +12,7 @@
 // Every file is opened for one step and closed at its end.
 //
 // Sources, in the order the behaviour runs:
-//   main.cc          entry, start-up, the cycle: vehicle, service, candidates,
-//                    QVMAN19, "ESTORNAR"
+//   main.cc          entry, start-up, the dialogue and the candidates
 //   reversal_run.cc  the reversal of the marked postings
 //   rules.cc         the vehicle's give-back (rules.h)
 #pragma once
@@ -63,15 +62,10 @@ class ServicesReversal {
   void ReversalRun();
 
  private:
-  char* db() { return s_.data; }
-  bool Call(std::string_view procedure);
   bool Failed() const { return d_.error_code() != 0; }
-  char action() const { return d_.action(); }
 
   void Dialogue();
-  // The steps from "ROTINA2" on, for the chosen vehicle; false when a form
-  // call failed.
-  bool ServiceSteps();
+  void BuildCandidates();
 
   ReversalState& s_;
   qv::frame::Params& p_;
