@@ -244,7 +244,12 @@ TEST_F(Qvman11, NothingReversedWithoutAYes) {
   RunClean(Script(kFreio, "D") + kEnd);  // "D" at "ESTORNAR"
   home_.Set("QV_QVMAN19_MARK", "");
   EXPECT_EQ(home_.Snapshot(), before);
-  // QVMAN19 cannot be loaded: every mark stays "0".
+}
+
+// QVMAN19 cannot be loaded (never loaded in this process from here): every
+// mark stays "0", nothing is reversed.
+TEST_F(Qvman11, SelectionLibraryMissingReversesNothing) {
+  const std::string before = home_.Snapshot();
   std::filesystem::remove(home_.Host("C/QV/PRG/QVMAN19.so"));
   home_.Set("QV_QVMAN19_MARK", "*");
   RunClean(Script(kFreio) + kEnd);
