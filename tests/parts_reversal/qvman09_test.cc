@@ -25,6 +25,7 @@
 #include "platform/sys/text.h"
 #include "tests/parts_posting/posting_home.h"
 #include "tests/support/test_records.h"
+#include "tests/support/text_files.h"
 
 namespace {
 
@@ -256,6 +257,28 @@ TEST_F(Qvman09, VehicleHeldElsewhereAndNoConfirmation) {
   home_.Set("QV_QVMAN19_MARK", "");
   EXPECT_EQ(home_.Snapshot(), before);
   EXPECT_FALSE(home_.Exists("C/QV/LOG/QVMANAU.LOG"));
+}
+
+
+// The page's worked script, as it stands between its qvscript fences.
+std::string PageScript(const char* page_path) {
+  const std::string page = qv::testing::ReadHostFile(page_path);
+  const std::string open = "```qvscript\n";
+  const std::size_t from = page.find(open);
+  if (from == std::string::npos) return "";
+  const std::size_t to = page.find("```", from + open.size());
+  return page.substr(from + open.size(), to - from - open.size());
+}
+
+TEST_F(Qvman09, Qvman09DocsWorkedScriptRuns) {
+  const std::string script = PageScript(QV_SOURCE_DIR "/docs/QVMAN09.md");
+  ASSERT_FALSE(script.empty());
+  home_.Set("QV_QVMAN19_MARK", "DIESEL-S10@2024031001");
+  RunClean(script);
+  home_.Set("QV_QVMAN19_MARK", "");
+  EXPECT_THAT(home_.Records(rec::PostingFileDescriptor(), kPostingFile), IsEmpty());
+  EXPECT_EQ(home_.Read("C/QV/LOG/QVMANAU.LOG").substr(27, 22),
+            qv::sys::FromUtf8("ESTORNO PEÇA/INSUMO - "));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/sys/text.h"
 #include "tests/services_posting/services_home.h"
 #include "tests/support/test_records.h"
+#include "tests/support/text_files.h"
 
 namespace {
 
@@ -277,6 +278,27 @@ TEST_F(Qvman11, VehicleHeldElsewhereSkipsTheCandidateWhole) {
   home_.Set("QV_QVMAN19_MARK", "");
   holder.Close();
   EXPECT_EQ(home_.Snapshot(), before);
+}
+
+
+// The page's worked script, as it stands between its qvscript fences.
+std::string PageScript(const char* page_path) {
+  const std::string page = qv::testing::ReadHostFile(page_path);
+  const std::string open = "```qvscript\n";
+  const std::size_t from = page.find(open);
+  if (from == std::string::npos) return "";
+  const std::size_t to = page.find("```", from + open.size());
+  return page.substr(from + open.size(), to - from - open.size());
+}
+
+TEST_F(Qvman11, Qvman11DocsWorkedScriptRuns) {
+  const std::string script = PageScript(QV_SOURCE_DIR "/docs/QVMAN11.md");
+  ASSERT_FALSE(script.empty());
+  home_.Set("QV_QVMAN19_MARK", "FREIO@2024030101");
+  RunClean(script);
+  home_.Set("QV_QVMAN19_MARK", "");
+  EXPECT_THAT(home_.Records(rec::PostingFileDescriptor(), kPostingFile),
+              ElementsAre(Freio2(), PartPosting(), Motor()));
 }
 
 }  // namespace
