@@ -24,6 +24,7 @@
 #include "platform/loader/loader.h"
 #include "platform/sys/text.h"
 #include "tests/parts_posting/posting_home.h"
+#include "tests/support/record_holder.h"
 #include "tests/support/test_records.h"
 #include "tests/support/text_files.h"
 
@@ -244,21 +245,36 @@ TEST_F(Qvman09, VehicleHeldElsewhereAndNoConfirmation) {
   RunClean(Script("  set CODIGO FILTRO-1\n  action 0\n", "D") + kEnd);
   EXPECT_EQ(home_.Snapshot(), before);
 
-  qv::rf::RecordFile holder(rec::VehicleFileDescriptor());
-  holder.set_path(kVehicleFile);
-  ASSERT_TRUE(holder.Open(qv::rf::OpenMode::kUpdate).ok());
-  std::memset(holder.record(), ' ', rec::kVehicleRecordLength);
-  std::memcpy(holder.record(), "ABC1234  ", 9);
-  ASSERT_TRUE(holder.ReadKey(/*lock=*/true).ok());
+  qv::testing::RecordHolder holder(rec::VehicleFileDescriptor(),
+                                   home_.Host("C/QV/DTA/QVMAN01.DTA"), Pad("ABC1234", 9), -1);
+  ASSERT_TRUE(holder.locked());
   RunClean(Script("  set CODIGO FILTRO-1\n  action 0\n") +
            "expect MENSAGEM\n  check MENSAGEM \"Lançamentos não estornados: FILTRO-1 "
            "15/03/2024 S01\"\n" + kEnd);
-  holder.Close();
+  holder.Release();
   home_.Set("QV_QVMAN19_MARK", "");
   EXPECT_EQ(home_.Snapshot(), before);
   EXPECT_FALSE(home_.Exists("C/QV/LOG/QVMANAU.LOG"));
 }
 
+
+// The ledger day held by another run for a moment: waited for, and the
+// reversal is finished.
+TEST_F(Qvman09, LedgerDayHeldBrieflyIsWaitedFor) {
+  Post("DIESEL-S10", "50", "10500");
+  qv::testing::RecordHolder holder(rec::ItemLedgerDescriptor(),
+                                   home_.Host("C/QV/RAZ/DIESEL-S10.DTA"), "20240315", 300);
+  ASSERT_TRUE(holder.locked());
+  home_.Set("QV_QVMAN19_MARK", "DIESEL-S10@2024031501");
+  RunClean(Script("  set CODIGO DIESEL-S10\n  action 0\n") + kEnd);
+  home_.Set("QV_QVMAN19_MARK", "");
+  holder.Release();
+  EXPECT_THAT(home_.Messages09(), IsEmpty());
+  const auto ledger = Of(rec::ItemLedgerDescriptor(), kLedgerDiesel);
+  ASSERT_EQ(ledger.size(), 2u);
+  EXPECT_EQ(ledger[1].substr(rec::LedgerGarageField(2, rec::ledger::kIssueReversals), 10),
+            Digits(500000, 10));
+}
 
 // The page's worked script, as it stands between its qvscript fences.
 std::string PageScript(const char* page_path) {

@@ -20,6 +20,7 @@
 #include "platform/loader/loader.h"
 #include "platform/sys/text.h"
 #include "tests/services_posting/services_home.h"
+#include "tests/support/record_holder.h"
 #include "tests/support/test_records.h"
 #include "tests/support/text_files.h"
 
@@ -260,24 +261,36 @@ TEST_F(Qvman11, SelectionLibraryMissingReversesNothing) {
   EXPECT_FALSE(home_.Exists("C/QV/LOG/QVMANAU.LOG"));
 }
 
-// Another workstation holds the vehicle: both marked candidates are left
-// whole and named once at the end.
+// Another workstation (a process of its own) holds the vehicle: both marked
+// candidates are left whole and named once at the end.
 TEST_F(Qvman11, VehicleHeldElsewhereSkipsTheCandidateWhole) {
   const std::string before = home_.Snapshot();
-  qv::rf::RecordFile holder(rec::VehicleFileDescriptor());
-  holder.set_path(kVehicleFile);
-  ASSERT_TRUE(holder.Open(qv::rf::OpenMode::kUpdate).ok());
-  std::memset(holder.record(), ' ', rec::kVehicleRecordLength);
-  std::memcpy(holder.record(), "ABC1234  ", 9);
-  ASSERT_TRUE(holder.ReadKey(/*lock=*/true).ok());
+  qv::testing::RecordHolder holder(rec::VehicleFileDescriptor(), home_.Host("C/QV/DTA/QVMAN01.DTA"),
+                                   Pad("ABC1234", 9), -1);
+  ASSERT_TRUE(holder.locked());
   home_.Set("QV_QVMAN19_MARK", "*");
   RunClean(Script(kFreio) +
            "expect MENSAGEM\n  check MENSAGEM \"Lançamentos não estornados: FREIO 01/03/2024 "
            "S01, FREIO 01/03/2024 S02\"\n" +
            kEnd);
   home_.Set("QV_QVMAN19_MARK", "");
-  holder.Close();
+  holder.Release();
   EXPECT_EQ(home_.Snapshot(), before);
+}
+
+// The month record held by another run for a moment: waited for, and the
+// reversal is finished with nothing to say.
+TEST_F(Qvman11, MonthRecordHeldBrieflyIsWaitedFor) {
+  qv::testing::RecordHolder holder(rec::MonthlyTotalsDescriptor(),
+                                   home_.Host("C/QV/DTA/QVMAN23.DTA"), Pad("ABC1234", 9), 300);
+  ASSERT_TRUE(holder.locked());
+  home_.Set("QV_QVMAN19_MARK", "FREIO@2024030101");
+  RunClean(Script(kFreio) + kEnd);
+  home_.Set("QV_QVMAN19_MARK", "");
+  holder.Release();
+  EXPECT_THAT(home_.Messages11(), IsEmpty());
+  EXPECT_THAT(home_.Records(rec::MonthlyTotalsDescriptor(), kTotalsFile),
+              ElementsAre(MonthTotals(2, 6000, 10000)));
 }
 
 
