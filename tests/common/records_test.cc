@@ -15,6 +15,8 @@
 #include "common/records/menu_user_record.h"
 #include "common/records/posting_record.h"
 #include "common/records/report_user_record.h"
+#include "common/records/reversal_candidate_record.h"
+#include "common/records/service_record.h"
 #include "common/records/tank_reading_record.h"
 #include "common/records/vehicle_record.h"
 
@@ -102,6 +104,18 @@ std::vector<Layout> Layouts() {
         {report_user::kPassword, report_user::kPasswordWidth},
         {report_user::kRights, report_user::kRightCount}}},
       {"export", ExportFileDescriptor("X.CSV"), kExportRecordLength, {{0, kExportRecordLength}}},
+      {"service", ServiceFileDescriptor(), kServiceRecordLength,
+       {{service::kCode, service::kCodeWidth}, {service::kDescription, service::kDescriptionWidth},
+        {70, 1}, {service::kHourType, service::kHourTypeWidth},
+        {service::kStandardHours, service::kStandardHoursWidth}, {79, 38}}},
+      {"hour type", HourTypeFileDescriptor(), kHourTypeRecordLength,
+       {{hour_type::kCode, hour_type::kCodeWidth},
+        {hour_type::kDescription, hour_type::kDescriptionWidth},
+        {hour_type::kRate, hour_type::kRateWidth}, {44, 20}}},
+      {"reversal candidate", ReversalCandidateDescriptor(), kReversalCandidateLength,
+       {{candidate::kCode, candidate::kCodeWidth}, {candidate::kDate, 8},
+        {candidate::kDaySequence, 2}, {candidate::kText, candidate::kTextWidth},
+        {candidate::kMark, 1}}},
   };
 }
 
