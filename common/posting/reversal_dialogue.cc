@@ -4,12 +4,9 @@
 #include <string_view>
 
 #include "common/posting/posting_vehicle.h"
-#include "common/records/vehicle_record.h"
 #include "platform/loader/loader.h"
 
 namespace qv::posting {
-
-namespace vh = records::vehicle;
 
 namespace {
 
@@ -20,20 +17,13 @@ class Dialogue {
       : d_(d), vehicles_(vehicles), vehicle_(vehicle), steps_(steps), rc_(rc) {}
 
   void Run() {
-    const VehicleStepPlaces places;
     for (;;) {
-      if (!Call("DESABILITAR") || action() == 'Z') return;
-      if (Blank(places.plate_offset, 9)) {
-        if (!Call("ROTINA0")) return;
-        LookUpVehicleList(vehicles_, d_, places);
-        if (Failed()) return;
-        if (action() == 'D') continue;
+      switch (ChooseVehicle(vehicles_, d_, VehicleStepPlaces(), vehicle_, false, rc_)) {
+        case VehicleChoice::kLeave:
+        case VehicleChoice::kFailed: return;
+        case VehicleChoice::kAgain: continue;
+        case VehicleChoice::kRead: break;
       }
-      const bool read = ReadPostingVehicle(vehicles_, d_, places, vehicle_, false);
-      if (Failed()) return;
-      if (!read) continue;
-      std::memcpy(d_.data() + kReversalFleetNumber, vehicle_ + vh::kFleetNumber.offset, 9);
-      std::memcpy(d_.data() + kReversalVehicleName, vehicle_ + vh::kDescription.offset, 20);
       if (!Call("ROTINA1") || !CodeSteps()) return;
     }
   }

@@ -29,8 +29,6 @@
 
 namespace qv::posting {
 
-inline constexpr int kReversalFleetNumber = 10124;
-inline constexpr int kReversalVehicleName = 10133;
 inline constexpr int kReversalCodeOffset = 10153;
 inline constexpr int kReversalDescription = 10173;
 
