@@ -48,7 +48,10 @@ class ReversalHome : public PostingHome {
     Install("QVMAN09.so");
     Install("QVMAN09.qvf");
     Install("QVMAN19.so");
+    Install("QVMAN19.qvf");
     Install("QVMANAU.so");
+    // Unattended unless a test says otherwise: nothing marked.
+    Set("QV_QVMAN19_MARK", "-");
   }
   int Run09(const std::string& script) {
     UseScript(script);
@@ -168,7 +171,7 @@ TEST_F(Qvman09, FuelPostingTakenBackEveryEffect) {
 
   home_.Set("QV_QVMAN19_MARK", "DIESEL-S10@2024031501");
   RunClean(Script("  set CODIGO DIESEL-S10\n  action 0\n") + kEnd);
-  home_.Set("QV_QVMAN19_MARK", "");
+  home_.Set("QV_QVMAN19_MARK", "-");
   EXPECT_THAT(home_.Messages09(), IsEmpty());
 
   const std::string text = "OLEO DIESEL S10 15/03/2024 S01      50,0000 G2";
@@ -225,7 +228,7 @@ TEST_F(Qvman09, PartReversalResetsTheEarlierReading) {
 
   home_.Set("QV_QVMAN19_MARK", "FILTRO-1@2024031501");
   RunClean(Script("  action 3\n") + "expect DESABILITAR\n  action Z\n");
-  home_.Set("QV_QVMAN19_MARK", "");
+  home_.Set("QV_QVMAN19_MARK", "-");
   // All items: the three postings listed, in key order, each with its own
   // item's text missing (no item chosen); the part's posting gone, the
   // earlier posting of its group with no next reading.
@@ -252,7 +255,7 @@ TEST_F(Qvman09, VehicleHeldElsewhereAndNoConfirmation) {
            "expect MENSAGEM\n  check MENSAGEM \"Lançamentos não estornados: FILTRO-1 "
            "15/03/2024 S01\"\n" + kEnd);
   holder.Release();
-  home_.Set("QV_QVMAN19_MARK", "");
+  home_.Set("QV_QVMAN19_MARK", "-");
   EXPECT_EQ(home_.Snapshot(), before);
   EXPECT_FALSE(home_.Exists("C/QV/LOG/QVMANAU.LOG"));
 }
@@ -267,7 +270,7 @@ TEST_F(Qvman09, LedgerDayHeldBrieflyIsWaitedFor) {
   ASSERT_TRUE(holder.locked());
   home_.Set("QV_QVMAN19_MARK", "DIESEL-S10@2024031501");
   RunClean(Script("  set CODIGO DIESEL-S10\n  action 0\n") + kEnd);
-  home_.Set("QV_QVMAN19_MARK", "");
+  home_.Set("QV_QVMAN19_MARK", "-");
   holder.Release();
   EXPECT_THAT(home_.Messages09(), IsEmpty());
   const auto ledger = Of(rec::ItemLedgerDescriptor(), kLedgerDiesel);
@@ -291,7 +294,7 @@ TEST_F(Qvman09, Qvman09DocsWorkedScriptRuns) {
   ASSERT_FALSE(script.empty());
   home_.Set("QV_QVMAN19_MARK", "DIESEL-S10@2024031001");
   RunClean(script);
-  home_.Set("QV_QVMAN19_MARK", "");
+  home_.Set("QV_QVMAN19_MARK", "-");
   EXPECT_THAT(home_.Records(rec::PostingFileDescriptor(), kPostingFile), IsEmpty());
   EXPECT_EQ(home_.Read("C/QV/LOG/QVMANAU.LOG").substr(27, 22),
             qv::sys::FromUtf8("ESTORNO PEÇA/INSUMO - "));

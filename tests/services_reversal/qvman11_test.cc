@@ -105,7 +105,10 @@ class ReversalHome : public ServicesHome {
     Install("QVMAN11.so");
     Install("QVMAN11.qvf");
     Install("QVMAN19.so");
+    Install("QVMAN19.qvf");
     Install("QVMANAU.so");
+    // Unattended unless a test says otherwise: nothing marked.
+    Set("QV_QVMAN19_MARK", "-");
   }
   void PutFleet() const {
     ServicesHome::PutFleet();
@@ -205,7 +208,7 @@ TEST(ServiceGiveBack, FloorsCountersAndTheInactiveDays) {
 TEST_F(Qvman11, OneServiceOneMarkEveryEffect) {
   home_.Set("QV_QVMAN19_MARK", "FREIO@2024030101");
   RunClean(Script(kFreio) + kEnd);
-  home_.Set("QV_QVMAN19_MARK", "");
+  home_.Set("QV_QVMAN19_MARK", "-");
   EXPECT_THAT(home_.Messages11(), IsEmpty());
   const std::string text1 = "REVISAO DE FREIOS 01/03/2024 S01       2,5000 G2";
   EXPECT_THAT(WorkFile(),
@@ -244,7 +247,7 @@ TEST_F(Qvman11, NothingReversedWithoutAYes) {
   const std::string before = home_.Snapshot();
   home_.Set("QV_QVMAN19_MARK", "*");
   RunClean(Script(kFreio, "D") + kEnd);  // "D" at "ESTORNAR"
-  home_.Set("QV_QVMAN19_MARK", "");
+  home_.Set("QV_QVMAN19_MARK", "-");
   EXPECT_EQ(home_.Snapshot(), before);
 }
 
@@ -255,7 +258,7 @@ TEST_F(Qvman11, SelectionLibraryMissingReversesNothing) {
   std::filesystem::remove(home_.Host("C/QV/PRG/QVMAN19.so"));
   home_.Set("QV_QVMAN19_MARK", "*");
   RunClean(Script(kFreio) + kEnd);
-  home_.Set("QV_QVMAN19_MARK", "");
+  home_.Set("QV_QVMAN19_MARK", "-");
   EXPECT_EQ(home_.Snapshot(), before);
   EXPECT_EQ(WorkFile()[0].back(), '0');
   EXPECT_FALSE(home_.Exists("C/QV/LOG/QVMANAU.LOG"));
@@ -273,7 +276,7 @@ TEST_F(Qvman11, VehicleHeldElsewhereSkipsTheCandidateWhole) {
            "expect MENSAGEM\n  check MENSAGEM \"Lançamentos não estornados: FREIO 01/03/2024 "
            "S01, FREIO 01/03/2024 S02\"\n" +
            kEnd);
-  home_.Set("QV_QVMAN19_MARK", "");
+  home_.Set("QV_QVMAN19_MARK", "-");
   holder.Release();
   EXPECT_EQ(home_.Snapshot(), before);
 }
@@ -286,13 +289,32 @@ TEST_F(Qvman11, MonthRecordHeldBrieflyIsWaitedFor) {
   ASSERT_TRUE(holder.locked());
   home_.Set("QV_QVMAN19_MARK", "FREIO@2024030101");
   RunClean(Script(kFreio) + kEnd);
-  home_.Set("QV_QVMAN19_MARK", "");
+  home_.Set("QV_QVMAN19_MARK", "-");
   holder.Release();
   EXPECT_THAT(home_.Messages11(), IsEmpty());
   EXPECT_THAT(home_.Records(rec::MonthlyTotalsDescriptor(), kTotalsFile),
               ElementsAre(MonthTotals(2, 6000, 10000)));
 }
 
+
+// Interactively QVMAN19 shows the candidates with their marks; the row the
+// user marks is the one reversed.
+TEST_F(Qvman11, SelectionOnTheScreen) {
+  ::unsetenv("QV_QVMAN19_MARK");
+  RunClean(std::string("expect DESABILITAR\n  set PLACA ABC1234\n  action 0\n"
+                       "expect ROTINA1\n  action 0\n"
+                       "expect ROTINA2\n") +
+           kFreio +
+           "expect ROTINA4\n  action 0\n"
+           "expect MARCAR\n  check QTDE 2\n"
+           "  check LINHAS[2].TEXTO \"REVISAO DE FREIOS 01/03/2024 S02       1,5000 G2\"\n"
+           "  set LINHAS[2].MARCA X\n  action 0\n"
+           "expect ESTORNAR\n  action 0\n" +
+           kEnd);
+  EXPECT_THAT(home_.Records(rec::PostingFileDescriptor(), kPostingFile),
+              ElementsAre(Freio1(), PartPosting(), Motor()));
+  EXPECT_EQ(WorkFile()[1].back(), '1');
+}
 
 // The page's worked script, as it stands between its qvscript fences.
 std::string PageScript(const char* page_path) {
@@ -309,7 +331,7 @@ TEST_F(Qvman11, Qvman11DocsWorkedScriptRuns) {
   ASSERT_FALSE(script.empty());
   home_.Set("QV_QVMAN19_MARK", "FREIO@2024030101");
   RunClean(script);
-  home_.Set("QV_QVMAN19_MARK", "");
+  home_.Set("QV_QVMAN19_MARK", "-");
   EXPECT_THAT(home_.Records(rec::PostingFileDescriptor(), kPostingFile),
               ElementsAre(Freio2(), PartPosting(), Motor()));
 }
