@@ -279,6 +279,29 @@ TEST_F(Qvman09, LedgerDayHeldBrieflyIsWaitedFor) {
             Digits(500000, 10));
 }
 
+// The posting's item no longer on file: taken as no fuel, so the item,
+// ledger and tank steps are left out and the litres stay; the costs, the
+// movements and the posting go. (All items are listed: the item step would
+// refuse a code not on file.)
+TEST_F(Qvman09, MissingItemLeavesOutItsSteps) {
+  Post("DIESEL-S10", "50", "10500");
+  const auto vehicle1 = Of(rec::VehicleFileDescriptor(), kVehicleFile);
+  const auto tank1 = Of(rec::TankReadingDescriptor(), kTankFile);
+  const auto ledger1 = Of(rec::ItemLedgerDescriptor(), kLedgerDiesel);
+  home_.Put(rec::ItemFileDescriptor(), kItemFile, {Filter()});
+  home_.Set("QV_QVMAN19_MARK", "DIESEL-S10@2024031501");
+  RunClean(Script("  action 3\n") + "expect DESABILITAR\n  action Z\n");
+  home_.Set("QV_QVMAN19_MARK", "-");
+  EXPECT_EQ(Of(rec::PostingFileDescriptor(), kPostingFile).size(), 1u);
+  EXPECT_EQ(Of(rec::ItemFileDescriptor(), kItemFile), std::vector<std::string>{Filter()});
+  EXPECT_EQ(Of(rec::TankReadingDescriptor(), kTankFile), tank1);
+  EXPECT_EQ(Of(rec::ItemLedgerDescriptor(), kLedgerDiesel), ledger1);
+  const std::string v = Of(rec::VehicleFileDescriptor(), kVehicleFile)[0];
+  EXPECT_EQ(v.substr(vh::kFuelQuantity.offset, 8), vehicle1[0].substr(vh::kFuelQuantity.offset, 8));
+  EXPECT_EQ(v.substr(vh::kAccumulatedCost.offset, 11), Digits(0, 11));
+  EXPECT_THAT(Of(rec::AccountMovementDescriptor(), "C:\\QV\\DTA\\MN000200.DTA"), IsEmpty());
+}
+
 // The page's worked script, as it stands between its qvscript fences.
 std::string PageScript(const char* page_path) {
   const std::string page = qv::testing::ReadHostFile(page_path);
