@@ -5,6 +5,7 @@
 
 #include "common/data_paths.h"
 #include "common/missing_files.h"
+#include "common/posting/posting_paths.h"
 #include "common/posting/posting_item.h"
 #include "common/posting/posting_vehicle.h"
 #include "common/posting/tank.h"
@@ -87,23 +88,14 @@ void PartsPosting::Run() {
 }
 
 void PartsPosting::BuildPaths() {
-  qv::common::ReadDataRoot(s_.ini, s_.data_root);
-  struct Path {
-    char* field;
-    const char* suffix;
-    qv::rf::RecordFile* file;
-  };
-  const Path paths[] = {{s_.item_path, rec::kItemFileSuffix, &s_.items},
-                        {s_.vehicle_path, rec::kVehicleFileSuffix, &s_.vehicles},
-                        {s_.posting_path, rec::kPostingFileSuffix, &s_.postings},
-                        {s_.account_path, rec::kOperationAccountFileSuffix, &s_.accounts},
-                        {s_.operation_path, rec::kVehicleOperationFileSuffix, &s_.operations},
-                        {s_.totals_path, rec::kMonthlyTotalsFileSuffix, &s_.totals},
-                        {s_.tank_path, rec::kTankFileSuffix, &s_.tank}};
-  for (const Path& p : paths) {
-    qv::common::BuildDataPaths(s_.data_root, p.field, p.suffix);
-    p.file->set_path(std::string_view(p.field, 100));
-  }
+  qv::posting::SetDataFilePaths(s_.ini, s_.data_root,
+      {{s_.item_path, rec::kItemFileSuffix, &s_.items},
+       {s_.vehicle_path, rec::kVehicleFileSuffix, &s_.vehicles},
+       {s_.posting_path, rec::kPostingFileSuffix, &s_.postings},
+       {s_.account_path, rec::kOperationAccountFileSuffix, &s_.accounts},
+       {s_.operation_path, rec::kVehicleOperationFileSuffix, &s_.operations},
+       {s_.totals_path, rec::kMonthlyTotalsFileSuffix, &s_.totals},
+       {s_.tank_path, rec::kTankFileSuffix, &s_.tank}});
 }
 
 void PartsPosting::Dialogue() {

@@ -6,6 +6,7 @@
 #include "common/data_paths.h"
 #include "common/file_status/file_status.h"
 #include "common/missing_files.h"
+#include "common/posting/posting_paths.h"
 #include "common/posting/posting_item.h"
 #include "common/posting/posting_vehicle.h"
 #include "common/posting/reversal_candidates.h"
@@ -65,22 +66,13 @@ void PartsReversal::Run() {
 }
 
 void PartsReversal::BuildPaths() {
-  qv::common::ReadDataRoot(s_.ini, s_.data_root);
-  struct Path {
-    char* field;
-    const char* suffix;
-    qv::rf::RecordFile* file;
-  };
-  const Path paths[] = {{s_.item_path, rec::kItemFileSuffix, &s_.items},
-                        {s_.vehicle_path, rec::kVehicleFileSuffix, &s_.vehicles},
-                        {s_.posting_path, rec::kPostingFileSuffix, &s_.postings},
-                        {s_.account_path, rec::kOperationAccountFileSuffix, &s_.accounts},
-                        {s_.totals_path, rec::kMonthlyTotalsFileSuffix, &s_.totals},
-                        {s_.tank_path, rec::kTankFileSuffix, &s_.tank}};
-  for (const Path& p : paths) {
-    qv::common::BuildDataPaths(s_.data_root, p.field, p.suffix);
-    p.file->set_path(std::string_view(p.field, 100));
-  }
+  qv::posting::SetDataFilePaths(s_.ini, s_.data_root,
+      {{s_.item_path, rec::kItemFileSuffix, &s_.items},
+       {s_.vehicle_path, rec::kVehicleFileSuffix, &s_.vehicles},
+       {s_.posting_path, rec::kPostingFileSuffix, &s_.postings},
+       {s_.account_path, rec::kOperationAccountFileSuffix, &s_.accounts},
+       {s_.totals_path, rec::kMonthlyTotalsFileSuffix, &s_.totals},
+       {s_.tank_path, rec::kTankFileSuffix, &s_.tank}});
   s_.links.set_path(std::string_view(s_.posting_path, 100));
 }
 

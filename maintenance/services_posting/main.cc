@@ -6,6 +6,7 @@
 #include "common/data_paths.h"
 #include "common/file_status/file_status.h"
 #include "common/missing_files.h"
+#include "common/posting/posting_paths.h"
 #include "common/posting/posting_service.h"
 #include "common/posting/posting_vehicle.h"
 #include "common/records/account_movement_record.h"
@@ -81,23 +82,14 @@ void ServicesPosting::Run() {
 }
 
 void ServicesPosting::BuildPaths() {
-  qv::common::ReadDataRoot(s_.ini, s_.data_root);
-  struct Path {
-    char* field;
-    const char* suffix;
-    qv::rf::RecordFile* file;
-  };
-  const Path paths[] = {{s_.vehicle_path, rec::kVehicleFileSuffix, &s_.vehicles},
-                        {s_.service_path, rec::kServiceFileSuffix, &s_.services},
-                        {s_.posting_path, rec::kPostingFileSuffix, &s_.postings},
-                        {s_.hour_type_path, rec::kHourTypeFileSuffix, &s_.hour_types},
-                        {s_.account_path, rec::kOperationAccountFileSuffix, &s_.accounts},
-                        {s_.operation_path, rec::kVehicleOperationFileSuffix, &s_.operations},
-                        {s_.totals_path, rec::kMonthlyTotalsFileSuffix, &s_.totals}};
-  for (const Path& p : paths) {
-    qv::common::BuildDataPaths(s_.data_root, p.field, p.suffix);
-    p.file->set_path(std::string_view(p.field, 100));
-  }
+  qv::posting::SetDataFilePaths(s_.ini, s_.data_root,
+      {{s_.vehicle_path, rec::kVehicleFileSuffix, &s_.vehicles},
+       {s_.service_path, rec::kServiceFileSuffix, &s_.services},
+       {s_.posting_path, rec::kPostingFileSuffix, &s_.postings},
+       {s_.hour_type_path, rec::kHourTypeFileSuffix, &s_.hour_types},
+       {s_.account_path, rec::kOperationAccountFileSuffix, &s_.accounts},
+       {s_.operation_path, rec::kVehicleOperationFileSuffix, &s_.operations},
+       {s_.totals_path, rec::kMonthlyTotalsFileSuffix, &s_.totals}});
 }
 
 void ServicesPosting::Dialogue() {
