@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench/posting_data.h"
+#include "bench/posting_fleet.h"
 #include "common/posting/operations.h"
 #include "common/posting/posting_vehicle.h"
 #include "common/records/item_record.h"
@@ -106,36 +107,4 @@ BENCHMARK(BM_ConfirmedFuelPosting)->Unit(benchmark::kMillisecond)->Iterations(50
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::string keep;
-  std::vector<char*> rest = {argv[0]};
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc) {
-      keep = argv[++i];
-    } else if (std::strcmp(argv[i], "--small") == 0) {
-      g_size = {200, 2000, 100000, 30, 40};
-    } else {
-      rest.push_back(argv[i]);
-    }
-  }
-  namespace fs = std::filesystem;
-  const fs::path root =
-      keep.empty() ? fs::temp_directory_path() / ("qv-posting-bench-" + std::to_string(getpid()))
-                   : fs::absolute(keep);
-  fs::create_directories(root);
-  setenv("QV_HOME", root.c_str(), 1);
-  setenv("QV_TODAY", bench::kPostingToday, 1);
-  const fs::path marker = root / "GENERATED";
-  if (!fs::exists(marker)) {
-    std::cerr << "generating the fleet in " << root << "\n";
-    bench::WritePostingData(g_size);
-    std::FILE* f = std::fopen(marker.c_str(), "w");
-    if (f != nullptr) std::fclose(f);
-  }
-  int count = static_cast<int>(rest.size());
-  benchmark::Initialize(&count, rest.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (keep.empty()) fs::remove_all(root);
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunOnPostingFleet(argc, argv, &g_size); }

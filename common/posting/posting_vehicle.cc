@@ -70,4 +70,41 @@ bool ReadPostingVehicle(rf::RecordFile& vehicles, dialog::Dialog& dialog,
                       repair_numbers ? RepairVehicleNumbers : std::function<void(char*)>(), copy);
 }
 
+VehicleChoice ChooseVehicle(rf::RecordFile& vehicles, dialog::Dialog& dialog,
+                            const VehicleStepPlaces& places, char* copy, bool repair_numbers,
+                            int* return_code) {
+  char* data = dialog.data();
+  *return_code = dialog.CallDialog("DESABILITAR");
+  if (dialog.error_code() != 0) return VehicleChoice::kFailed;
+  if (dialog.action() == 'Z') return VehicleChoice::kLeave;
+  if (std::string_view(data + places.plate_offset, 9).find_first_not_of(' ') ==
+      std::string_view::npos) {
+    *return_code = dialog.CallDialog("ROTINA0");
+    if (dialog.error_code() != 0) return VehicleChoice::kFailed;
+    LookUpVehicleList(vehicles, dialog, places);
+    if (dialog.error_code() != 0) return VehicleChoice::kFailed;
+    if (dialog.action() == 'D') return VehicleChoice::kAgain;
+  }
+  const bool read = ReadPostingVehicle(vehicles, dialog, places, copy, repair_numbers);
+  if (dialog.error_code() != 0) return VehicleChoice::kFailed;
+  if (!read) return VehicleChoice::kAgain;
+  std::memcpy(data + places.plate_offset + 9, copy + vh::kFleetNumber.offset, 9);
+  std::memcpy(data + places.plate_offset + 18, copy + vh::kDescription.offset, 20);
+  return VehicleChoice::kRead;
+}
+
+bool TakeExecutor(dialog::Dialog& dialog, const ExecutorPlaces& places, const char* vehicle,
+                  int* return_code) {
+  char* data = dialog.data();
+  *return_code = dialog.CallDialog("ROTINA1");
+  if (dialog.error_code() != 0 || dialog.action() == 'D') return false;
+  if (data[places.executor] == '1') {
+    data[places.garage] = data[places.second_garage] = '0';
+    return true;
+  }
+  data[places.garage] = data[places.second_garage] = vehicle[vh::kGarage.offset];
+  *return_code = dialog.CallDialog("HAB-MODELO");
+  return dialog.error_code() == 0 && dialog.action() != 'D';
+}
+
 }  // namespace qv::posting

@@ -52,4 +52,28 @@ void RepairVehicleNumbers(char* vehicle542);
 bool ReadPostingVehicle(rf::RecordFile& vehicles, dialog::Dialog& dialog,
                         const VehicleStepPlaces& places, char* copy542, bool repair_numbers);
 
+// The vehicle step as the postings and the reversals run it, from the first
+// screen: "DESABILITAR" ("Z": kLeave); a blank plate: "ROTINA0" and the pick
+// list ("D": kAgain); the read (not on file: kAgain); the fleet number and
+// description shown after the plate (kRead). A failed form call gives
+// kFailed: nothing follows it. The caller keeps each call's return code.
+enum class VehicleChoice { kRead, kAgain, kLeave, kFailed };
+
+VehicleChoice ChooseVehicle(rf::RecordFile& vehicles, dialog::Dialog& dialog,
+                            const VehicleStepPlaces& places, char* copy542, bool repair_numbers,
+                            int* return_code);
+
+// The postings' next step for the vehicle read: "ROTINA1" ("D": back), then
+// with the executor "1" (a third party) both garage items "0", otherwise both
+// the vehicle's garage and "HAB-MODELO" ("D": back). True when the posting
+// goes on to its items; a failed call shows in the dialog's error code.
+struct ExecutorPlaces {
+  int executor;
+  int garage;
+  int second_garage;
+};
+
+bool TakeExecutor(dialog::Dialog& dialog, const ExecutorPlaces& places, const char* vehicle542,
+                  int* return_code);
+
 }  // namespace qv::posting

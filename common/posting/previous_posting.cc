@@ -77,45 +77,80 @@ class Best {
 
 }  // namespace
 
-LinkOutcome LinkPreviousPosting(rf::RecordFile& postings, rf::RecordFile& items,
-                                const NewPosting& p, char* vehicle, const StepRetry& retry) {
-  LinkOutcome out;
-  Best best(p.key39);
-  const std::string_view item20 = p.key39.substr(9, 20);
-  if (!best.Scan(postings, item20, &out.status)) return {LinkResult::kFailed, out.status, {}};
+LinkResult FindLatestOtherPosting(rf::RecordFile& postings, rf::RecordFile& items,
+                                  std::string_view key39, std::string_view similar10,
+                                  char* found_key39, rf::Status* failure) {
+  Best best(key39);
+  const std::string_view item20 = key39.substr(9, 20);
+  if (!best.Scan(postings, item20, failure)) return LinkResult::kFailed;
 
-  const bool similar_blank =
-      p.similar10.find_first_not_of(' ') == std::string_view::npos;
-  if (!p.fuel && !similar_blank) {
+  if (similar10.find_first_not_of(' ') != std::string_view::npos) {
     // The similar group: every other item with the same similar code.
     char* irec = items.record();
     items.set_key_of_reference(records::kItemKeySimilar);
     std::memset(irec, ' ', records::kItemRecordLength);
-    std::memcpy(irec + records::item::kSimilarCode.offset, p.similar10.data(), 10);
+    std::memcpy(irec + records::item::kSimilarCode.offset, similar10.data(), 10);
     rf::Status s = items.Start(rf::Relation::kNotLess, 10);
-    if (s.error()) return {LinkResult::kFailed, s, {}};
+    if (s.error()) return *failure = s, LinkResult::kFailed;
     std::string codes;
     while (s.ok()) {
       s = items.ReadNext();
-      if (s.error()) return {LinkResult::kFailed, s, {}};
-      if (!s.ok() || std::memcmp(irec + records::item::kSimilarCode.offset, p.similar10.data(),
+      if (s.error()) return *failure = s, LinkResult::kFailed;
+      if (!s.ok() || std::memcmp(irec + records::item::kSimilarCode.offset, similar10.data(),
                                  10) != 0) {
         break;
       }
       if (std::memcmp(irec, item20.data(), 20) != 0) codes.append(irec, 20);
     }
     for (std::size_t at = 0; at < codes.size(); at += 20) {
-      if (!best.Scan(postings, std::string_view(codes).substr(at, 20), &out.status)) {
-        return {LinkResult::kFailed, out.status, {}};
+      if (!best.Scan(postings, std::string_view(codes).substr(at, 20), failure)) {
+        return LinkResult::kFailed;
       }
     }
   }
-  if (!best.found()) return out;
-  std::memcpy(out.previous_key, best.key(), 39);
+  if (!best.found()) return LinkResult::kNone;
+  std::memcpy(found_key39, best.key(), 39);
+  return LinkResult::kLinked;
+}
+
+LinkOutcome ResetNextPostingReading(rf::RecordFile& postings, rf::RecordFile& items,
+                                    std::string_view key39, std::string_view similar10,
+                                    const StepRetry& retry) {
+  LinkOutcome out;
+  out.result = FindLatestOtherPosting(postings, items, key39, similar10, out.previous_key,
+                                      &out.status);
+  if (out.result != LinkResult::kLinked) return out;
+  postings.set_key_of_reference(records::kPostingKeyPrime);
+  std::memset(postings.record(), ' ', records::kPostingRecordLength);
+  std::memcpy(postings.record(), out.previous_key, 39);
+  const rf::Status read = ReadLockedWithRetry(postings, retry);
+  if (!read.ok()) {
+    out.result = IsRecordLocked(read) ? LinkResult::kLocked : LinkResult::kFailed;
+    out.status = read;
+    return out;
+  }
+  std::memset(postings.record() + ps::kNextReading.offset, '0', ps::kNextReading.width);
+  const rf::Status rewritten = postings.Rewrite();
+  postings.Unlock();
+  if (!rewritten.ok()) return {LinkResult::kFailed, rewritten, {}};
+  return out;
+}
+
+LinkOutcome LinkPreviousPosting(rf::RecordFile& postings, rf::RecordFile& items,
+                                const NewPosting& p, char* vehicle, const StepRetry& retry) {
+  LinkOutcome out;
+  // A fuel is linked to its own postings only.
+  out.result = FindLatestOtherPosting(postings, items, p.key39,
+                                      p.fuel ? std::string_view() : p.similar10,
+                                      out.previous_key, &out.status);
+  if (out.result == LinkResult::kFailed) return {LinkResult::kFailed, out.status, {}};
+  if (out.result == LinkResult::kNone) return out;
+  char best_key[39];
+  std::memcpy(best_key, out.previous_key, 39);
 
   postings.set_key_of_reference(records::kPostingKeyPrime);
   std::memset(postings.record(), ' ', records::kPostingRecordLength);
-  std::memcpy(postings.record(), best.key(), 39);
+  std::memcpy(postings.record(), best_key, 39);
   const rf::Status read = ReadLockedWithRetry(postings, retry);
   if (!read.ok()) {
     out.result = IsRecordLocked(read) ? LinkResult::kLocked : LinkResult::kFailed;

@@ -58,4 +58,24 @@ struct LinkOutcome {
 LinkOutcome LinkPreviousPosting(rf::RecordFile& postings, rf::RecordFile& items,
                                 const NewPosting& p, char* vehicle, const StepRetry& retry = {});
 
+// The latest other posting of the vehicle, as LinkPreviousPosting finds it:
+// the postings of key39's item, then, when `similar10` is not blank (or
+// empty), those of every other item of that similar group; the posting of
+// key39 itself is passed over. kLinked with its key in `found_key39`, kNone,
+// or kFailed with the status of a scan that failed.
+LinkResult FindLatestOtherPosting(rf::RecordFile& postings, rf::RecordFile& items,
+                                  std::string_view key39, std::string_view similar10,
+                                  char* found_key39, rf::Status* failure);
+
+// ResetNextPostingReading, a step of the parts reversal: the posting the
+// reversed one (key39) was linked from, found as above with the item's
+// similar code, gets its reading at the next posting (51) back to zeros: read
+// with lock (the short wait), rewritten, unlocked. kLinked when reset, kNone
+// when there is none, kLocked or kFailed when it could not be. `postings` is
+// a handle of its own, so that its unlock leaves the reversed posting's lock
+// on the caller's handle.
+LinkOutcome ResetNextPostingReading(rf::RecordFile& postings, rf::RecordFile& items,
+                                    std::string_view key39, std::string_view similar10,
+                                    const StepRetry& retry = {});
+
 }  // namespace qv::posting

@@ -5,6 +5,7 @@
 
 #include "common/data_paths.h"
 #include "common/missing_files.h"
+#include "common/posting/posting_paths.h"
 #include "common/posting/posting_item.h"
 #include "common/posting/posting_vehicle.h"
 #include "common/posting/tank.h"
@@ -87,52 +88,31 @@ void PartsPosting::Run() {
 }
 
 void PartsPosting::BuildPaths() {
-  qv::common::ReadDataRoot(s_.ini, s_.data_root);
-  struct Path {
-    char* field;
-    const char* suffix;
-    qv::rf::RecordFile* file;
-  };
-  const Path paths[] = {{s_.item_path, rec::kItemFileSuffix, &s_.items},
-                        {s_.vehicle_path, rec::kVehicleFileSuffix, &s_.vehicles},
-                        {s_.posting_path, rec::kPostingFileSuffix, &s_.postings},
-                        {s_.account_path, rec::kOperationAccountFileSuffix, &s_.accounts},
-                        {s_.operation_path, rec::kVehicleOperationFileSuffix, &s_.operations},
-                        {s_.totals_path, rec::kMonthlyTotalsFileSuffix, &s_.totals},
-                        {s_.tank_path, rec::kTankFileSuffix, &s_.tank}};
-  for (const Path& p : paths) {
-    qv::common::BuildDataPaths(s_.data_root, p.field, p.suffix);
-    p.file->set_path(std::string_view(p.field, 100));
-  }
+  qv::posting::SetDataFilePaths(s_.ini, s_.data_root,
+      {{s_.item_path, rec::kItemFileSuffix, &s_.items},
+       {s_.vehicle_path, rec::kVehicleFileSuffix, &s_.vehicles},
+       {s_.posting_path, rec::kPostingFileSuffix, &s_.postings},
+       {s_.account_path, rec::kOperationAccountFileSuffix, &s_.accounts},
+       {s_.operation_path, rec::kVehicleOperationFileSuffix, &s_.operations},
+       {s_.totals_path, rec::kMonthlyTotalsFileSuffix, &s_.totals},
+       {s_.tank_path, rec::kTankFileSuffix, &s_.tank}});
 }
 
 void PartsPosting::Dialogue() {
-  const VehicleStepPlaces places;
   for (;;) {
     // The vehicle stage.
-    if (!Call("DESABILITAR") || action() == 'Z') return;
-    if (std::string_view(db() + kPlate, 9).find_first_not_of(' ') == std::string_view::npos) {
-      if (!Call("ROTINA0")) return;
-      qv::posting::LookUpVehicleList(s_.vehicles, d_, places);
-      if (Failed()) return;
-      if (action() == 'D') continue;
+    switch (qv::posting::ChooseVehicle(s_.vehicles, d_, VehicleStepPlaces(), s_.vehicle,
+                                       /*repair_numbers=*/true, &s_.return_code)) {
+      case qv::posting::VehicleChoice::kLeave:
+      case qv::posting::VehicleChoice::kFailed: return;
+      case qv::posting::VehicleChoice::kAgain: continue;
+      case qv::posting::VehicleChoice::kRead: break;
     }
-    const bool read = qv::posting::ReadPostingVehicle(s_.vehicles, d_, places, s_.vehicle,
-                                                      /*repair_numbers=*/true);
+    const bool on = qv::posting::TakeExecutor(d_, {kExecutor, kGarage, kVehicleGarage},
+                                              s_.vehicle, &s_.return_code);
     if (Failed()) return;
-    if (!read) continue;
-    std::memcpy(db() + kFleetNumber, s_.vehicle + vh::kFleetNumber.offset, 9);
-    std::memcpy(db() + kVehicleName, s_.vehicle + vh::kDescription.offset, 20);
-    if (!Call("ROTINA1")) return;
-    if (action() == 'D') continue;
+    if (!on) continue;
     s_.amount_owed = 0;
-    if (db()[kExecutor] == '1') {
-      db()[kGarage] = db()[kVehicleGarage] = '0';
-    } else {
-      db()[kGarage] = db()[kVehicleGarage] = s_.vehicle[vh::kGarage.offset];
-      if (!Call("HAB-MODELO")) return;
-      if (action() == 'D') continue;
-    }
     if (!ItemStage()) return;
   }
 }

@@ -22,6 +22,8 @@
 #include "common/records/report_user_record.h"
 #include "common/records/routine_record.h"
 #include "common/records/service_item_record.h"
+#include "common/records/reversal_candidate_record.h"
+#include "common/records/service_record.h"
 #include "common/records/tank_reading_record.h"
 #include "common/records/text_register_records.h"
 #include "common/records/vehicle_record.h"
@@ -178,6 +180,18 @@ std::vector<Layout> Layouts() {
        {{viewer_setting::kExtension.offset, viewer_setting::kExtension.width},
         {viewer_setting::kDescription.offset, viewer_setting::kDescription.width},
         {viewer_setting::kProgramPath.offset, viewer_setting::kProgramPath.width}}},
+      {"service", ServiceFileDescriptor(), kServiceRecordLength,
+       {{service::kCode, service::kCodeWidth}, {service::kDescription, service::kDescriptionWidth},
+        {70, 1}, {service::kHourType, service::kHourTypeWidth},
+        {service::kStandardHours, service::kStandardHoursWidth}, {79, 38}}},
+      {"hour type", HourTypeFileDescriptor(), kHourTypeRecordLength,
+       {{hour_type::kCode, hour_type::kCodeWidth},
+        {hour_type::kDescription, hour_type::kDescriptionWidth},
+        {hour_type::kRate, hour_type::kRateWidth}, {44, 20}}},
+      {"reversal candidate", ReversalCandidateDescriptor(), kReversalCandidateLength,
+       {{candidate::kCode, candidate::kCodeWidth}, {candidate::kDate, 8},
+        {candidate::kDaySequence, 2}, {candidate::kText, candidate::kTextWidth},
+        {candidate::kMark, 1}}},
   };
 }
 

@@ -6,9 +6,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <string>
 #include <thread>
@@ -20,6 +17,7 @@
 #include "common/records/vehicle_monthly_totals_record.h"
 #include "common/records/vehicle_record.h"
 #include "tests/parts_posting/posting_home.h"
+#include "tests/support/record_holder.h"
 
 namespace {
 
@@ -31,59 +29,8 @@ using namespace qvman08::testing;
 
 constexpr char kLeave[] = "expect ROTINA2\n  action D\nexpect DESABILITAR\n  action Z\n";
 
-// Another process that reads one record with lock and holds it for
-// `hold_ms`, or until Release() when hold_ms is negative.
-class Holder {
- public:
-  Holder(const qv::rf::FileDescriptor& d, const std::string& path, const std::string& key,
-         int hold_ms) {
-    int ready[2], control[2];
-    if (pipe(ready) != 0 || pipe(control) != 0) throw std::runtime_error("pipe");
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(ready[0]);
-      close(control[1]);
-      qv::rf::RecordFile f(d);
-      f.set_path(path);
-      f.Open(qv::rf::OpenMode::kUpdate);
-      std::string record = key;
-      record.resize(d.record_length, ' ');
-      f.SetRecord(record);
-      const char answer = f.ReadKey(true).ok() ? 'L' : 'E';
-      (void)!write(ready[1], &answer, 1);
-      if (hold_ms >= 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(hold_ms));
-      } else {
-        char c;
-        while (read(control[0], &c, 1) > 0) {
-        }
-      }
-      f.Close();
-      _exit(0);
-    }
-    close(ready[1]);
-    close(control[0]);
-    control_ = control[1];
-    char answer = 0;
-    (void)!read(ready[0], &answer, 1);
-    close(ready[0]);
-    locked_ = answer == 'L';
-  }
-  ~Holder() { Release(); }
-  bool locked() const { return locked_; }
-  void Release() {
-    if (pid_ <= 0) return;
-    close(control_);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int control_ = -1;
-  bool locked_ = false;
-};
+// Another process holding one record (tests/support/record_holder.h).
+using Holder = qv::testing::RecordHolder;
 
 const std::string kFuelling = OwnStockScript("DIESEL-S10", "50", "10500");
 

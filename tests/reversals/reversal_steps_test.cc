@@ -13,6 +13,7 @@
 #include "common/posting/delete_movements.h"
 #include "common/posting/monthly_totals.h"
 #include "common/posting/reversal_candidates.h"
+#include "common/posting/reversal_loop.h"
 #include "common/posting/tank.h"
 #include "common/records/account_movement_record.h"
 #include "common/records/operation_account_record.h"
@@ -341,6 +342,50 @@ TEST_F(ReversalSteps, CandidatesOfOneCodeOrAllAndTheCap) {
   const auto listed = home_.Records(rec::ReversalCandidateDescriptor(), kWorkFile);
   ASSERT_EQ(listed.size(), 500u);
   EXPECT_EQ(listed.back().substr(0, 30), postings[499].substr(9, 30));
+}
+
+// The loop over the work file: an unmarked candidate is kept, a marked one
+// whose posting is gone is passed over without a word, one whose posting is
+// held elsewhere is named, the others are undone in key order.
+TEST_F(ReversalSteps, MarkedCandidatesInKeyOrder) {
+  const std::string a = Posting("ABC1234", "FREIO", "20240301", 1, '2', 10000);
+  const std::string b = Posting("ABC1234", "FREIO", "20240301", 2, '2', 10000);
+  const std::string c = Posting("ABC1234", "MOTOR", "20240305", 1, '2', 10000);
+  home_.Put(rec::PostingFileDescriptor(), kPostingFile, {a, b, c});
+  auto candidate = [](const std::string& p, char mark) {
+    return p.substr(9, 30) + Pad("TEXTO", 90) + mark;
+  };
+  const std::string gone = Posting("ABC1234", "FREIO", "20240228", 1, '2', 10000);
+  home_.Put(rec::ReversalCandidateDescriptor(), kWorkFile,
+            {candidate(gone, '1'), candidate(a, '0'), candidate(b, ' '), candidate(c, 'X')});
+  RecordFile holder(rec::PostingFileDescriptor());
+  holder.set_path(kPostingFile);
+  ASSERT_TRUE(holder.Open(OpenMode::kUpdate).ok());
+  holder.SetRecord(c);
+  ASSERT_TRUE(holder.ReadKey(/*lock=*/true).ok());
+
+  RecordFile postings(rec::PostingFileDescriptor());
+  postings.set_path(kPostingFile);
+  ASSERT_TRUE(postings.Open(OpenMode::kUpdate).ok());
+  RecordFile work(rec::ReversalCandidateDescriptor());
+  work.set_path(kWorkFile);
+  ASSERT_TRUE(work.Open(OpenMode::kInput).ok());
+  qv::posting::ReversalNotes notes;
+  std::vector<std::string> undone;
+  qv::posting::ForEachMarkedPosting(work, postings, Pad("ABC1234", 9), notes,
+                                    [&](const char*, const char* posting) {
+                                      undone.push_back(std::string(posting, 39));
+                                      EXPECT_TRUE(qv::posting::DeleteReversedPosting(
+                                          postings, posting, notes));
+                                    });
+  work.Close();
+  postings.Close();
+  holder.Close();
+  EXPECT_EQ(undone, std::vector<std::string>{b.substr(0, 39)});
+  EXPECT_EQ(notes.Messages(),
+            std::vector<std::string>{"Lançamentos não estornados: MOTOR 05/03/2024 S01"});
+  EXPECT_EQ(home_.Records(rec::PostingFileDescriptor(), kPostingFile),
+            (std::vector<std::string>{a, c}));
 }
 
 }  // namespace
