@@ -1,0 +1,48 @@
+// QVMAP08, the account statements: its working storage and its routines:
+//   main.cc               the working storage, the entry, the frame
+//                         (common/statements/statement_frame.h) with its
+//                         reports
+//   account_statement.cc  AccountStatement: one account's movements over the
+//                         period, with the running balance, 44 lines a page
+//                         and the totals block on every page
+//
+// The frame's account step "ROTINA" ("F" leaves), its period step "LEITURA"
+// ("C" goes back), the period dates rewritten in place before each report.
+#pragma once
+
+#include "common/data_paths.h"
+#include "common/dialog/dialog.h"
+#include "common/frame.h"
+#include "finance/statements/balances/layout.h"
+#include "platform/recfile/recfile.h"
+
+namespace qvmap08 {
+
+inline constexpr int kPathWidth = qv::common::kDataPathWidth;
+
+struct StatementState : qv::frame::ProgramState {
+  StatementState();
+
+  char data[kSize];
+  qv::dialog::Dialog dialog;
+
+  char data_root[qv::common::kDataRootWidth];
+  char person_path[kPathWidth];
+  char account_path[kPathWidth];
+  char movement_path[kPathWidth];
+
+  // Declaration order, which is also the order of the close-all; the spool
+  // belongs to each report.
+  qv::rf::RecordFile ini;
+  qv::rf::RecordFile persons;    // FORNECE, for input for the whole dialogue
+  qv::rf::RecordFile accounts;   // BANCO, for input for the whole dialogue
+  qv::rf::RecordFile movements;  // CAIXA, for input while a report runs
+};
+
+// AccountStatement (account_statement.cc): the statement of the account in
+// the account file's record area, from its movement file positioned before
+// its first line, over the period of the data block (YYYYMMDD). Returns the
+// print program's return code.
+int AccountStatement(StatementState& s);
+
+}  // namespace qvmap08
