@@ -11,6 +11,7 @@
 #include "common/statements/balance.h"
 #include "platform/forms/definition_check.h"
 #include "tests/finance/accounts_home.h"
+#include "tests/support/text_files.h"
 
 namespace {
 
@@ -237,6 +238,129 @@ TEST_F(Qvmap08, ASecondRunConvertsItsPeriodOnce) {
   const std::string second = home_.Read("C/QV/TMP/IMPRESSOS/QVIMP-000002.LSP");
   EXPECT_EQ(second, home_.Read(kFirstSpoolCopy));
   EXPECT_NE(second.find("01/03/24 0001"), std::string::npos);
+}
+
+std::string Summary(const std::string& end, char detail) {
+  return std::string("expect ROTINA\n  set CONTA 000000\n  action 0\nexpect LEITURA\n  set INICIO 01012024\n"
+                     "  set FIM ") + end + "\n  set DETALHE " + detail + "\n  action 0\nexpect ROTINA\n  action F\n";
+}
+
+std::string ShortLine(const std::string& code, const std::string& description, long long balance,
+                      char letter) {
+  std::string l(132, ' ');
+  l.replace(0, 6, code);
+  l.replace(7, description.size(), description);
+  l.replace(38, 18, AmountEdit(balance));
+  l[57] = letter;
+  l.erase(l.find_last_not_of(' ') + 1);
+  return l + "\r\n";
+}
+
+TEST_F(Qvmap08, ShortSummaryGivesEachAccountsBalanceUpToThePeriodEnd) {
+  struct Case {
+    const char* why;
+    const char* end;
+    std::vector<std::string> lines;
+    long long balance;
+    char letter;
+  } cases[] = {
+      {"up to 31 January", "31012024",
+       {Movement("20240110", "0001", 10000, 'C'), Movement("20240210", "0001", 25000, 'D')}, 10000, 'C'},
+      {"no end", "00000000",
+       {Movement("20240110", "0001", 10000, 'C'), Movement("20240210", "0001", 25000, 'D')}, 15000, 'D'},
+      {"all after the end", "31122023", {Movement("20240110", "0001", 10000, 'C')}, 0, 'C'},
+      {"equal amounts", "00000000",
+       {Movement("20240110", "0001", 10000, 'C'), Movement("20240111", "0001", 10000, 'D')}, 0, 'D'},
+  };
+  for (const Case& c : cases) {
+    AccountsHome home;
+    // Written out of code order; 000003 has an empty movement file, 000004
+    // none at all.
+    home.Put(kAccountFile, {Account("000002", "SEGUNDA"), Account("000001", "PRIMEIRA"),
+                            Account("000003", "VAZIA"), Account("000004", "SEM ARQUIVO")});
+    home.PutMovements("000001", c.lines);
+    home.PutMovements("000002", {Movement("20231201", "0001", 700, 'D')});
+    home.PutMovements("000003", {});
+    EXPECT_EQ(home.Run("QVMAP08", Summary(c.end, '0')), 0);
+    EXPECT_THAT(home.Failures(), IsEmpty()) << c.why << home.Read("transcript.txt");
+    EXPECT_EQ(home.Read(kFirstSpoolCopy),
+              ShortLine("000001", "PRIMEIRA", c.balance, c.letter) +
+                  ShortLine("000002", "SEGUNDA", 700, 'D') + "\r\f")
+        << c.why;
+    EXPECT_FALSE(home.HasMovementFile("000004"));
+  }
+}
+
+TEST_F(Qvmap08, ShortSummaryHolds51AccountsAPage) {
+  for (int count : {0, 51, 52}) {
+    AccountsHome home;
+    std::vector<std::string> accounts;
+    std::string expected;
+    for (int i = 1; i <= count; ++i) {
+      char code[7];
+      std::snprintf(code, sizeof code, "%06d", i);
+      accounts.push_back(Account(code, "C"));
+      home.PutMovements(code, {Movement("20240110", "0001", 100, 'C')});
+      expected += ShortLine(code, "C", 100, 'C');
+      if (i == 51) expected += "\r\f";
+    }
+    home.Put(kAccountFile, accounts);
+    EXPECT_EQ(home.Run("QVMAP08", Summary("00000000", '2')), 0);
+    EXPECT_EQ(home.Read(kFirstSpoolCopy), expected + "\r\f") << count;
+  }
+}
+
+// The detailed form: 39 movement lines follow a heading on a page; the
+// result closes the page, the heading opens the next with the balance so
+// far.
+TEST_F(Qvmap08, DetailedSummaryBreaksAfter39LinesUnderAHeading) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 40; ++i) {
+    char entry[5];
+    std::snprintf(entry, sizeof entry, "%04d", i);
+    lines.push_back(Movement("20240301", entry, 100, i == 40 ? 'X' : 'C'));
+  }
+  home_.PutMovements("000123", lines);
+  EXPECT_EQ(home_.Run("QVMAP08", Summary("00000000", '1')), 0);
+  const std::vector<std::string> spool = qv::testing::Lines(home_.Read(kFirstSpoolCopy));
+  auto count = [&](const std::string& what) {
+    int n = 0;
+    for (const std::string& l : spool) n += l.find(what) != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(count("Pagina:"), 2);
+  EXPECT_EQ(count("Saldo anterior: "), 2);
+  EXPECT_EQ(count("RESULTADO  --> DEBITOS: "), 2);
+  EXPECT_EQ(count("01/03/24"), 40);
+  // The second heading carries the balance after the 39th line; the type "X"
+  // of the 40th is a credit in the totals, and the other side of a "C"
+  // balance, which it lowers.
+  EXPECT_EQ(count(std::string("Saldo anterior: ") + AmountEdit(3900) + " C"), 1);
+  EXPECT_EQ(count(std::string("RESULTADO  --> DEBITOS: ") + AmountEdit(0) + " - CREDITOS: " +
+                  AmountEdit(4000) + " - SALDO: " + AmountEdit(3800) + " C"), 1);
+}
+
+TEST_F(Qvmap08, SummaryWithoutAccountsOrCancelled) {
+  struct Case {
+    char detail;
+    bool account;  // one account with an empty movement file
+    const char* spool;
+  } cases[] = {{'0', false, "\r\f"}, {'1', false, "\r\f"}, {'0', true, "\r\f"}};
+  for (const Case& c : cases) {
+    AccountsHome home;
+    if (c.account) {
+      home.Put(kAccountFile, {Account("000123", "FRETES")});
+      home.PutMovements("000123", {});
+    }
+    EXPECT_EQ(home.Run("QVMAP08", Summary("00000000", c.detail)), 0);
+    EXPECT_EQ(home.Read(kFirstSpoolCopy), c.spool);
+  }
+  AccountsHome home;
+  EXPECT_EQ(home.Run("QVMAP08", "expect ROTINA\n  action 0\nexpect LEITURA\n  set INICIO 01012024\n"
+                                "  action C\nexpect ROTINA\n  check INICIO 01012024\n  action F\n"),
+            0);
+  EXPECT_THAT(home.Failures(), IsEmpty()) << home.Read("transcript.txt");
+  EXPECT_FALSE(home.Exists(kFirstSpoolCopy));
 }
 
 TEST_F(Qvmap08, WithoutTheDataRootFileItReturnsAtOnce) {

@@ -46,7 +46,8 @@ void StatementsMain(qvmap08::StatementState& s, qv::frame::Params&) {
       s.dialog, s.return_code,
       {qvmap08::kPeriodStart, qvmap08::kPeriodEnd, qvmap08::kAccountCode, qvmap08::kDescription});
   frame.Run(qvmap08::SetStartingValues,
-            {/*all_accounts=*/{}, [&s] { s.return_code = qvmap08::AccountStatement(s); }});
+            {[&s, &frame] { s.return_code = qvmap08::BalanceSummary(s, frame); },
+             [&s] { s.return_code = qvmap08::AccountStatement(s); }});
 }
 
 }  // namespace
