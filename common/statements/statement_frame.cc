@@ -72,6 +72,9 @@ void StatementFrame::Run(const std::function<void(char* data)>& init,
     if (!OpenMovements(a.record() + account::kCode)) continue;  // read as empty
     rf::RecordFile& m = f_.movements;
     std::memset(m.record(), '0', records::movement::kKeyWidth);
+    if (reports.start_after) {
+      std::memcpy(m.record(), reports.start_after().data(), records::movement::kKeyWidth);
+    }
     m.set_key_of_reference(0);
     if (m.Start(rf::Relation::kGreater).ok()) reports.statement();
     m.Close();

@@ -16,13 +16,15 @@
 // account step again). The description goes to the form, "LEITURA" runs ("C"
 // back to the account step), the period dates are rewritten in place as
 // YYYYMMDD, and the movement file is opened for input and positioned after
-// twelve zeros: `statement` runs only when it holds a record. A movement
+// twelve zeros (or the program's own key): `statement` runs only when a
+// record follows. A movement
 // file that is missing or does not open reads as empty: nothing is printed.
 // A code that is not six digits names no file and prints nothing. A forms
 // failure after the first call ends the dialogue.
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "common/dialog/dialog.h"
 #include "platform/recfile/recfile.h"
@@ -56,6 +58,9 @@ struct FrameFiles {
 struct FrameReports {
   std::function<void()> all_accounts;  // code "000000"; empty: looked up like any code
   std::function<void()> statement;     // the account read, its file positioned
+  // The key (12 bytes) the movement file is positioned after, once the period
+  // is converted; empty: twelve zeros, the file's first line.
+  std::function<std::string()> start_after;
 };
 
 class StatementFrame {
