@@ -1,4 +1,4 @@
-// The worked scripts of docs/QVMAP21.md, docs/QVMAP02.md and docs/QVMAP08.md
+// The worked scripts of docs/QVMAP21.md, QVMAP02.md, QVMAP08.md and QVMAP07.md
 // run as written, on the workstations their pages describe, with the
 // outcome the pages state.
 #include <gmock/gmock.h>
@@ -55,6 +55,22 @@ TEST(AccountDocs, WorkedScriptsRun) {
     EXPECT_THAT(home.Read(kFirstSpoolCopy),
                 HasSubstr("Movimento real  --> DEBITOS:             250,00 - CREDITOS:             "
                           "250,00 - SALDO:                    C"));
+  }
+  {
+    AccountsHome home;
+    home.Put(kAccountFile, {Account("000123", "FRETES", "000042")});
+    home.PutMovements("000123", {Movement("20240110", "0001", 5000, 'C', "NF 1"),
+                                 Movement("20240301", "0001", 2000, 'D', "NF 1"),
+                                 Movement("20240302", "0001", 1000, 'C', "NF 2"),
+                                 Movement("20240303", "0001", 300, 'D', "NF 3")});
+    const std::string script = qv::doc_test::DocumentScript("QVMAP07.md");
+    ASSERT_FALSE(script.empty());
+    EXPECT_EQ(home.Run("QVMAP07", script), 0);
+    EXPECT_THAT(home.Failures(), IsEmpty()) << home.Read("transcript.txt");
+    const std::string spool = home.Read(kFirstSpoolCopy);
+    EXPECT_THAT(spool, HasSubstr("Saldo anterior:              50,00 C"));
+    EXPECT_THAT(spool, HasSubstr("- SALDO:              37,00 C"));
+    EXPECT_THAT(spool, HasSubstr("NF 3                                 1               3,00 D"));
   }
 }
 
