@@ -14,6 +14,22 @@ namespace qv::statements {
 
 namespace account = records::account;
 
+StatementFileSet::StatementFileSet()
+    : ini(common::DataRootDescriptor()),
+      persons(records::PersonFileDescriptor()),
+      accounts(records::OperationAccountDescriptor()),
+      movements(records::AccountMovementDescriptor()) {
+  common::InitialDataRoot(data_root);
+  for (char* path : {person_path, account_path, movement_path}) {
+    std::memset(path, ' ', common::kDataPathWidth);
+  }
+  ini.set_path(common::kDataRootPath);
+}
+
+FrameFiles StatementFileSet::frame_files() {
+  return {ini, persons, accounts, movements, data_root, person_path, account_path, movement_path};
+}
+
 void StatementFrame::ConvertPeriod() {
   ConvertPeriodDate(d_.data() + at_.period_start);
   ConvertPeriodDate(d_.data() + at_.period_end);

@@ -55,6 +55,23 @@ struct FrameFiles {
   char* movement_path;
 };
 
+// The files of a statement program and their name items, as its working
+// storage holds them: the data root, the person, account and movement files,
+// declared in this order, the order of the close-all.
+struct StatementFileSet {
+  StatementFileSet();
+  FrameFiles frame_files();
+
+  char data_root[50];
+  char person_path[100];
+  char account_path[100];
+  char movement_path[100];
+  rf::RecordFile ini;
+  rf::RecordFile persons;    // FORNECE, for input for the whole dialogue
+  rf::RecordFile accounts;   // BANCO, for input for the whole dialogue
+  rf::RecordFile movements;  // CAIXA, for input while a report runs
+};
+
 struct FrameReports {
   std::function<void()> all_accounts;  // code "000000"; empty: looked up like any code
   std::function<void()> statement;     // the account read, its file positioned

@@ -18,9 +18,9 @@
 #include "common/print_spool/print_spool.h"
 #include "common/records/operation_account_record.h"
 #include "common/records/person_record.h"
+#include "common/statements/statement_lines.h"
 #include "finance/accounts/account_rules.h"
 #include "finance/accounts/register.h"
-#include "platform/sys/dates.h"
 
 namespace qvmap21 {
 namespace {
@@ -43,10 +43,7 @@ void Heading(qv::common::PrintSpool& spool, qv::common::PageHeaderItems& items,
 void AccountRegister::ListAccounts() {
   qv::common::PrintSpool spool;
   if (spool.Open() != qv::common::SpoolOpen::kOpen) return Message(qv::common::kSpoolBusyText);
-  qv::common::PageHeaderItems items;
-  const std::string today = qv::sys::Today();  // YYYYMMDD
-  std::memcpy(items.report_date, (today.substr(6, 2) + today.substr(4, 2) + today.substr(0, 4)).data(), 8);
-  items.page_number = 0;
+  qv::common::PageHeaderItems items = qv::statements::StartOfListing();
   qv::common::LineCounter lines(kLineLimit);
   Heading(spool, items, lines);
 

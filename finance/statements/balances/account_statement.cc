@@ -19,18 +19,14 @@
 #include "common/print_spool/page_header.h"
 #include "common/print_spool/print_spool.h"
 #include "common/records/account_movement_record.h"
-#include "common/records/operation_account_record.h"
-#include "common/records/person_record.h"
 #include "common/statements/balance.h"
+#include "common/statements/statement_lines.h"
 #include "finance/statements/balances/statements.h"
-#include "platform/sys/dates.h"
 
 namespace qvmap08 {
 namespace {
 
 namespace movement = qv::records::movement;
-namespace account = qv::records::account;
-namespace person = qv::records::person;
 using qv::statements::AmountEdit;
 using qv::statements::DebitCreditBalance;
 
@@ -73,11 +69,7 @@ bool Statement::InPeriod(const char* m) const {
 
 void Statement::Heading() {
   qv::common::PageHeader(spool_, items_);
-  const char* a = s_.accounts.record();
-  spool_.line()
-      .Text(0, "Conta: ")
-      .Bytes(7, {a + account::kCode, 6})
-      .Bytes(15, {a + account::kDescription, account::kDescriptionWidth});
+  qv::statements::AccountLine(spool_.line(), s_.f.accounts.record());
   spool_.Write(1);
   spool_.line()
       .Text(0, "Saldo geral: ")
@@ -89,27 +81,13 @@ void Statement::Heading() {
   spool_.Write(1);
   spool_.line().Fill('-');
   spool_.Write(1);
-  spool_.line()
-      .Text(4, "Data")
-      .Text(10, "Lan")
-      .Text(14, "Documento")
-      .Text(60, "Valor")
-      .Text(66, "Historico")
-      .Text(112, "Saldo")
-      .Text(118, "Cadastro");
+  qv::statements::ColumnTitles(spool_.line());
   spool_.Write(2);
   lines_.Set(7);
 }
 
 void Statement::TotalsLine(const char* title, const Group& g) {
-  spool_.line()
-      .Text(0, title)
-      .Bytes(29, AmountEdit(g.debits))
-      .Text(47, " - CREDITOS: ")
-      .Bytes(60, AmountEdit(g.credits))
-      .Text(78, " - SALDO: ")
-      .Bytes(88, AmountEdit(g.balance.magnitude))
-      .Bytes(107, std::string(1, g.balance.letter));
+  qv::statements::TotalsLine(spool_.line(), title, 29, g.debits, g.credits, g.balance);
   spool_.Write(1);
 }
 
@@ -124,28 +102,10 @@ void Statement::Totals() {
 
 void Statement::Line(const char* m) {
   const qv::sys::Wide value = qv::sys::ReadDigits(m + movement::kValue, movement::kValueWidth);
-  const char type = m[movement::kType];
-  real_.Take(value, type);
-  account_.Take(value, type);
-
-  std::string name(14, ' ');
-  if (std::memcmp(m + movement::kPerson, "000000", 6) != 0) {
-    qv::rf::RecordFile& p = s_.persons;
-    std::memset(p.record(), ' ', p.record_length());
-    std::memcpy(p.record() + person::kCode.offset, m + movement::kPerson, 6);
-    p.set_key_of_reference(0);
-    if (p.ReadKey(/*lock=*/false).ok()) name.assign(p.record() + person::kName.offset, 14);
-  }
-  spool_.line()
-      .Bytes(0, qv::statements::ShortDate(m + movement::kDate))
-      .Bytes(9, {m + movement::kEntry, 4})
-      .Bytes(14, {m + movement::kDocument, movement::kDocumentWidth})
-      .Bytes(45, AmountEdit(value))
-      .Bytes(64, std::string(1, type))
-      .Bytes(66, {m + movement::kHistory, movement::kHistoryWidth})
-      .Bytes(97, AmountEdit(real_.balance.magnitude))
-      .Bytes(116, std::string(1, real_.balance.letter))
-      .Bytes(118, name);
+  real_.Take(value, m[movement::kType]);
+  account_.Take(value, m[movement::kType]);
+  qv::statements::MovementLine(spool_.line(), m, real_.balance,
+                               qv::statements::PersonName14(s_.f.persons, m + movement::kPerson));
   spool_.Write(1);
   if (lines_.Add(1)) {
     Totals();
@@ -158,20 +118,17 @@ int Statement::Run() {
   if (spool_.Open() != qv::common::SpoolOpen::kOpen) {
     return s_.dialog.ShowMessage(qv::common::kSpoolBusyText);
   }
-  const std::string today = qv::sys::Today();
-  std::memcpy(items_.report_date, (today.substr(6, 2) + today.substr(4, 2) + today.substr(0, 4)).data(), 8);
-  items_.page_number = 0;
+  items_ = qv::statements::StartOfListing();
 
-  qv::rf::RecordFile& f = s_.movements;
+  qv::rf::RecordFile& f = s_.f.movements;
   const char* start = s_.data + kPeriodStart;
   bool heading = false;
   while (f.ReadNext().ok()) {
     const char* m = f.record();
     if (!heading) {
       if (std::memcmp(m + movement::kDate, start, 8) < 0) {
-        const qv::sys::Wide value = qv::sys::ReadDigits(m + movement::kValue, movement::kValueWidth);
-        qv::statements::ApplyToBalance(real_.balance, value, m[movement::kType]);
-        qv::statements::ApplyToBalance(account_.balance, value, m[movement::kType]);
+        qv::statements::ApplyMovement(real_.balance, m);
+        qv::statements::ApplyMovement(account_.balance, m);
         continue;
       }
       Heading();

@@ -20,17 +20,15 @@
 #include "common/print_spool/print_spool.h"
 #include "common/records/account_movement_record.h"
 #include "common/records/operation_account_record.h"
-#include "common/records/person_record.h"
 #include "common/statements/balance.h"
+#include "common/statements/statement_lines.h"
 #include "finance/statements/balances/statements.h"
-#include "platform/sys/dates.h"
 
 namespace qvmap08 {
 namespace {
 
 namespace movement = qv::records::movement;
 namespace account = qv::records::account;
-namespace person = qv::records::person;
 using qv::statements::AmountEdit;
 using qv::statements::DebitCreditBalance;
 
@@ -67,14 +65,13 @@ class Summary {
 
 void Summary::SummaryLine() {
   balance_ = {};
-  qv::rf::RecordFile& f = s_.movements;
+  qv::rf::RecordFile& f = s_.f.movements;
   while (f.ReadNext().ok()) {
     const char* m = f.record();
     if (!InPeriod(m)) break;
-    qv::statements::ApplyToBalance(
-        balance_, qv::sys::ReadDigits(m + movement::kValue, movement::kValueWidth), m[movement::kType]);
+    qv::statements::ApplyMovement(balance_, m);
   }
-  const char* a = s_.accounts.record();
+  const char* a = s_.f.accounts.record();
   spool_.line()
       .Bytes(0, {a + account::kCode, 6})
       .Bytes(7, {a + account::kDescription, account::kDescriptionWidth})
@@ -88,27 +85,13 @@ void Summary::SummaryLine() {
 }
 
 void Summary::Heading() {
-  const char* a = s_.accounts.record();
-  spool_.line()
-      .Text(0, "Conta: ")
-      .Bytes(7, {a + account::kCode, 6})
-      .Bytes(15, {a + account::kDescription, account::kDescriptionWidth});
+  qv::statements::AccountLine(spool_.line(), s_.f.accounts.record());
   spool_.Write(1);
-  spool_.line()
-      .Text(0, "Saldo anterior: ")
-      .Bytes(16, AmountEdit(balance_.magnitude))
-      .Bytes(35, std::string(1, balance_.letter));
+  qv::statements::BroughtForward(spool_.line(), balance_);
   spool_.Write(1);
   spool_.line().Fill('-');
   spool_.Write(1);
-  spool_.line()
-      .Text(4, "Data")
-      .Text(10, "Lan")
-      .Text(14, "Documento")
-      .Text(60, "Valor")
-      .Text(66, "Historico")
-      .Text(112, "Saldo")
-      .Text(118, "Cadastro");
+  qv::statements::ColumnTitles(spool_.line());
   spool_.Write(2);
   detail_.Set(detail_.value() + 5);  // no page check here
 }
@@ -116,14 +99,8 @@ void Summary::Heading() {
 void Summary::Result() {
   spool_.line().Fill('-');
   spool_.Write(1);
-  spool_.line()
-      .Text(0, "RESULTADO  --> DEBITOS: ")
-      .Bytes(24, AmountEdit(debits_))
-      .Text(42, " - CREDITOS: ")
-      .Bytes(55, AmountEdit(credits_))
-      .Text(73, " - SALDO: ")
-      .Bytes(83, AmountEdit(balance_.magnitude))
-      .Bytes(102, std::string(1, balance_.letter));
+  qv::statements::TotalsLine(spool_.line(), "RESULTADO  --> DEBITOS: ", 24, debits_, credits_,
+                             balance_);
   spool_.Write(1);
   for (int i = 0; i < 2; ++i) {
     spool_.line().Fill('-');
@@ -137,28 +114,10 @@ void Summary::Result() {
 }
 
 void Summary::Line(const char* m) {
-  const qv::sys::Wide value = qv::sys::ReadDigits(m + movement::kValue, movement::kValueWidth);
-  const char type = m[movement::kType];
-  (type == 'D' ? debits_ : credits_) += value;
-  qv::statements::ApplyToBalance(balance_, value, type);
-  std::string name(14, ' ');
-  if (std::memcmp(m + movement::kPerson, "000000", 6) != 0) {
-    qv::rf::RecordFile& p = s_.persons;
-    std::memset(p.record(), ' ', p.record_length());
-    std::memcpy(p.record() + person::kCode.offset, m + movement::kPerson, 6);
-    p.set_key_of_reference(0);
-    if (p.ReadKey(/*lock=*/false).ok()) name.assign(p.record() + person::kName.offset, 14);
-  }
-  spool_.line()
-      .Bytes(0, qv::statements::ShortDate(m + movement::kDate))
-      .Bytes(9, {m + movement::kEntry, 4})
-      .Bytes(14, {m + movement::kDocument, movement::kDocumentWidth})
-      .Bytes(45, AmountEdit(value))
-      .Bytes(64, std::string(1, type))
-      .Bytes(66, {m + movement::kHistory, movement::kHistoryWidth})
-      .Bytes(97, AmountEdit(balance_.magnitude))
-      .Bytes(116, std::string(1, balance_.letter))
-      .Bytes(118, name);
+  const qv::sys::Wide value = qv::statements::ApplyMovement(balance_, m);
+  (m[movement::kType] == 'D' ? debits_ : credits_) += value;
+  qv::statements::MovementLine(spool_.line(), m, balance_,
+                               qv::statements::PersonName14(s_.f.persons, m + movement::kPerson));
   spool_.Write(1);
   if (detail_.Add(1)) {
     Result();
@@ -170,16 +129,14 @@ void Summary::AccountBlock() {
   balance_ = {};
   debits_ = 0;
   credits_ = 0;
-  qv::rf::RecordFile& f = s_.movements;
+  qv::rf::RecordFile& f = s_.f.movements;
   const char* start = s_.data + kPeriodStart;
   bool heading = false;
   while (f.ReadNext().ok()) {
     const char* m = f.record();
     if (!heading) {
       if (std::memcmp(m + movement::kDate, start, 8) < 0) {
-        qv::statements::ApplyToBalance(
-            balance_, qv::sys::ReadDigits(m + movement::kValue, movement::kValueWidth),
-            m[movement::kType]);
+        qv::statements::ApplyMovement(balance_, m);
         continue;
       }
       Heading();
@@ -200,14 +157,12 @@ int Summary::Run() {
   if (spool_.Open() != qv::common::SpoolOpen::kOpen) {
     return s_.dialog.ShowMessage(qv::common::kSpoolBusyText);
   }
-  const std::string today = qv::sys::Today();
-  std::memcpy(items_.report_date, (today.substr(6, 2) + today.substr(4, 2) + today.substr(0, 4)).data(), 8);
-  items_.page_number = 0;
+  items_ = qv::statements::StartOfListing();
   short_.Set(0);
   detail_.Set(0);
   const bool detailed = s_.data[kDetail] == '1';
 
-  qv::rf::RecordFile& a = s_.accounts;
+  qv::rf::RecordFile& a = s_.f.accounts;
   std::memset(a.record(), ' ', a.record_length());
   std::memcpy(a.record() + account::kCode, "000000", 6);
   a.set_key_of_reference(0);
@@ -218,7 +173,7 @@ int Summary::Run() {
     }
     while (a.ReadNext().ok()) {
       if (!frame_.OpenMovements(a.record() + account::kCode)) continue;  // left out
-      qv::rf::RecordFile& m = s_.movements;
+      qv::rf::RecordFile& m = s_.f.movements;
       std::memset(m.record(), '0', movement::kKeyWidth);
       m.set_key_of_reference(0);
       if (m.Start(qv::rf::Relation::kGreater).ok()) {

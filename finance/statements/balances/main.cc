@@ -1,9 +1,6 @@
 // QVMAP08's entry: the statement frame with its reports.
 #include <cstring>
 
-#include "common/records/account_movement_record.h"
-#include "common/records/operation_account_record.h"
-#include "common/records/person_record.h"
 #include "common/statements/statement_frame.h"
 #include "finance/statements/balances/statements.h"
 
@@ -23,16 +20,9 @@ void SetStartingValues(char* data) {
 StatementState::StatementState()
     : dialog({kDefinition, kVersion, 'S', qv::statements::kStatementLeaveCode, kAction, kMessage,
               kMessageWidth},
-             data, kSize),
-      ini(qv::common::DataRootDescriptor()),
-      persons(qv::records::PersonFileDescriptor()),
-      accounts(qv::records::OperationAccountDescriptor()),
-      movements(qv::records::AccountMovementDescriptor()) {
+             data, kSize) {
   SetStartingValues(data);
-  qv::common::InitialDataRoot(data_root);
-  for (char* path : {person_path, account_path, movement_path}) std::memset(path, ' ', kPathWidth);
-  ini.set_path(qv::common::kDataRootPath);
-  files.Declare({&ini, &persons, &accounts, &movements});
+  files.Declare({&f.ini, &f.persons, &f.accounts, &f.movements});
 }
 
 }  // namespace qvmap08
@@ -41,9 +31,7 @@ namespace {
 
 void StatementsMain(qvmap08::StatementState& s, qv::frame::Params&) {
   qv::statements::StatementFrame frame(
-      {s.ini, s.persons, s.accounts, s.movements, s.data_root, s.person_path, s.account_path,
-       s.movement_path},
-      s.dialog, s.return_code,
+      s.f.frame_files(), s.dialog, s.return_code,
       {qvmap08::kPeriodStart, qvmap08::kPeriodEnd, qvmap08::kAccountCode, qvmap08::kDescription});
   frame.Run(qvmap08::SetStartingValues,
             {[&s, &frame] { s.return_code = qvmap08::BalanceSummary(s, frame); },

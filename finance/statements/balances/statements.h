@@ -21,7 +21,6 @@
 
 namespace qvmap08 {
 
-inline constexpr int kPathWidth = qv::common::kDataPathWidth;
 
 struct StatementState : qv::frame::ProgramState {
   StatementState();
@@ -29,17 +28,8 @@ struct StatementState : qv::frame::ProgramState {
   char data[kSize];
   qv::dialog::Dialog dialog;
 
-  char data_root[qv::common::kDataRootWidth];
-  char person_path[kPathWidth];
-  char account_path[kPathWidth];
-  char movement_path[kPathWidth];
+  qv::statements::StatementFileSet f;
 
-  // Declaration order, which is also the order of the close-all; the spool
-  // belongs to each report.
-  qv::rf::RecordFile ini;
-  qv::rf::RecordFile persons;    // FORNECE, for input for the whole dialogue
-  qv::rf::RecordFile accounts;   // BANCO, for input for the whole dialogue
-  qv::rf::RecordFile movements;  // CAIXA, for input while a report runs
 };
 
 // AccountStatement (account_statement.cc): the statement of the account in

@@ -20,19 +20,15 @@
 #include "common/edited_numbers/edited_number.h"
 #include "common/print_spool/page_header.h"
 #include "common/records/account_movement_record.h"
-#include "common/records/operation_account_record.h"
-#include "common/records/person_record.h"
 #include "common/statements/balance.h"
+#include "common/statements/statement_lines.h"
 #include "finance/statements/documents/document_rules.h"
 #include "finance/statements/documents/statement.h"
-#include "platform/sys/dates.h"
 
 namespace qvmap07 {
 namespace {
 
 namespace movement = qv::records::movement;
-namespace account = qv::records::account;
-namespace person = qv::records::person;
 using qv::statements::AmountEdit;
 
 class Statement {
@@ -60,27 +56,13 @@ class Statement {
 
 void Statement::Heading() {
   qv::common::PageHeader(spool_, items_);
-  const char* a = s_.accounts.record();
-  spool_.line()
-      .Text(0, "Conta: ")
-      .Bytes(7, {a + account::kCode, 6})
-      .Bytes(15, {a + account::kDescription, account::kDescriptionWidth});
+  qv::statements::AccountLine(spool_.line(), s_.f.accounts.record());
   spool_.Write(1);
-  spool_.line()
-      .Text(0, "Saldo anterior: ")
-      .Bytes(16, AmountEdit(balance_.magnitude))
-      .Bytes(35, std::string(1, balance_.letter));
+  qv::statements::BroughtForward(spool_.line(), balance_);
   spool_.Write(1);
   spool_.line().Fill('-');
   spool_.Write(1);
-  spool_.line()
-      .Text(4, "Data")
-      .Text(10, "Lan")
-      .Text(14, "Documento")
-      .Text(60, "Valor")
-      .Text(66, "Historico")
-      .Text(112, "Saldo")
-      .Text(118, "Cadastro");
+  qv::statements::ColumnTitles(spool_.line());
   spool_.Write(2);
   lines_.Set(7);
 }
@@ -88,14 +70,8 @@ void Statement::Heading() {
 void Statement::Footer() {
   spool_.line().Fill('-');
   spool_.Write(1);
-  spool_.line()
-      .Text(0, "Movimento: --> DEBITOS: ")
-      .Bytes(24, AmountEdit(debits_))
-      .Text(42, " - CREDITOS: ")
-      .Bytes(55, AmountEdit(credits_))
-      .Text(73, " - SALDO: ")
-      .Bytes(83, AmountEdit(balance_.magnitude))
-      .Bytes(102, std::string(1, balance_.letter));
+  qv::statements::TotalsLine(spool_.line(), "Movimento: --> DEBITOS: ", 24, debits_, credits_,
+                             balance_);
   spool_.Write(1);
   spool_.line().Fill('-');
   spool_.Write(1);
@@ -109,28 +85,10 @@ void Statement::Counted() {
 }
 
 void Statement::Line(const char* m) {
-  std::string name(14, ' ');
-  if (std::memcmp(m + movement::kPerson, "000000", 6) != 0) {
-    qv::rf::RecordFile& p = s_.persons;
-    std::memset(p.record(), ' ', p.record_length());
-    std::memcpy(p.record() + person::kCode.offset, m + movement::kPerson, 6);
-    p.set_key_of_reference(0);
-    if (p.ReadKey(/*lock=*/false).ok()) name.assign(p.record() + person::kName.offset, 14);
-  }
-  const qv::sys::Wide value = qv::sys::ReadDigits(m + movement::kValue, movement::kValueWidth);
-  const char type = m[movement::kType];
-  (type == 'D' ? debits_ : credits_) += value;
-  qv::statements::ApplyToBalance(balance_, value, type);
-  spool_.line()
-      .Bytes(0, qv::statements::ShortDate(m + movement::kDate))
-      .Bytes(9, {m + movement::kEntry, 4})
-      .Bytes(14, {m + movement::kDocument, movement::kDocumentWidth})
-      .Bytes(45, AmountEdit(value))
-      .Bytes(64, std::string(1, type))
-      .Bytes(66, {m + movement::kHistory, movement::kHistoryWidth})
-      .Bytes(97, AmountEdit(balance_.magnitude))
-      .Bytes(116, std::string(1, balance_.letter))
-      .Bytes(118, name);
+  const std::string name = qv::statements::PersonName14(s_.f.persons, m + movement::kPerson);
+  const qv::sys::Wide value = qv::statements::ApplyMovement(balance_, m);
+  (m[movement::kType] == 'D' ? debits_ : credits_) += value;
+  qv::statements::MovementLine(spool_.line(), m, balance_, name);
   spool_.Write(1);
   Counted();
 }
@@ -153,9 +111,7 @@ int Statement::Run() {
   if (spool_.Open() != qv::common::SpoolOpen::kOpen) {
     return s_.dialog.ShowMessage(qv::common::kSpoolBusyText);
   }
-  const std::string today = qv::sys::Today();
-  std::memcpy(items_.report_date, (today.substr(6, 2) + today.substr(4, 2) + today.substr(0, 4)).data(), 8);
-  items_.page_number = 0;
+  items_ = qv::statements::StartOfListing();
   summary_.Reset();
 
   const char* d = s_.data;
@@ -172,15 +128,13 @@ int Statement::Run() {
   const char* end = d + kPeriodEnd;
   const bool no_end = std::memcmp(end, "00000000", 8) == 0;
   bool heading = false;
-  qv::rf::RecordFile& f = s_.movements;
+  qv::rf::RecordFile& f = s_.f.movements;
   while (f.ReadNext().ok()) {
     const char* m = f.record();
     const bool after_end = !no_end && std::memcmp(m + movement::kDate, end, 8) > 0;
     if (with_summary && !after_end) summary_.Add(m);
     if (std::memcmp(m + movement::kDate, start, 8) < 0) {
-      qv::statements::ApplyToBalance(
-          balance_, qv::sys::ReadDigits(m + movement::kValue, movement::kValueWidth),
-          m[movement::kType]);
+      qv::statements::ApplyMovement(balance_, m);
       continue;
     }
     if (!heading) {

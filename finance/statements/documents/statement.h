@@ -12,13 +12,13 @@
 #include "common/data_paths.h"
 #include "common/dialog/dialog.h"
 #include "common/frame.h"
+#include "common/statements/statement_frame.h"
 #include "common/print_spool/print_spool.h"
 #include "finance/statements/documents/layout.h"
 #include "platform/recfile/recfile.h"
 
 namespace qvmap07 {
 
-inline constexpr int kPathWidth = qv::common::kDataPathWidth;
 inline constexpr int kLineLimit = 60;
 
 struct StatementState : qv::frame::ProgramState {
@@ -27,15 +27,8 @@ struct StatementState : qv::frame::ProgramState {
   char data[kSize];
   qv::dialog::Dialog dialog;
 
-  char data_root[qv::common::kDataRootWidth];
-  char person_path[kPathWidth];
-  char account_path[kPathWidth];
-  char movement_path[kPathWidth];
+  qv::statements::StatementFileSet f;
 
-  qv::rf::RecordFile ini;
-  qv::rf::RecordFile persons;    // FORNECE
-  qv::rf::RecordFile accounts;   // BANCO
-  qv::rf::RecordFile movements;  // CAIXA, for input while a statement runs
 
   // Not reset by a run: every page heading sets it to 7; when a run prints
   // no heading its summary lines count on from the value a run left.
