@@ -229,6 +229,32 @@ TEST(Qvmap07Pages, FiftyFourLinesAPageAndTheSummaryBreaksToo) {
   EXPECT_NE(spool[pages[2] + 7].find("DOC 49"), std::string::npos);
 }
 
+// The line counter is the program's: a second statement that prints no
+// heading counts its summary rows on from where the first one left it.
+TEST(Qvmap07Pages, TheCounterIsNotResetByARun) {
+  AccountsHome home;
+  home.Put(kAccountFile, {Account("000123", "FRETES", "000042")});
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 50; ++i) {
+    char entry[5];
+    std::snprintf(entry, sizeof entry, "%04d", i);
+    lines.push_back(Movement("20240301", entry, 100, 'C', "DOC " + std::to_string(i % 5)));
+  }
+  home.PutMovements("000123", lines);
+  const std::string open = "expect ROTINA\n  set CONTA 000123\n  action 0\nexpect LEITURA\n";
+  EXPECT_EQ(home.Run("QVMAP07", open + "  set INICIO 01032024\n  set CREDITOS 1\n  action 0\n" + open +
+                                    "  set INICIO 01042024\n  set RESUMO 1\n  action 0\n"
+                                    "expect ROTINA\n  action F\n"),
+            0);
+  EXPECT_THAT(home.Failures(), IsEmpty()) << home.Read("transcript.txt");
+  // The first left the counter at 57: the fourth summary row breaks the page.
+  const std::string second = home.Read("C/QV/TMP/IMPRESSOS/QVIMP-000002.LSP");
+  const std::size_t page = second.find("Pagina:    1");
+  ASSERT_NE(page, std::string::npos) << second;
+  EXPECT_LT(second.find("DOC 4"), page);
+  EXPECT_GT(second.find("DOC 0"), page);
+}
+
 TEST_F(Qvmap07, AccountNotOnFileIncludingZeros) {
   EXPECT_EQ(home_.Run("QVMAP07", "expect ROTINA\n  set CONTA 000000\n  action 0\n"
                                  "expect MENSAGEM\n  message \"Conta operacional não cadastrada\"\n"
