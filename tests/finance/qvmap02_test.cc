@@ -433,6 +433,22 @@ TEST_F(Qvmap02, HandOverMakesNoCallOrMarksNothingWhenItCannot) {
   }
 }
 
+// A line appended while QVMAN18 runs was not summed: it stays open and is
+// offered at the next hand-over, alone.
+TEST_F(Qvmap02, HandOverLeavesALineAppendedDuringTheCallOpen) {
+  home_.PutMovements("000123", HandOverLines());
+  home_.Install("QVMAN18.so", QV_TEST_FINANCE_DIR);
+  RunClean("expect SELECAO3\n  action L\n");
+  const std::string appended = Movement("20240401", "0001", 999, 'C');
+  std::vector<std::string> expected = Marked(HandOverLines(), {0, 3, 4});
+  expected.push_back(appended);
+  EXPECT_EQ(Lines(), expected);
+  home_.Install("QVMAN18.so");  // the stand-in again
+  RunClean("expect SELECAO3\n  action L\n");
+  EXPECT_THAT(PayablesCalls(), ElementsAre(HasSubstr(" 00000000999 ")));
+  EXPECT_EQ(Lines().back()[90], '1');
+}
+
 // A summed line that another workstation holds through the marking pass
 // stays open, and the message names it.
 TEST_F(Qvmap02, HandOverNamesASummedLineHeldElsewhere) {
