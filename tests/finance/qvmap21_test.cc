@@ -16,6 +16,7 @@
 #include "finance/accounts/account_rules.h"
 #include "platform/forms/definition_check.h"
 #include "tests/finance/accounts_home.h"
+#include "tests/support/handler_front_end.h"
 #include "tests/support/text_files.h"
 
 namespace {
@@ -275,6 +276,40 @@ TEST_F(Qvmap21, AccountLockedElsewhereShowsNothingAndStartsAgain) {
            "expect MENSAGEM\n  message \"Informe o código e leia a conta antes de incluir, "
            "alterar ou excluir\"\n");
   EXPECT_EQ(home_.Records(kAccountFile).size(), 1u);
+}
+
+// The account read is held while the user edits it, and let go as soon as
+// its change is stored.
+TEST_F(Qvmap21, AChangeReleasesTheAccountAtOnce) {
+  home_.Put(kPersonFile, {Person("000005", "DONO")});
+  home_.Put(kAccountFile, {Account("000001", "CAIXA", "000005")});
+  auto fe = qv::forms::UseHandlers();
+  std::vector<bool> locked;  // at "ALTERA", then at the next "INICIA"
+  int starts = 0;
+  auto serve = [&](qv::forms::FormCall& call) {
+    const std::string p = call.procedure_name();
+    if (p == "INICIA") {
+      if (starts++ == 0) {
+        std::memcpy(call.data() + 108, "000001", 6);
+        call.set_action('1');
+      } else {
+        locked.push_back(qv::people::testing::LockedElsewhere(kAccountFile, "000001"));
+        call.set_action('Z');
+      }
+    } else if (p == "ALTERA") {
+      locked.push_back(qv::people::testing::LockedElsewhere(kAccountFile, "000001"));
+      std::memcpy(call.data() + 114, "NOVA ", 5);
+      call.set_action('G');
+    } else if (p == "DECIDE") {
+      call.set_action('A');
+    }
+    return 0;
+  };
+  for (int i = 0; i < 10; ++i) fe->Add(serve);
+  EXPECT_EQ(home_.Call("QVMAP21"), 0);
+  EXPECT_THAT(locked, ElementsAre(true, false));
+  EXPECT_EQ(home_.Records(kAccountFile),
+            std::vector<std::string>{Account("000001", "NOVA", "000005")});
 }
 
 TEST_F(Qvmap21, AccountModuleGetsTheCodeOnTheFormFromBothSteps) {
