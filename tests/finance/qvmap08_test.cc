@@ -363,6 +363,20 @@ TEST_F(Qvmap08, SummaryWithoutAccountsOrCancelled) {
   EXPECT_FALSE(home.Exists(kFirstSpoolCopy));
 }
 
+// Both statement programs create the person and the account files after
+// their first form call, so not at all when it fails.
+TEST(StatementStart, FilesAreCreatedOnlyAfterTheFirstFormCall) {
+  for (const char* program : {"QVMAP08", "QVMAP07"}) {
+    for (bool definition : {false, true}) {
+      AccountsHome home;
+      if (!definition) std::filesystem::remove(home.Host(std::string("C/QV/PRG/") + program + ".qvf"));
+      home.Run(program, "expect ROTINA\n  action F\n");
+      EXPECT_EQ(home.Exists("C/QV/DTA/QVMAN12.DTA"), definition) << program;
+      EXPECT_EQ(home.Exists("C/QV/DTA/QVMAN09.DTA"), definition) << program;
+    }
+  }
+}
+
 TEST_F(Qvmap08, WithoutTheDataRootFileItReturnsAtOnce) {
   std::filesystem::remove(home_.Host("C/QV/PRG/QVMAN.INI"));
   EXPECT_EQ(home_.Run("QVMAP08", "expect ROTINA\n  action F\n"), 0);
