@@ -1,4 +1,4 @@
-// recfile_bench [COUNT] [--peer PROGRAM] [--server CONNINFO]
+// recfile_bench [COUNT] [--peer PROGRAM] [--server CONNINFO] [--growth] [--memory]
 //
 // Runs the record-file workload (COUNT records, 100000 by default) through
 // our handler and, when PROGRAM (the built peer_bench) is given, through
@@ -6,8 +6,11 @@
 // server (CONNINFO, or $QV_BENCH_SERVER: a libpq connection string of a
 // PostgreSQL server whose user may create databases) the workload also runs
 // on the handler's server backend, in a database of its own that is dropped
-// at the end, and its rates are printed beside the others. All files live in
-// a temporary folder that is removed at the end.
+// at the end, and its rates are printed beside the others. --growth adds our
+// rates at 10,000, 100,000 and 1,000,000 records; --memory the peak resident
+// size of the process with twelve files open (growth.h); the memory figure
+// is taken first, before the workload of the comparison is made. All files
+// live in a temporary folder that is removed at the end.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -20,6 +23,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "bench/growth.h"
 #include "bench/ours.h"
 #include "bench/peer.h"
 #include "bench/report.h"
@@ -32,7 +36,8 @@ namespace {
 constexpr std::uint32_t kPeerMaxRecords = 1'000'000;
 
 int Usage() {
-  std::cerr << "usage: recfile_bench [COUNT] [--peer PROGRAM] [--server CONNINFO]\n";
+  std::cerr << "usage: recfile_bench [COUNT] [--peer PROGRAM] [--server CONNINFO] [--growth]"
+               " [--memory]\n";
   return 2;
 }
 
@@ -51,6 +56,8 @@ int main(int argc, char** argv) {
   std::string peer_program;
   const char* server_setting = std::getenv("QV_BENCH_SERVER");
   std::string server = server_setting != nullptr ? server_setting : "";
+  bool growth = false;
+  bool memory = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--peer" && i + 1 < argc) {
@@ -59,6 +66,14 @@ int main(int argc, char** argv) {
     }
     if (arg == "--server" && i + 1 < argc) {
       server = argv[++i];
+      continue;
+    }
+    if (arg == "--growth") {
+      growth = true;
+      continue;
+    }
+    if (arg == "--memory") {
+      memory = true;
       continue;
     }
     if (arg.empty() || arg[0] == '-') return Usage();
@@ -93,6 +108,13 @@ int main(int argc, char** argv) {
   std::cout << "durability: ours " << durability << "; peer GnuCOBOL's defaults";
   if (!server.empty()) std::cout << "; server synchronous commit (the server's fsync)";
   std::cout << "\n";
+  if (memory) {
+    std::string why;
+    if (!qv::bench::RunMemory(std::cout, temp.path.string(), 20'000, &why)) {
+      std::cerr << "recfile_bench: " << why << "\n";
+      return 1;
+    }
+  }
   const qv::bench::Workload workload = qv::bench::MakeWorkload(count);
 
   std::vector<qv::bench::PhaseResult> peer;
@@ -133,5 +155,10 @@ int main(int argc, char** argv) {
     }
   }
   std::cout << "\n";
-  return qv::bench::PrintReport(std::cout, ours, peer, on_server) ? 0 : 1;
+  const bool clean = qv::bench::PrintReport(std::cout, ours, peer, on_server);
+  if (growth && !qv::bench::RunGrowth(std::cout, temp.path.string(), &why)) {
+    std::cerr << "recfile_bench: growth: " << why << "\n";
+    return 1;
+  }
+  return clean ? 0 : 1;
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/forms/forms.h"
+
 namespace qv::frame {
 
 Params::Params(std::span<const ItemDecl> declared, int count, void* const* items,
@@ -43,6 +45,8 @@ bool CheckItems(const char* program, const Params& params) {
   }
   return true;
 }
+
+void EndScreens() { qv::forms::EndForms(); }
 
 void FileSet::Declare(std::initializer_list<rf::RecordFile*> files) {
   files_.insert(files_.end(), files.begin(), files.end());

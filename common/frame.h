@@ -145,8 +145,12 @@ int RunCancelCleanup(std::unique_ptr<State>& state) {
   return rc;
 }
 
+// The end of a main program's screens: every window, then the toolkit that
+// showed them, before the process's static destructors run.
+void EndScreens();
+
 // Runs a main program: a fresh state, MAIN with no items and the command line,
-// then the close-all. Returns the return code, for the process exit code.
+// then the close-all and the end of its screens. Returns the return code, for the process exit code.
 template <class State>
 int RunMainProgram(int argc, char** argv, void (*main)(State&, Params&)) {
   auto state = std::make_unique<State>();
@@ -158,7 +162,9 @@ int RunMainProgram(int argc, char** argv, void (*main)(State&, Params&)) {
   }
   params.set_command_line(std::move(line));
   main(*state, params);
-  return RunCancelCleanup(state);
+  const int rc = RunCancelCleanup(state);
+  EndScreens();
+  return rc;
 }
 
 }  // namespace qv::frame

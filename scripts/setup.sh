@@ -7,8 +7,9 @@ packages=(
   g++ cmake ninja-build
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsodium-dev libcurl4-openssl-dev libarchive-dev
-  qt6-base-dev qt6-charts-dev
-  xvfb x11vnc xauth openbox
+  # Qt Charts' CMake package needs the OpenGL module's files.
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev
+  tigervnc-standalone-server tigervnc-tools xauth openbox x11-utils
   libpq-dev postgresql
   python3-pyftpdlib python3-openssl openssl
   gnucobol3

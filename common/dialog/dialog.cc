@@ -76,6 +76,12 @@ int Dialog::CallDialog() {
   return AfterLaterCall(cb::FormsRun(control_.data(), data_, data_length_));
 }
 
+int Dialog::CallWithControl(char control_value) {
+  control_[cb::kControlValueAt] = control_value;
+  return_code_ = cb::FormsRun(control_.data(), data_, data_length_);
+  return return_code_;
+}
+
 int Dialog::CallDialog(std::string_view procedure) {
   SetProcedure(procedure);
   return CallDialog();

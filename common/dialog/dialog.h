@@ -59,6 +59,12 @@ class Dialog {
   int CallDialog();
   int CallDialog(std::string_view procedure);
 
+  // A later call with another control value and no procedure: "S" to serve
+  // the program's open session again, "Q" to close it (the chart window).
+  // Returns the run-time's return code; a failure is left to the caller
+  // (error_code()), nothing is written and the action code is not touched.
+  int CallWithControl(char control_value);
+
   // Puts a text (UTF-8) into the message field, converted, cut to the field's
   // width and blank-filled. The message kind is not touched.
   void PutMessage(std::string_view utf8);

@@ -226,4 +226,15 @@ bool ResolveField(const Definition& def, std::string_view path, FieldRef* out, s
   return true;
 }
 
+int Definition::action_width() const {
+  return wide_codes.empty() ? 1 : static_cast<int>(wide_codes.front().chars.size());
+}
+
+const WideCode* Definition::FindWideCode(char code) const {
+  for (const WideCode& w : wide_codes) {
+    if (w.code == code) return &w;
+  }
+  return nullptr;
+}
+
 }  // namespace qv::forms

@@ -83,6 +83,12 @@ struct ShowItem {
   bool editable = false;
   std::string label;         // empty: the declaration's label
   std::string group;         // the group it belongs to ("" none)
+  // Records shown as one grid (a "grid" line): the items of one grid follow
+  // each other and share a number above 0, one row each, a column per
+  // labelled field of their common layout. The first carries the grid's
+  // label.
+  int grid = 0;
+  std::string grid_label;
   // Tables only.
   std::vector<std::string> columns;       // shown columns, empty: all
   std::vector<std::string> edit_columns;  // columns the user may change
@@ -95,6 +101,8 @@ struct Button {
   char code = 0;
   std::string label;
   std::string key;           // "" none
+  std::string when;          // a 1-character field: the screen shows the button
+                             // enabled only while it holds "1" ("" always)
   std::string group;         // the group it is shown in ("" the button row);
                              // set only where the procedure puts a group
                              // line after a button, so that buttons written
@@ -123,11 +131,25 @@ struct Procedure {
   bool OffersAny() const;
 };
 
+// A program whose action field is wider than one character (the chart
+// window's six-digit event codes): the screens still offer one-character
+// codes, and each is written into the action field as these characters.
+struct WideCode {
+  char code = 0;
+  std::string chars;         // as many characters as the action field holds
+};
+
 struct Definition {
   std::string program;
   std::uint32_t version = 0;
   int size = 0;
   int action_offset = 0;
+  std::vector<WideCode> wide_codes;  // `code X CHARS`; empty: one-character codes
+  // `host FIELD`: an 8-digit top-level field into which the front end writes,
+  // at every return, the handle of the host area that the program's
+  // libraries draw in (a number from 1 to 99,999,999 that the front end
+  // registers; "00000000" when it has none). "" when the program has none.
+  std::string host_field;
   std::string message_field;  // "" when the program has no message field
   std::string kind_field;     // the message kind, "" none
   std::string start;          // procedure of the first call, "" none
@@ -150,6 +172,10 @@ struct Definition {
   bool AddTable(TableDecl table);
   bool AddLayout(Layout layout);
   bool AddProcedure(Procedure procedure);
+  // The width of the action field: the length of the wide codes, else 1.
+  int action_width() const;
+  // The wide code of `code`, nullptr when it has none.
+  const WideCode* FindWideCode(char code) const;
 };
 
 // A field named by a path, resolved to its place in the data block:

@@ -1,8 +1,11 @@
 #include "platform/forms/definition_parser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cerrno>
 #include <set>
+#include <sstream>
+#include <utility>
 
 #include "platform/forms/line_tokens.h"
 #include "platform/sys/files.h"
@@ -153,6 +156,24 @@ class Parser {
         return NameArg(t, 3, "the message kind field's name", false, &def_->kind_field);
       }
       return Fail("expected \"message FIELD\" or \"message FIELD kind FIELD\"");
+    }
+    if (k == "code") {
+      WideCode w;
+      if (!CodeArg(t, 1, &w.code)) return false;
+      if (t.size() < 3 || t[2].text.empty()) return Fail("expected \"code X CHARACTERS\"");
+      w.chars = t[2].text;
+      if (def_->FindWideCode(w.code) != nullptr) return Fail("code " + t[1].text + " given twice");
+      if (!def_->wide_codes.empty() && w.chars.size() != def_->wide_codes.front().chars.size()) {
+        return Fail("every code must have as many characters as the first");
+      }
+      def_->wide_codes.push_back(std::move(w));
+      return Exact(t, 3);
+    }
+    if (k == "host") {
+      if (!Once(k) || !NameArg(t, 1, "the host field's name", false, &def_->host_field)) {
+        return false;
+      }
+      return Exact(t, 2);
     }
     if (k == "start") {
       if (!Once(k) || !NameArg(t, 1, "a procedure name", true, &def_->start)) return false;
@@ -339,6 +360,7 @@ class Parser {
       p.items.push_back(std::move(item));
       return true;
     }
+    if (k == "grid") return ProcedureGrid(t, &p);
     if (k == "table") return ProcedureTable(t, &p);
     if (k == "button") {
       Button b;
@@ -346,10 +368,18 @@ class Parser {
       if (t.size() < 3 || !t[2].quoted) return Fail("expected the button's label in quotes");
       b.label = t[2].text;
       b.group = group_;
-      if (t.size() > 3) {
-        if (t.size() != 5 || t[3].text != "key" || t[3].quoted) return Fail("expected \"key KEY\"");
-        if (!NameArg(t, 4, "a key name", true, &b.key)) return false;
+      for (std::size_t i = 3; i < t.size(); i += 2) {
+        if (t[i].quoted || (t[i].text != "key" && t[i].text != "when") || i + 1 >= t.size()) {
+          return Fail("expected \"key KEY\" or \"when FIELD\"");
+        }
+        std::string* into = t[i].text == "key" ? &b.key : &b.when;
+        if (!into->empty()) return Fail("\"" + t[i].text + "\" given twice");
+        if (!NameArg(t, i + 1, t[i].text == "key" ? "a key name" : "a field name",
+                     t[i].text == "key", into)) {
+          return false;
+        }
       }
+      if (!b.when.empty()) whens_.push_back({line_, b.when});
       p.buttons.push_back(std::move(b));
       return true;
     }
@@ -362,6 +392,56 @@ class Parser {
       return true;
     }
     return Fail("\"" + k + "\" is not allowed in a procedure");
+  }
+
+  // grid show|edit RECORD... ["label"]: records of one layout as one grid.
+  bool ProcedureGrid(const std::vector<Token>& t, Procedure* p) {
+    if (t.size() < 2 || t[1].quoted || (t[1].text != "show" && t[1].text != "edit")) {
+      return Fail("expected \"grid show\" or \"grid edit\"");
+    }
+    std::string label;
+    std::size_t end = t.size();
+    if (t.back().quoted) {
+      label = t.back().text;
+      --end;
+    }
+    if (end < 3) return Fail("a grid needs at least one record");
+    ++grids_;
+    for (std::size_t i = 2; i < end; ++i) {
+      if (t[i].quoted) return Fail("the label must come last");
+      ShowItem item;
+      item.kind = ShowItem::Kind::kField;
+      item.editable = t[1].text == "edit";
+      item.group = group_;
+      item.name = t[i].text;
+      item.grid = grids_;
+      if (i == 2) item.grid_label = label;
+      uses_.push_back({line_, p - def_->procedures.data(), p->items.size()});
+      p->items.push_back(std::move(item));
+    }
+    return true;
+  }
+
+  // The declaration of a record or field path (NAME, REC.FIELD...), nullptr
+  // when the path names anything else.
+  const FieldDecl* PathDecl(const std::string& path) {
+    const std::vector<FieldDecl>* scope = &def_->fields;
+    const FieldDecl* found = nullptr;
+    std::size_t at = 0;
+    while (at <= path.size()) {
+      const std::size_t dot = std::min(path.find('.', at), path.size());
+      const std::string part = path.substr(at, dot - at);
+      found = nullptr;
+      for (const FieldDecl& f : *scope) {
+        if (f.name == part) found = &f;
+      }
+      if (found == nullptr) return nullptr;
+      at = dot + 1;
+      if (dot == path.size()) break;
+      if (found->kind != FieldKind::kRecord) return nullptr;
+      scope = &def_->layouts[found->layout].fields;
+    }
+    return found;
   }
 
   bool ProcedureTable(const std::vector<Token>& t, Procedure* p) {
@@ -410,7 +490,15 @@ class Parser {
     if (def_->program.empty()) return Fail("\"program\" is missing");
     if (seen_.count("version") == 0) return Fail("\"version\" is missing");
     if (def_->size == 0) return Fail("\"size\" is missing");
-    if (def_->action_offset >= def_->size) return Fail("the action-code offset lies past the end");
+    if (def_->action_offset + def_->action_width() > def_->size) {
+      return Fail("the action-code offset lies past the end");
+    }
+    if (!def_->host_field.empty()) {
+      const FieldDecl* f = def_->FindField(def_->host_field);
+      if (f == nullptr || f->kind != FieldKind::kDigits || f->length != 8) {
+        return Fail("the host field " + def_->host_field + " is not a digits field of 8");
+      }
+    }
     if (!def_->message_field.empty()) {
       const FieldDecl* f = def_->FindField(def_->message_field);
       if (f == nullptr || f->kind != FieldKind::kText) {
@@ -438,9 +526,35 @@ class Parser {
     }
     for (const Use& use : uses_) {
       line_ = use.line;
-      if (!CheckItem(def_->procedures[use.procedure].items[use.item])) return false;
+      const std::vector<ShowItem>& items = def_->procedures[use.procedure].items;
+      if (!CheckItem(items[use.item])) return false;
+      if (items[use.item].grid != 0 && !CheckGridRow(items, use.item)) return false;
+    }
+    for (const auto& [line, field] : whens_) {
+      line_ = line;
+      std::string why;
+      FieldRef ref;
+      if (!ResolveField(*def_, field, &ref, &why)) return Fail(why);
+      if (ref.length != 1 || ref.raw) return Fail("\"when " + field + "\" needs a 1-character field");
     }
     return true;
+  }
+
+  // A grid's rows are records of one layout with at least one labelled field.
+  bool CheckGridRow(const std::vector<ShowItem>& items, std::size_t i) {
+    const FieldDecl* row = PathDecl(items[i].name);
+    if (row == nullptr || row->kind != FieldKind::kRecord) {
+      return Fail("a grid row must be a record: " + items[i].name);
+    }
+    const std::size_t first = i > 0 && items[i - 1].grid == items[i].grid ? i - 1 : i;
+    const FieldDecl* head = PathDecl(items[first].name);
+    if (head->layout != row->layout) {
+      return Fail("the rows of a grid share one layout: " + items[i].name);
+    }
+    for (const FieldDecl& f : def_->layouts[row->layout].fields) {
+      if (!f.label.empty()) return true;
+    }
+    return Fail("the layout of " + items[i].name + " has no labelled field for a column");
   }
 
   bool CheckChoices(const std::vector<FieldDecl>& fields) {
@@ -505,6 +619,8 @@ class Parser {
   bool buttons_grouped_ = false;
   std::set<std::string> seen_;
   std::vector<Use> uses_;
+  int grids_ = 0;
+  std::vector<std::pair<int, std::string>> whens_;  // line, field
 };
 
 }  // namespace

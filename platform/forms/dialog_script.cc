@@ -68,11 +68,15 @@ bool ParseDialogScript(std::string_view text, const std::string& source,
       }
       c.path = t[1].text;
     } else if (k == "action") {
-      if (t.size() != 2 || t[1].text.size() != 1) {
-        return fail("expected \"action CODE\" with a one-character code");
+      // More than one character is a wide event code, which is digits.
+      if (t.size() != 2 || t[1].text.empty() ||
+          (t[1].text.size() > 1 &&
+           t[1].text.find_first_not_of("0123456789") != std::string::npos)) {
+        return fail("expected \"action CODE\" with a one-character code or a code of digits");
       }
       c.kind = ScriptCommand::Kind::kAction;
-      c.code = t[1].text[0];
+      c.code_text = t[1].text;
+      c.code = t[1].text.size() == 1 ? t[1].text[0] : 0;
     } else if (k == "fail") {
       c.kind = ScriptCommand::Kind::kFail;
       if (t.size() != 2 || !ToNumber(t[1], 65535, &c.number)) {
@@ -85,6 +89,20 @@ bool ParseDialogScript(std::string_view text, const std::string& source,
   }
   *steps = std::move(out);
   return true;
+}
+
+bool ResolveCode(const Definition& def, ScriptCommand* c) {
+  if (c->code_text.size() == 1) {
+    c->code = c->code_text[0];
+    return true;
+  }
+  for (const WideCode& w : def.wide_codes) {
+    if (w.chars == c->code_text) {
+      c->code = w.code;
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace qv::forms

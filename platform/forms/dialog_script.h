@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/forms/definition.h"
+
 namespace qv::forms {
 
 struct ScriptCommand {
@@ -25,7 +27,8 @@ struct ScriptCommand {
   std::string value;  // check, set, message
   bool raw = false;
   int number = 0;     // select: the row; fail: the error code
-  char code = 0;      // action
+  char code = 0;      // action: the code, once resolved (ResolveCode)
+  std::string code_text;  // action: as written, one character or a wide code
   int line = 0;
 };
 
@@ -39,5 +42,10 @@ struct ScriptStep {
 // the line.
 bool ParseDialogScript(std::string_view text, const std::string& source,
                        std::vector<ScriptStep>* steps, std::string* why);
+
+// An action written as a wide code ("000100") names the one-character code
+// the definition writes so; a one-character action is that code. False when
+// the definition has no such wide code.
+bool ResolveCode(const Definition& def, ScriptCommand* c);
 
 }  // namespace qv::forms

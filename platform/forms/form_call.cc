@@ -63,12 +63,29 @@ bool FormCall::IsPassword(std::string_view path) const {
 
 char FormCall::action() const {
   if (kind_ == CallKind::kMessageBox) return 0;
-  return data_[definition().action_offset];
+  const Definition& def = definition();
+  const char* field = data_ + def.action_offset;
+  if (def.wide_codes.empty()) return *field;
+  for (const WideCode& w : def.wide_codes) {
+    if (std::string_view(field, w.chars.size()) == w.chars) return w.code;
+  }
+  return 0;
+}
+
+std::string FormCall::action_text() const {
+  if (kind_ == CallKind::kMessageBox) return "";
+  const Definition& def = definition();
+  return std::string(data_ + def.action_offset, def.action_width());
 }
 
 void FormCall::set_action(char code) {
   if (kind_ == CallKind::kMessageBox) return;
-  data_[definition().action_offset] = code;
+  const Definition& def = definition();
+  if (const WideCode* w = def.FindWideCode(code)) {
+    std::copy(w->chars.begin(), w->chars.end(), data_ + def.action_offset);
+  } else {
+    data_[def.action_offset] = code;
+  }
 }
 
 std::string FormCall::message() const {

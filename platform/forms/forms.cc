@@ -133,6 +133,50 @@ int ProcedureCall(char* control, char* data, int length) {
   return Finish(control, Serve(fe, call));
 }
 
+// An "S" call that carries the number of its program's open session (the
+// same definition) serves that session again: its window stays, with what
+// the program's libraries drew in it. The start procedure runs again.
+bool ServeAgain(char* control, char* data, int length, int* error) {
+  const std::uint32_t id = GetBinary(control, kSessionAt, 4);
+  if (id == 0) return false;
+  Session session;
+  if (!FindSession(id, &session) || session.definition_name != DefinitionName(control)) {
+    return false;
+  }
+  SelectSession(id, &session);
+  const Definition& def = *session.definition;
+  if (const int e = CheckBlock(control, def, data, length); e != kOk) {
+    WriteFailureLine(def.program, "", false, e);
+    *error = Finish(control, e);
+    return true;
+  }
+  std::string why;
+  FrontEnd* fe = ActiveFrontEnd(&why);
+  if (fe == nullptr) {
+    WriteFailureLine(def.program, "", false, kFrontEndFailure);
+    *error = Finish(control, kFrontEndFailure);
+    return true;
+  }
+  const Procedure* start = def.start.empty() ? nullptr : def.FindProcedure(def.start);
+  FormCall call(session, CallKind::kProcedure, start, start != nullptr ? start->name : "", data,
+                length, "");
+  *error = Finish(control, Serve(fe, call));
+  return true;
+}
+
+// "Q": the program closes its session (and any above it).
+int CloseCall(char* control) {
+  Session session;
+  if (!FindSession(GetBinary(control, kSessionAt, 4), &session)) {
+    Say("no open session to close");
+    WriteFailureLine("", "", false, kNoSession);
+    return Finish(control, kNoSession);
+  }
+  WriteTranscriptLine(session.definition->program + " - close");
+  DropSession(session.id);
+  return Finish(control, kOk);
+}
+
 }  // namespace
 
 int FormsRun(char* control, char* data, int data_length) {
@@ -140,13 +184,18 @@ int FormsRun(char* control, char* data, int data_length) {
   switch (control[kControlValueAt]) {
     case 'N':
       return FirstCall(control, data, data_length, true);
-    case 'S':
+    case 'S': {
+      int error = kOk;
+      if (ServeAgain(control, data, data_length, &error)) return error;
       return FirstCall(control, data, data_length, false);
+    }
+    case 'Q':
+      return CloseCall(control);
     case 'C':
       return ProcedureCall(control, data, data_length);
     default:
       Say("control value \"" + std::string(1, control[kControlValueAt]) +
-          "\" is not N, S or C");
+          "\" is not N, S, C or Q");
       WriteFailureLine("", ProcedureName(control), false, kBadControlBlock);
       return Finish(control, kBadControlBlock);
   }
@@ -177,6 +226,11 @@ void ResetForms() {
   DropAllSessions();
   ResetFrontEnd();
   ResetTranscript();
+}
+
+void EndForms() {
+  DropAllSessions();
+  EndFrontEnd();
 }
 
 }  // namespace qv::forms

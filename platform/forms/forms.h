@@ -6,7 +6,12 @@
 //   control value "S": opens it as a module's session over its caller's;
 //   control value "C": runs the named procedure of the program's session (the
 //                      session numbered in the control block, else the
-//                      innermost).
+//                      innermost);
+//   control value "S" with the number of the program's open session (same
+//                      definition): serves that session again, its start
+//                      procedure, in the same window (the chart window calls
+//                      so on every turn of its loop);
+//   control value "Q": closes the program's session (and any above it).
 //
 // A first call checks the control-block version (2), the data-block version
 // against the definition's and the data block's length against its size, then
@@ -39,5 +44,9 @@ int OpenSessions();
 // Drops every session, forgets the front end and the transcript: a test's
 // fresh start.
 void ResetForms();
+
+// The end of a process's screens: drops every session, then ends the front
+// end and its toolkit (EndFrontEnd). A main program calls it last.
+void EndForms();
 
 }  // namespace qv::forms

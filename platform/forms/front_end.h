@@ -59,8 +59,15 @@ class FormCall {
              std::string* why) const;
   bool IsPassword(std::string_view path) const;
 
-  char action() const;           // 0 for a message box
-  void set_action(char code);    // ignored for a message box
+  // The action code: the one character at the definition's action offset,
+  // or, for a definition with wide codes, the code whose characters the
+  // action field holds (0 when none does). 0 for a message box.
+  char action() const;
+  // The action field's characters as they stand ("" for a message box).
+  std::string action_text() const;
+  // Writes the code (its wide characters where the definition gives them);
+  // ignored for a message box.
+  void set_action(char code);
   // The message the call shows: the message field, or the message box's text,
   // as UTF-8 without trailing blanks; "" when there is none.
   std::string message() const;

@@ -17,9 +17,10 @@ struct Registry {
   std::string failure;  // why none could be started, once tried
 };
 
+// Never destroyed: see EndFrontEnd.
 Registry& The() {
-  static Registry r;
-  return r;
+  static auto* r = new Registry();
+  return *r;
 }
 
 // The name the settings choose; "" with `why` when they choose none.
@@ -94,6 +95,15 @@ void ResetFrontEnd() {
   r.active.reset();
   r.active_name.clear();
   r.failure.clear();
+}
+
+}  // namespace qv::forms
+
+namespace qv::forms {
+
+void EndFrontEnd() {
+  ResetFrontEnd();
+  EndFrontEndLibraries();
 }
 
 }  // namespace qv::forms

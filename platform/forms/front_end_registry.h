@@ -42,4 +42,10 @@ std::string FrontEndName();
 // Forgets the started front end (not the registrations).
 void ResetFrontEnd();
 
+// The end of the run: forgets the started front end, then lets the front-end
+// libraries end their toolkits (EndFrontEndLibraries). A process that ends
+// without it (exit from a deeper place) leaves the front end alone: it is
+// never destroyed by a static destructor, when its toolkit may be half gone.
+void EndFrontEnd();
+
 }  // namespace qv::forms

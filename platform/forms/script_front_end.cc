@@ -108,6 +108,9 @@ int ScriptFrontEnd::Run(FormCall& call) {
 // for editing (a record shown for editing opens all its fields), or into a
 // column a table of the procedure lets the user edit.
 bool ScriptFrontEnd::MayChange(const FormCall& call, const std::string& path) const {
+  // The host area's handle is the front end's to write: a script stands in
+  // for the front end that would register the area.
+  if (!call.definition().host_field.empty() && path == call.definition().host_field) return true;
   const Procedure* proc = call.procedure();
   if (proc == nullptr) return false;
   for (const ShowItem& item : proc->items) {
@@ -198,14 +201,20 @@ int ScriptFrontEnd::Apply(const ScriptStep& step, FormCall& call) {
         call.Name(item->select_into);
         break;
       }
-      case ScriptCommand::Kind::kAction:
-        if (proc == nullptr || !proc->Offers(c.code)) {
+      case ScriptCommand::Kind::kAction: {
+        ScriptCommand a = c;
+        if (!ResolveCode(call.definition(), &a)) {
+          return Fail(&step, at + "no action code " + Quote(c.code_text) + " in " +
+                                 call.definition().source);
+        }
+        if (proc == nullptr || !proc->Offers(a.code)) {
           return Fail(&step, at + (call.procedure_name().empty() ? std::string("the first screen")
                                                                   : call.procedure_name()) +
-                                 " offers no action code " + Quote(std::string(1, c.code)));
+                                 " offers no action code " + Quote(c.code_text));
         }
-        call.set_action(c.code);
+        call.set_action(a.code);
         break;
+      }
       case ScriptCommand::Kind::kFail:
         return c.number;
     }

@@ -88,6 +88,16 @@ bool SelectSession(std::uint32_t id, Session* out) {
   return false;
 }
 
+bool FindSession(std::uint32_t id, Session* out) {
+  for (const Session& s : The().sessions) {
+    if (id != 0 && s.id == id) {
+      *out = s;
+      return true;
+    }
+  }
+  return false;
+}
+
 void DropSession(std::uint32_t id) {
   Stack& s = The();
   for (std::size_t i = 0; i < s.sessions.size(); ++i) {

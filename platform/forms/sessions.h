@@ -26,6 +26,10 @@ Session PushSession(std::string definition_name, std::shared_ptr<const Definitio
 // `id` is 0. Sessions above it are dropped. False when there is none.
 bool SelectSession(std::uint32_t id, Session* out);
 
+// The open session numbered `id` (not 0), without dropping any. False when
+// there is none.
+bool FindSession(std::uint32_t id, Session* out);
+
 // Drops one session and every session above it (a first call that failed).
 void DropSession(std::uint32_t id);
 

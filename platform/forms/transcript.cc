@@ -1,5 +1,8 @@
 #include "platform/forms/transcript.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <cstdio>
 #include <memory>
 
@@ -61,10 +64,16 @@ std::string FormatCallLine(const FormCall& call, int error) {
   if (call.kind() == CallKind::kMessageBox) line += " box";
   line += " message=" + Quote(call.message());
   if (call.kind() != CallKind::kMessageBox) {
-    line += " action=" + Quote(qv::sys::ToUtf8(std::string(1, call.action())));
+    line += " action=" + Quote(qv::sys::ToUtf8(call.action_text()));
   }
   if (error != 0) line += " " + ErrorWord(error);
-  for (const std::string& name : call.named()) {
+  std::vector<std::string> named = call.named();
+  // The host area's handle is shown on every line of a program that has one.
+  if (call.kind() != CallKind::kMessageBox && !call.definition().host_field.empty() &&
+      std::find(named.begin(), named.end(), call.definition().host_field) == named.end()) {
+    named.push_back(call.definition().host_field);
+  }
+  for (const std::string& name : named) {
     if (call.IsPassword(name)) {
       line += " " + name + "=***";
       continue;

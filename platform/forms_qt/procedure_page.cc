@@ -44,12 +44,14 @@ struct ProcedurePage::Section {
   int rows = 0;                 // in that column
   QGridLayout* buttons = nullptr;
   int button_count = 0;
+  std::vector<std::vector<QWidget*>> figures;  // the number fields of each column
 
   QFormLayout* NextRow() {
-    if (form == nullptr || rows == kRowsPerColumn) {
+    if (form == nullptr || rows >= kRowsPerColumn) {
       form = new QFormLayout();
       form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
       columns->addLayout(form);
+      figures.emplace_back();
       rows = 0;
     }
     ++rows;
@@ -87,8 +89,16 @@ void ProcedurePage::Build() {
   scroll->setWidget(content_);
   outer->addWidget(scroll, 1);
 
-  for (const qv::forms::ShowItem& item : proc_.items) {
+  for (std::size_t i = 0; i < proc_.items.size(); ++i) {
+    const qv::forms::ShowItem& item = proc_.items[i];
     Section& section = SectionFor(item.group);
+    if (item.grid != 0) {
+      std::size_t end = i;
+      while (end < proc_.items.size() && proc_.items[end].grid == item.grid) ++end;
+      AddGrid(section, i, end);
+      i = end - 1;
+      continue;
+    }
     if (item.kind == qv::forms::ShowItem::Kind::kTable) {
       QFormLayout* form = section.NextRow();
       auto table = std::make_unique<TableItem>(def_, item, content_);
@@ -125,6 +135,9 @@ void ProcedurePage::Build() {
         continue;
       }
       QFormLayout* form = section.NextRow();
+      if (decl != nullptr && decl->kind == qv::forms::FieldKind::kDigits && decl->choices.empty()) {
+        section.figures.back().push_back(editor->widget());
+      }
       if (message) {
         form->addRow(editor->widget());
       } else {
@@ -163,6 +176,61 @@ void ProcedurePage::Build() {
   }
   static_cast<QVBoxLayout*>(content_->layout())->addStretch(1);
   outer->addWidget(bar_);
+  // Figures line up: the number fields of one column end at one edge.
+  for (const auto& [label, section] : sections_) {
+    for (const std::vector<QWidget*>& column : section->figures) {
+      int widest = 0;
+      for (QWidget* w : column) widest = std::max(widest, w->minimumWidth());
+      for (QWidget* w : column) w->setFixedWidth(widest);
+    }
+  }
+}
+
+void ProcedurePage::AddGrid(Section& section, std::size_t first, std::size_t end) {
+  const qv::forms::ShowItem& head = proc_.items[first];
+  QFormLayout* form = section.NextRow();
+  section.rows += static_cast<int>(end - first);  // a grid row takes a form row's room
+  if (!head.grid_label.empty()) {
+    form->addRow(new QLabel(QString::fromStdString(head.grid_label), content_));
+  }
+  auto* box = new QWidget(content_);
+  box->setObjectName(QString::fromStdString("grid:" + head.name));
+  auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setHorizontalSpacing(12);
+  // The columns: the labelled fields of the rows' layout, in order.
+  const qv::forms::FieldDecl* row_decl = DeclOf(def_, head.name);
+  std::vector<const qv::forms::FieldDecl*> columns;
+  for (const qv::forms::FieldDecl& f : def_.layouts[row_decl->layout].fields) {
+    if (!f.label.empty()) columns.push_back(&f);
+  }
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    auto* heading = new QLabel(QString::fromStdString(columns[c]->label), box);
+    const bool figure = columns[c]->kind == qv::forms::FieldKind::kDigits;
+    grid->addWidget(heading, 0, static_cast<int>(c) + 1, figure ? Qt::AlignRight : Qt::AlignLeft);
+  }
+  for (std::size_t r = first; r < end; ++r) {
+    const qv::forms::ShowItem& row = proc_.items[r];
+    const int at = static_cast<int>(r - first) + 1;
+    grid->addWidget(new QLabel(QString::fromStdString(LabelOf(def_, row.name, row.label)), box),
+                    at, 0);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      const std::string path = row.name + "." + columns[c]->name;
+      const QString label = QString::fromStdString(LabelOf(def_, row.name, row.label) + " - " +
+                                                   columns[c]->label);
+      std::unique_ptr<Editor> editor = MakeEditor(def_, path, label, row.editable, false, box);
+      if (editor == nullptr) {
+        problems_.push_back(proc_.name + ": no field " + path);
+        continue;
+      }
+      const bool figure = columns[c]->kind == qv::forms::FieldKind::kDigits;
+      grid->addWidget(editor->widget(), at, static_cast<int>(c) + 1,
+                      figure ? Qt::AlignRight : Qt::AlignLeft);
+      editors_.push_back(std::move(editor));
+    }
+  }
+  grid->setColumnStretch(static_cast<int>(columns.size()) + 1, 1);
+  form->addRow(box);
 }
 
 QPushButton* ProcedurePage::MakeButton(const qv::forms::Button& b) {
@@ -172,6 +240,11 @@ QPushButton* ProcedurePage::MakeButton(const qv::forms::Button& b) {
   button->setObjectName(QStringLiteral("button:") + QChar(b.code));
   button->setAutoDefault(false);
   const char code = b.code;
+  if (!b.when.empty()) {
+    qv::forms::FieldRef ref;
+    std::string why;
+    if (qv::forms::ResolveField(def_, b.when, &ref, &why)) gated_.push_back({button, ref.offset});
+  }
   connect(button, &QPushButton::clicked, this, [this, code] {
     Request r;
     r.kind = Request::Kind::kAction;
@@ -244,6 +317,12 @@ void ProcedurePage::SetKeysActive(bool active) {
 }
 
 void ProcedurePage::Ask(Request r) {
+  // The key of a button shown disabled does nothing either.
+  if (r.kind == Request::Kind::kAction) {
+    for (const Gate& g : gated_) {
+      if (!g.button->isEnabled() && g.button->objectName().endsWith(QChar(r.code))) return;
+    }
+  }
   if (handler_) handler_(r);
 }
 
@@ -298,6 +377,7 @@ void ProcedurePage::OnEscape() {
 void ProcedurePage::Load(const qv::forms::FormCall& call) {
   for (const auto& e : editors_) e->Load(call);
   for (const auto& t : tables_) t->Load(call);
+  for (const Gate& g : gated_) g.button->setEnabled(call.data()[g.offset] == '1');
 }
 
 bool ProcedurePage::Commit(qv::forms::FormCall& call, bool leaving, QString* why) {

@@ -3,7 +3,10 @@
 // labels (read-only where the procedure only shows them; a record shown
 // whole shows its labelled fields), tables as grids, the buttons declared
 // under a group in that group's box and the others in rows at the bottom,
-// and the keys bound to action codes.
+// and the keys bound to action codes. Records given as one grid stand in rows
+// under their columns' headings; the number fields of a column end at one
+// edge, so that figures line up. A button with a "when" field is enabled
+// (and its key acts) only while that field holds "1".
 //
 // What the keys do, beside the definition's own bindings:
 //   Enter  - in a table being edited: ends the cell's edit; in a pick list:
@@ -80,7 +83,15 @@ class ProcedurePage : public QWidget {
   static constexpr int kGroupButtonsPerRow = 3;  // a group's buttons
   static constexpr int kRowsPerColumn = 16;      // fields in one column
 
+  // A button shown enabled only while its "when" field holds "1".
+  struct Gate {
+    QPushButton* button;
+    int offset;
+  };
+
   void Build();
+  // The items [first, end) of one grid, as one grid in the section.
+  void AddGrid(Section& section, std::size_t first, std::size_t end);
   Section& SectionFor(const std::string& group);
   QPushButton* MakeButton(const qv::forms::Button& b);
   void BindKeys();
@@ -104,6 +115,7 @@ class ProcedurePage : public QWidget {
   QPointer<QWidget> last_focus_;
   std::function<void(const Request&)> handler_;
   std::vector<std::string> problems_;
+  std::vector<Gate> gated_;
 };
 
 }  // namespace qv::forms_qt

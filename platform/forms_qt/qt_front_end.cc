@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/forms/error_codes.h"
 #include "platform/forms/front_end_registry.h"
+#include "platform/forms_qt/run_end.h"
 #include "platform/forms_qt/session_window.h"
 
 namespace qv::forms_qt {
@@ -71,6 +73,8 @@ bool EnsureApplication(std::string* why) {
     static char* argv[] = {name, nullptr};
     auto* app = new QApplication(argc, argv);
     app->setQuitOnLastWindowClosed(false);
+    // Deleted by EndApplication, at the end of the run, after its windows.
+    OwnApplication();
     return true;
   }
   if (qobject_cast<QApplication*>(QApplication::instance()) == nullptr) {
@@ -82,6 +86,7 @@ bool EnsureApplication(std::string* why) {
 
 std::unique_ptr<QtFrontEnd> QtFrontEnd::Start(std::string* why) {
   if (!EnsureApplication(why)) return nullptr;
+  WatchEndSignals();
   return std::unique_ptr<QtFrontEnd>(new QtFrontEnd());
 }
 
@@ -89,7 +94,19 @@ QtFrontEnd::~QtFrontEnd() = default;
 
 SessionWindow& QtFrontEnd::Window(const qv::forms::Session& session) {
   std::unique_ptr<SessionWindow>& w = windows_[session.id];
-  if (w == nullptr) w = std::make_unique<SessionWindow>(session);
+  if (w == nullptr) {
+    // The caller's window: the visible one of the session just below.
+    SessionWindow* caller = nullptr;
+    int below = 0;
+    for (const auto& [id, other] : windows_) {
+      if (other != nullptr && other->depth() < session.depth && other->depth() > below &&
+          other->isVisible()) {
+        caller = other.get();
+        below = other->depth();
+      }
+    }
+    w = std::make_unique<SessionWindow>(session, caller);
+  }
   return *w;
 }
 
@@ -99,6 +116,8 @@ SessionWindow* QtFrontEnd::WindowOf(std::uint32_t session) const {
 }
 
 int QtFrontEnd::Run(qv::forms::FormCall& call) {
+  // Once a signal ended the run, nothing waits for a user who has gone.
+  if (RunEnding()) return qv::forms::kFrontEndFailure;
   const qv::forms::Procedure* proc = call.procedure();
   if (call.kind() == qv::forms::CallKind::kMessageBox) {
     return Window(call.session()).ShowMessageBox(call, QStringLiteral("Aviso"));
@@ -116,8 +135,16 @@ int QtFrontEnd::Run(qv::forms::FormCall& call) {
 }
 
 QWidget* QtFrontEnd::Present(qv::forms::FormCall& call) {
-  if (call.procedure() == nullptr) return nullptr;
+  const qv::forms::Procedure* proc = call.procedure();
+  if (proc == nullptr) return nullptr;
   SessionWindow& w = Window(call.session());
+  if (!proc->immediate && IsMessageProcedure(call.definition(), *proc)) {
+    // As Run shows it: a message box, over the session's window if shown.
+    QMessageBox* box = w.MessageBox(call, QString::fromStdString(proc->title));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+    return box;
+  }
   w.Present(call);
   return &w;
 }
@@ -137,3 +164,5 @@ extern "C" int qv_forms_register_front_end(void) {
   });
   return 0;
 }
+
+extern "C" void qv_forms_end_front_end(void) { qv::forms_qt::EndApplication(); }

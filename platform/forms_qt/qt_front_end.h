@@ -37,7 +37,9 @@ class QtFrontEnd : public qv::forms::FrontEnd {
   // The window of a session, nullptr when it has none (yet).
   SessionWindow* WindowOf(std::uint32_t session) const;
   // Lays out the call's procedure in its session's window and shows it ready
-  // for input, without waiting (screenshots, tests). Returns the window.
+  // for input, without waiting (screenshots, tests). Returns the window; for
+  // a procedure shown as a message box, the box, which deletes itself when
+  // closed.
   QWidget* Present(qv::forms::FormCall& call);
 
  private:
@@ -62,3 +64,5 @@ bool EnsureApplication(std::string* why);
 
 // Registers the front end as "qt" (RegisterFrontEnd); 0 when done.
 extern "C" int qv_forms_register_front_end(void);
+// The end of the run (run_end.h): the windows left, then the application.
+extern "C" void qv_forms_end_front_end(void);

@@ -2,13 +2,17 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/forms/error_codes.h"
+#include "platform/forms/host_areas.h"
+#include "platform/forms_qt/run_end.h"
 #include "platform/forms_qt/wait_hook.h"
 
 namespace qv::forms_qt {
@@ -24,12 +28,20 @@ bool IsMessageProcedure(const qv::forms::Definition& def, const qv::forms::Proce
   return true;
 }
 
-SessionWindow::SessionWindow(const qv::forms::Session& session) : session_(session) {
+SessionWindow::SessionWindow(const qv::forms::Session& session, QWidget* caller)
+    : session_(session), caller_(caller) {
   setObjectName(QStringLiteral("session:%1").arg(session.id));
   setAttribute(Qt::WA_DeleteOnClose, false);
   auto* layout = new QVBoxLayout(this);
+  if (!session.definition->host_field.empty()) {
+    host_ = new QWidget(this);
+    host_->setObjectName(QStringLiteral("host"));
+    host_->setMinimumSize(800, 600);
+    layout->addWidget(host_, 1);
+    host_handle_ = qv::forms::RegisterHostArea(host_);
+  }
   stack_ = new QStackedWidget(this);
-  layout->addWidget(stack_, 1);
+  layout->addWidget(stack_, host_ == nullptr ? 1 : 0);
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("status"));
   status_->setStyleSheet(QStringLiteral("color: #b00020;"));
@@ -37,6 +49,19 @@ SessionWindow::SessionWindow(const qv::forms::Session& session) : session_(sessi
   status_->hide();
   layout->addWidget(status_);
   setEnabled(false);
+}
+
+SessionWindow::~SessionWindow() {
+  if (host_handle_ != 0) qv::forms::UnregisterHostArea(host_handle_);
+}
+
+void SessionWindow::WriteHostHandle(qv::forms::FormCall& call) const {
+  const std::string& field = session_.definition->host_field;
+  if (field.empty()) return;
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%08u", host_handle_);
+  std::string why;
+  call.Write(field, digits, true, &why);
 }
 
 ProcedurePage* SessionWindow::PageFor(const qv::forms::Procedure& proc) {
@@ -56,14 +81,39 @@ ProcedurePage* SessionWindow::PageFor(const qv::forms::Procedure& proc) {
 void SessionWindow::Fit() {
   const QMargins m = layout()->contentsMargins();
   QSize want = current_->PreferredSize() + QSize(m.left() + m.right(), m.top() + m.bottom());
-  // A real screen bounds the window (its page scrolls); the offscreen
-  // platform's fixed 800x600 would only cut the screenshots of tests.
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen != nullptr && QGuiApplication::platformName() != QStringLiteral("offscreen")) {
-    want = want.boundedTo(screen->availableSize() * 0.95);
+  if (host_ != nullptr) {
+    want.setWidth(std::max(want.width(), host_->minimumWidth() + m.left() + m.right()));
+    want.setHeight(want.height() + host_->minimumHeight() + layout()->spacing());
   }
+  // The title whole: its text, and room for the frame's buttons beside it.
+  const int title = fontMetrics().horizontalAdvance(windowTitle()) + 160;
+  want.setWidth(std::max(want.width(), title));
+  // Never beyond the screen, frame included; the page scrolls instead.
+  const QScreen* target = isVisible() ? screen() : QGuiApplication::primaryScreen();
+  if (caller_ != nullptr && !isVisible()) target = caller_->screen();
+  QSize limit(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  if (target != nullptr) {
+    const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(16, 40);
+    limit = target->availableSize() - frame;
+  }
+  want = want.boundedTo(limit);
   // Grow to show a larger screen of the session; never shrink under the user.
-  resize(isVisible() ? want.expandedTo(size()) : want);
+  resize(isVisible() ? want.expandedTo(size()).boundedTo(limit) : want);
+}
+
+void SessionWindow::PlaceOverCaller() {
+  const QScreen* target = caller_ != nullptr ? caller_->screen() : QGuiApplication::primaryScreen();
+  if (target == nullptr) return;
+  const QRect area = target->availableGeometry();
+  const QPoint centre = caller_ != nullptr ? caller_->frameGeometry().center() : area.center();
+  QRect frame(QPoint(0, 0), size() + QSize(16, 40));
+  frame.moveCenter(centre);
+  // Inside the screen, the top left corner first.
+  frame.moveRight(std::min(frame.right(), area.right()));
+  frame.moveBottom(std::min(frame.bottom(), area.bottom()));
+  frame.moveLeft(std::max(frame.left(), area.left()));
+  frame.moveTop(std::max(frame.top(), area.top()));
+  move(frame.topLeft());
 }
 
 ProcedurePage* SessionWindow::Present(qv::forms::FormCall& call) {
@@ -76,11 +126,14 @@ ProcedurePage* SessionWindow::Present(qv::forms::FormCall& call) {
   }
   page->Load(call);
   const std::string& title = proc.title.empty() ? proc.name : proc.title;
-  setWindowTitle(QString::fromStdString(title + " - " + call.program()));
+  setWindowTitle(QString::fromStdString(title));
   status_->clear();
   status_->hide();
   Fit();
-  if (!isVisible()) show();
+  if (!isVisible()) {
+    PlaceOverCaller();
+    show();
+  }
   setEnabled(true);
   page->SetKeysActive(true);
   // A window of another kind the user has in front (the print preview just
@@ -103,6 +156,7 @@ int SessionWindow::Serve(qv::forms::FormCall& call, bool wait) {
     current_->SetKeysActive(false);
     setEnabled(false);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    WriteHostHandle(call);
     return 0;
   }
   QEventLoop loop;
@@ -115,6 +169,7 @@ int SessionWindow::Serve(qv::forms::FormCall& call, bool wait) {
   waiting_ = nullptr;
   current_->SetKeysActive(false);
   setEnabled(false);
+  WriteHostHandle(call);
   return error;
 }
 
@@ -145,7 +200,7 @@ void SessionWindow::Handle(const ProcedurePage::Request& r) {
   loop_->exit(0);
 }
 
-int SessionWindow::ShowMessageBox(const qv::forms::FormCall& call, const QString& title) {
+QMessageBox* SessionWindow::MessageBox(const qv::forms::FormCall& call, const QString& title) {
   const qv::forms::Definition& def = *session_.definition;
   bool error = false;
   if (call.kind() != qv::forms::CallKind::kMessageBox && !def.kind_field.empty()) {
@@ -154,15 +209,27 @@ int SessionWindow::ShowMessageBox(const qv::forms::FormCall& call, const QString
     error = qv::forms::ResolveField(def, def.kind_field, &kind, &why) &&
             call.data()[kind.offset] == 'X';
   }
-  QMessageBox box(error ? QMessageBox::Warning : QMessageBox::Information,
-                  title.isEmpty() ? QString::fromStdString(call.program()) : title,
-                  QString::fromStdString(call.message()), QMessageBox::Ok,
-                  isVisible() ? this : nullptr);
-  box.setObjectName(QStringLiteral("message"));
-  box.setTextFormat(Qt::PlainText);
-  NotifyWaiting(&box);
-  box.exec();
-  return 0;
+  auto* box = new QMessageBox(error ? QMessageBox::Warning : QMessageBox::Information,
+                              title.isEmpty() ? QString::fromStdString(call.program()) : title,
+                              QString::fromStdString(call.message()), QMessageBox::Ok,
+                              isVisible() ? this : nullptr);
+  box->setObjectName(QStringLiteral("message"));
+  box->setTextFormat(Qt::PlainText);
+  // Wide enough for its title whole, beside the frame's buttons.
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+    const int width = box->fontMetrics().horizontalAdvance(box->windowTitle()) + 160;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
+  return box;
+}
+
+int SessionWindow::ShowMessageBox(const qv::forms::FormCall& call, const QString& title) {
+  std::unique_ptr<QMessageBox> box(MessageBox(call, title));
+  NotifyWaiting(box.get());
+  box->exec();
+  // A box closed because a signal ended the run fails its call.
+  return RunEnding() ? qv::forms::kFrontEndFailure : 0;
 }
 
 void SessionWindow::closeEvent(QCloseEvent* event) {

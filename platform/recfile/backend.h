@@ -6,20 +6,25 @@
 //
 // Order. Every key is compared byte by byte (a shorter value that is a prefix
 // of a longer one sorts first). Records with equal values of a key that allows
-// duplicates are kept in the order they were written: each record has a write
-// sequence, increasing with every write and kept by a rewrite, and the order of
-// a key is the order of (key bytes, write sequence). On a unique key the
-// sequence plays no part.
+// duplicates are kept in the order they took that value: on each such key a
+// record has a place, one after the last record with the value when a write
+// or a rewrite gives it the value, kept while a rewrite leaves the value as it
+// is, and the order of the key is the order of (key bytes, place). A rewrite
+// that changes one duplicates key moves the record on that key only. On a
+// unique key the place is 0 and plays no part.
 //
 // Statuses. Operations answer with the handler's own statuses: "00", "02",
 // "22", "23", "35", "39" and class "9" (recfile.h). "23" means that no record
 // qualifies; the handler turns it into "10" where a read next runs off the end.
+// A stored record that fails the checks of record_check.h is never handed
+// over: the read answers 9/041.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/recfile/recfile.h"
 
@@ -28,11 +33,11 @@ namespace qv::rf {
 // One record as a store hands it back. The buffer is reused from call to call,
 // so that a pass through a file allocates nothing per record.
 struct StoredRecord {
-  std::int64_t seq = 0;  // the write sequence
+  std::int64_t seq = 0;  // the place on the key it was found by (0 on a unique key)
   std::string bytes;     // exactly record_length bytes
 };
 
-// Positioning relative to (value, sequence) on one key.
+// Positioning relative to (value, place) on one key.
 enum class SeekOp {
   kFirstAtLeast,  // the first record at or after (value, seq)
   kFirstAbove,    // the first record after (value, seq)
@@ -60,7 +65,7 @@ class IndexedStore {
                       const FileDescriptor& descriptor) = 0;
   virtual void Close() = 0;
 
-  // The first record (lowest sequence) whose key `key` equals `value`.
+  // The first record (lowest place) whose key `key` equals `value`.
   virtual Status Find(int key, std::string_view value, StoredRecord* out) = 0;
   // The record that `op` names on key `key`. `value` may be shorter than the
   // key (a leading part): it then compares as that prefix.
@@ -70,11 +75,19 @@ class IndexedStore {
   // Adds a record: "22" when its prime key or a unique alternate key is on
   // file; "02" when it shares the value of a duplicates key with another.
   virtual Status Insert(std::string_view record) = 0;
-  // Replaces the record with the same prime key, keeping its sequence: "23"
-  // when there is none; "22" and "02" as for Insert.
+  // Replaces the record with the same prime key: "23" when there is none;
+  // "22" as for Insert; "02" when it gives a duplicates key a value that
+  // another record has (a value kept as it was makes no "02").
   virtual Status Update(std::string_view record) = 0;
   // Removes the record with this prime key: "23" when there is none.
   virtual Status Erase(std::string_view prime_key) = 0;
+
+  // Goes through every stored record in the order of the prime key as the
+  // store holds it, and adds to `prime_keys` the stored prime key of each
+  // record that fails the checks of record_check.h. "00" when the scan went
+  // through (damaged records or not); the store's own failure (9/041 for a
+  // damaged structure) otherwise, with the keys found up to there.
+  virtual Status FindDamaged(std::vector<std::string>* prime_keys) = 0;
 };
 
 // The local store: one SQLite database per file (sqlite_store.cc).
@@ -88,8 +101,6 @@ Status ReadStoredDescriptor(const std::string& host_path, FileDescriptor* out);
 // its holder: a process that ends or is killed leaves no lock behind.
 class RecordLocks {
  public:
-  enum class Result { kTaken, kHeldByOther, kFailed };
-
   virtual ~RecordLocks() = default;
 
   // Joins the file's holders for an open in `mode`. An open for output holds
@@ -99,9 +110,11 @@ class RecordLocks {
   // Leaves: every lock of this open is released.
   virtual void Close() = 0;
 
-  // Takes the lock of the record with this prime key for this open. Taking a
-  // lock this open already holds succeeds and changes nothing.
-  virtual Result TryLock(std::string_view prime_key) = 0;
+  // Takes the lock of the record with this prime key for this open: "00"
+  // when taken (taking a lock this open already holds succeeds and changes
+  // nothing), 9/068 when another holder has it, and otherwise the status of
+  // the failure itself (9/042 once a server's connection is lost, "30").
+  virtual Status TryLock(std::string_view prime_key) = 0;
   virtual void Release(std::string_view prime_key) = 0;
   // Whether another holder has the record locked (this open's own lock is not
   // counted).

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "platform/recfile/backend.h"
+#include "platform/recfile/bit_mix.h"
 
 namespace qv::rf {
 namespace {
@@ -35,12 +36,7 @@ off_t RecordByte(std::string_view prime_key) {
     h ^= c;
     h *= 1099511628211ull;
   }
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdull;
-  h ^= h >> 33;
-  h *= 0xc4ceb9fe1a85ec53ull;
-  h ^= h >> 33;
-  return kFirstRecordByte + static_cast<off_t>(h & ((std::uint64_t{1} << 62) - 1));
+  return kFirstRecordByte + static_cast<off_t>(MixBits(h) & ((std::uint64_t{1} << 62) - 1));
 }
 
 class FileRecordLocks final : public RecordLocks {
@@ -73,10 +69,11 @@ class FileRecordLocks final : public RecordLocks {
     fd_ = -1;
   }
 
-  Result TryLock(std::string_view prime_key) override {
-    if (fd_ < 0) return Result::kFailed;
-    if (Set(F_WRLCK, RecordByte(prime_key))) return Result::kTaken;
-    return (errno == EAGAIN || errno == EACCES) ? Result::kHeldByOther : Result::kFailed;
+  Status TryLock(std::string_view prime_key) override {
+    if (fd_ < 0) return Status::Of(st::kIoError);
+    if (Set(F_WRLCK, RecordByte(prime_key))) return Status::Of(st::kOk);
+    if (errno == EAGAIN || errno == EACCES) return Status::Runtime(rt::kRecordLocked);
+    return Status::Of(st::kIoError);
   }
 
   void Release(std::string_view prime_key) override {

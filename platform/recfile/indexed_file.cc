@@ -2,8 +2,8 @@
 // IndexedStore and a RecordLocks (backend.h).
 //
 // The position is not a cursor held open in the store but the (key bytes,
-// write sequence) of the record last read or found, on the key that read or
-// start used. Every read next or previous seeks afresh from it, so the record
+// place among duplicates) of the record last read or found, on the key that
+// read or start used. Every read next or previous seeks afresh from it, so the record
 // at the position may be rewritten or deleted meanwhile, by this open or any
 // other, and the next read still returns the record that follows it.
 #include <unistd.h>
@@ -30,14 +30,15 @@ void KeyOf(const KeyDef& key, std::string_view record, std::string* out) {
 
 class IndexedFile final : public OpenFile {
  public:
-  explicit IndexedFile(const FileDescriptor& d)
-      : d_(d), store_(NewSqliteStore()), locks_(NewFileRecordLocks()) {}
+  explicit IndexedFile(const FileDescriptor& d) : d_(d) {}
 
   Status Open(const std::string& host_path, OpenMode mode) override {
-    const bool on_server = PickStorage(host_path, &store_, &locks_);
+    FileStorage storage = StorageFor(host_path);
+    store_ = std::move(storage.store);
+    locks_ = std::move(storage.locks);
     // A missing file is not opened for input or extend, so nothing is made
     // beside it either.
-    if (!on_server && (mode == OpenMode::kInput || mode == OpenMode::kExtend) &&
+    if (!storage.on_server && (mode == OpenMode::kInput || mode == OpenMode::kExtend) &&
         ::access(host_path.c_str(), F_OK) != 0) {
       return Status::Of(st::kMissingFile);
     }
@@ -54,6 +55,7 @@ class IndexedFile final : public OpenFile {
   }
 
   Status Close() override {
+    if (store_ == nullptr) return Status::Of(st::kOk);
     store_->Close();
     locks_->Close();  // releases every lock of this open
     holding_ = false;
@@ -200,7 +202,7 @@ class IndexedFile final : public OpenFile {
           SetPosition(Pos::kOnRecord, key);
           return Status::Runtime(rt::kRecordLocked);
         }
-        if (step == LockStep::kFailed) return LockFailure(*locks_);
+        if (step == LockStep::kFailed) return lock_failure_;
       }
       SetPosition(Pos::kOnRecord, key);
       std::memcpy(f.record(), found_.bytes.data(), found_.bytes.size());
@@ -212,28 +214,32 @@ class IndexedFile final : public OpenFile {
   enum class LockStep { kLocked, kRetry, kRefused, kFailed };
 
   // The record in found_ was read without a lock. Once its lock is taken,
-  // nobody else can rewrite or delete it, so it is read again: if it is still
-  // the record found (same sequence, same key of reference) found_ becomes
-  // that current version; otherwise it changed in between and the search is
-  // made again.
+  // nobody else can rewrite or delete it, so it is looked for again at its
+  // place on the key of reference: if the record there is still the one found
+  // (same prime key, same value and place on that key) found_ becomes that
+  // current version; otherwise it changed in between and the search is made
+  // again.
   LockStep LockFound(int key) {
     KeyOf(d_.keys[0], found_.bytes, &prime_);
     if (holding_ && prime_ == held_) return LockStep::kLocked;
-    switch (locks_->TryLock(prime_)) {
-      case RecordLocks::Result::kHeldByOther:
-        return LockStep::kRefused;
-      case RecordLocks::Result::kFailed:
-        return LockStep::kFailed;
-      case RecordLocks::Result::kTaken:
-        break;
+    const Status taken = locks_->TryLock(prime_);
+    if (taken.runtime_error() == rt::kRecordLocked) return LockStep::kRefused;
+    if (!taken.ok()) {
+      lock_failure_ = taken;
+      return LockStep::kFailed;
     }
-    const Status s = store_->Find(0, prime_, &check_);
     KeyOf(d_.keys[key], found_.bytes, &scratch_);
-    std::string now;
-    if (s.ok()) KeyOf(d_.keys[key], check_.bytes, &now);
-    if (!s.ok() || check_.seq != found_.seq || now != scratch_) {
+    const Status s = store_->Seek(key, SeekOp::kFirstAtLeast, scratch_, found_.seq, &check_);
+    std::string now, now_prime;
+    if (s.ok()) {
+      KeyOf(d_.keys[key], check_.bytes, &now);
+      KeyOf(d_.keys[0], check_.bytes, &now_prime);
+    }
+    if (!s.ok() || check_.seq != found_.seq || now != scratch_ || now_prime != prime_) {
       locks_->Release(prime_);
-      return s.ok() || s.is(st::kNotFound) ? LockStep::kRetry : LockStep::kFailed;
+      if (s.ok() || s.is(st::kNotFound)) return LockStep::kRetry;
+      lock_failure_ = s;
+      return LockStep::kFailed;
     }
     std::swap(found_, check_);
     // One locked record per open: the new lock replaces the previous one.
@@ -249,14 +255,8 @@ class IndexedFile final : public OpenFile {
   template <typename OpFn>
   Status UnderLock(const std::string& prime, OpFn op) {
     if (holding_ && prime == held_) return op();
-    switch (locks_->TryLock(prime)) {
-      case RecordLocks::Result::kHeldByOther:
-        return Status::Runtime(rt::kRecordLocked);
-      case RecordLocks::Result::kFailed:
-        return LockFailure(*locks_);
-      case RecordLocks::Result::kTaken:
-        break;
-    }
+    const Status taken = locks_->TryLock(prime);
+    if (!taken.ok()) return taken;  // 9/068, or the failure's own status
     const Status s = op();
     locks_->Release(prime);
     return s;
@@ -273,6 +273,7 @@ class IndexedFile final : public OpenFile {
   std::string held_;
   StoredRecord found_;
   StoredRecord check_;
+  Status lock_failure_;  // what the last failed lock step answers
   std::string prime_;
   std::string scratch_;
 };

@@ -46,10 +46,6 @@ std::unique_ptr<RecordLocks> NewPgLocks(std::shared_ptr<PgLink> link);
 // file on the server.
 Status ReadPgStoredDescriptor(const ServerFile& file, FileDescriptor* out);
 
-// When `locks` are server locks: true, with the status a failed lock
-// operation answers (9/042 once their connection is lost, "30" otherwise).
-bool PgLockFailure(const RecordLocks& locks, Status* out);
-
 namespace pg {
 
 std::int64_t RecordLockKey(const std::string& file_name, std::string_view prime_key);

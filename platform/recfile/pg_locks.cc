@@ -71,24 +71,25 @@ class PgLocks final : public RecordLocks {
     session_.reset();
   }
 
-  Result TryLock(std::string_view prime_key) override {
-    if (session_ == nullptr) return Result::kFailed;
+  Status TryLock(std::string_view prime_key) override {
+    if (session_ == nullptr) return Status::Of(st::kIoError);
     const std::int64_t key = pg::RecordLockKey(link_->file.name, prime_key);
     auto hold = session_->Hold();
     auto& book = session_->record_locks();
     const auto it = book.find(key);
-    if (it != book.end()) return it->second == this ? Result::kTaken : Result::kHeldByOther;
+    const Status refused = Status::Runtime(rt::kRecordLocked);
+    if (it != book.end()) return it->second == this ? Status::Of(st::kOk) : refused;
     switch (Ask(*session_, "qv_lk_try", "SELECT pg_try_advisory_lock($1)", {Param::Int64(key)})) {
       case Answer::kYes:
         book[key] = this;
         mine_.insert(key);
-        return Result::kTaken;
+        return Status::Of(st::kOk);
       case Answer::kNo:
-        return Result::kHeldByOther;
+        return refused;
       case Answer::kFailed:
         break;
     }
-    return Result::kFailed;
+    return FailureStatus();
   }
 
   void Release(std::string_view prime_key) override {
@@ -115,12 +116,12 @@ class PgLocks final : public RecordLocks {
     return a == Answer::kNo;
   }
 
+ private:
   Status FailureStatus() const {
     return session_ != nullptr && session_->lost() ? Status::Runtime(rt::kConnectionLost)
                                                    : Status::Of(st::kIoError);
   }
 
- private:
   // Joins the file's opens: shared, or alone for an open for output.
   Status Join() {
     auto& uses = session_->file_uses();
@@ -185,13 +186,6 @@ class PgLocks final : public RecordLocks {
 
 std::unique_ptr<RecordLocks> NewPgLocks(std::shared_ptr<PgLink> link) {
   return std::make_unique<PgLocks>(std::move(link));
-}
-
-bool PgLockFailure(const RecordLocks& locks, Status* out) {
-  const auto* pg_locks = dynamic_cast<const PgLocks*>(&locks);
-  if (pg_locks == nullptr) return false;
-  *out = pg_locks->FailureStatus();
-  return true;
 }
 
 namespace pg {

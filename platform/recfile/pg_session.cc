@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/recfile/bit_mix.h"
+
 namespace qv::rf::pg {
 namespace {
 
 // Type numbers of the parameters we send (fixed in the server's catalogue).
+constexpr Oid kBoolOid = 16;
 constexpr Oid kByteaOid = 17;
 constexpr Oid kInt8Oid = 20;
 constexpr Oid kInt4Oid = 23;
@@ -22,17 +25,25 @@ constexpr std::size_t kMaxPrepared = 4000;
 // What every session is told right after it connects, whatever the server's
 // or the role's defaults say: commits on disk before they are answered; each
 // statement sees what others committed before it (a file made by another
-// workstation while this one waited for the right to make it, say); no wait
-// without bound; no notices.
+// workstation while this one waited for the right to make it, say); a short
+// wait at most behind another session's row or table lock (the statement then
+// fails, 9/065, and lands nowhere); no notices.
 constexpr char kSessionSettings[] =
     "SET synchronous_commit TO on;"
     "SET default_transaction_isolation TO 'read committed';"
-    "SET lock_timeout TO '10s';"
+    "SET lock_timeout TO '2s';"
     "SET client_min_messages TO warning";
 // Servers from version 14 may end idle sessions; ours sit idle while a user
-// keeps a record locked on a screen, so they are told not to.
-constexpr char kNoIdleTimeout[] = "SET idle_session_timeout TO 0";
-constexpr int kIdleTimeoutVersion = 140000;
+// keeps a record locked on a screen, so they are told not to. The same
+// servers can look, while a statement runs, whether its client is still
+// there: a program killed while its statement waits then has the statement
+// cancelled (rolled back, so nothing of it lands) and its session ended
+// (so its record locks go) within a second, instead of the statement being
+// carried out once its wait is over.
+constexpr char kVersion14Settings[] =
+    "SET idle_session_timeout TO 0;"
+    "SET client_connection_check_interval TO '1s'";
+constexpr int kVersion14 = 140000;
 
 // Defaults for a connection string that does not set them: a server that does
 // not answer is given up after 10 seconds, and a peer that vanished without a
@@ -44,15 +55,6 @@ constexpr const char* kDefaults[][2] = {
 };
 
 void Quiet(void*, const char*) {}
-
-std::uint64_t Mix(std::uint64_t h) {
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdull;
-  h ^= h >> 33;
-  h *= 0xc4ceb9fe1a85ec53ull;
-  h ^= h >> 33;
-  return h;
-}
 
 struct Registry {
   std::mutex mu;
@@ -154,6 +156,14 @@ Param Param::Int64(std::int64_t v) {
   return p;
 }
 
+Param Param::Bool(bool v) {
+  Param p;
+  p.type_ = kBoolOid;
+  p.own_[0] = v ? 1 : 0;
+  p.own_length_ = 1;
+  return p;
+}
+
 Param Param::Int32(std::int32_t v) {
   Param p;
   p.type_ = kInt4Oid;
@@ -173,6 +183,13 @@ std::int64_t Result::Int64(int row, int col) const {
   std::uint64_t u = 0;
   for (int i = 0; i < 8; ++i) u = (u << 8) | p[i];
   return static_cast<std::int64_t>(u);
+}
+
+std::int32_t Result::Int32(int row, int col) const {
+  const auto* p = reinterpret_cast<const unsigned char*>(PQgetvalue(r_, row, col));
+  if (PQgetlength(r_, row, col) != 4) return 0;
+  return static_cast<std::int32_t>((std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+                                   (std::uint32_t{p[2]} << 8) | p[3]);
 }
 
 bool Result::Bool(int row, int col) const {
@@ -197,7 +214,7 @@ Status Session::Get(const std::string& conninfo, std::shared_ptr<Session>* out) 
   if (!s.ok()) return s;
   std::shared_ptr<Session> session(new Session(conn));
   s = session->Exec(kSessionSettings);
-  if (s.ok() && PQserverVersion(conn) >= kIdleTimeoutVersion) s = session->Exec(kNoIdleTimeout);
+  if (s.ok() && PQserverVersion(conn) >= kVersion14) s = session->Exec(kVersion14Settings);
   if (!s.ok()) return session->lost() ? Status::Runtime(rt::kNetworkError) : s;
   reg.by_conninfo[conninfo] = session;
   *out = std::move(session);
@@ -273,12 +290,12 @@ Status Session::Exec(const std::string& sql, Result* out) {
 }
 
 std::uint64_t Hash64(std::string_view bytes, std::uint64_t seed) {
-  std::uint64_t h = 1469598103934665603ull ^ Mix(seed + 0x9e3779b97f4a7c15ull);
+  std::uint64_t h = 1469598103934665603ull ^ MixBits(seed + 0x9e3779b97f4a7c15ull);
   for (unsigned char c : bytes) {
     h ^= c;
     h *= 1099511628211ull;
   }
-  return Mix(h);
+  return MixBits(h);
 }
 
 }  // namespace qv::rf::pg

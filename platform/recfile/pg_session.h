@@ -11,8 +11,10 @@
 // Every value travels as a parameter in binary form; statement texts never
 // hold data. Each session sets synchronous_commit on, so a commit the server
 // has answered is in its write-ahead log on disk, whatever the server's own
-// default; and a lock_timeout, so that no statement waits without bound
-// behind another session's table lock.
+// default; a short lock_timeout (2 s), so that no statement waits long behind
+// another session's lock; and (servers from version 14) a check of the client
+// every second while a statement runs, so that the statement of a program
+// that was killed is cancelled rather than carried out (docs/server.md).
 //
 // A connection that breaks (the server stopped or unreachable, the network
 // down) makes the session lost for good: every later statement on it answers
@@ -47,6 +49,7 @@ class Param {
   static Param Text(std::string_view t);   // text
   static Param Int64(std::int64_t v);      // bigint
   static Param Int32(std::int32_t v);      // integer
+  static Param Bool(bool v);               // boolean
 
   Oid type() const { return type_; }
   const char* data() const { return bytes_.empty() ? own_ : bytes_.data(); }
@@ -74,7 +77,9 @@ class Result {
   int rows() const { return r_ != nullptr ? PQntuples(r_) : 0; }
   std::string_view Bytes(int row, int col) const;
   std::int64_t Int64(int row, int col) const;
+  std::int32_t Int32(int row, int col) const;
   bool Bool(int row, int col) const;
+  bool IsNull(int row, int col) const { return PQgetisnull(r_, row, col) != 0; }
   // The rows a write statement changed.
   long Affected() const;
 

@@ -5,7 +5,8 @@
 // Each operation is one statement in its own transaction (the server's
 // autocommit), answered only once the server has committed it; the session's
 // synchronous commit puts it in the server's log on disk first. Opening runs
-// in a transaction of its own when it makes or re-makes a file.
+// in a transaction of its own when it makes or re-makes a file, or converts
+// a file of format 1 (pg_sql.h).
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/recfile/descriptor_text.h"
 #include "platform/recfile/pg_backend.h"
 #include "platform/recfile/pg_sql.h"
+#include "platform/recfile/record_check.h"
 
 namespace qv::rf {
 namespace {
@@ -22,9 +24,23 @@ using pg::Result;
 using pg::Session;
 
 constexpr char kLookupName[] = "qv_cat_get";
-constexpr char kLookupSql[] = "SELECT id,layout FROM qv_files WHERE path=$1";
-constexpr char kInsertFileName[] = "qv_cat_add";
-constexpr char kInsertFileSql[] = "INSERT INTO qv_files(path,layout) VALUES($1,$2) RETURNING id";
+// The format through the row's JSON form, which holds no "format" at all in
+// a catalogue made before the column was.
+constexpr char kLookupSql[] =
+    "SELECT id,layout,coalesce((to_jsonb(f)->>'format')::integer,1) FROM qv_files f "
+    "WHERE path=$1";
+constexpr char kInsertFileName[] = "qv_cat_add2";
+constexpr char kInsertFileSql[] =
+    "INSERT INTO qv_files(path,layout,format) VALUES($1,$2,2) RETURNING id";
+constexpr char kSetFormatName[] = "qv_cat_fmt";
+constexpr char kSetFormatSql[] = "UPDATE qv_files SET format=2 WHERE id=$1";
+constexpr char kHasFormatName[] = "qv_cat_hasfmt";
+constexpr char kHasFormatSql[] =
+    "SELECT EXISTS(SELECT 1 FROM pg_attribute WHERE attrelid='qv_files'::regclass "
+    "AND attname='format' AND NOT attisdropped)";
+// Records of a file being converted get their checksums in batches of this
+// many rows.
+constexpr int kConvertBatch = 500;
 constexpr char kDropFileName[] = "qv_cat_del";
 constexpr char kDropFileSql[] = "DELETE FROM qv_files WHERE path=$1";
 constexpr char kXactLockName[] = "qv_xlock";
@@ -35,6 +51,7 @@ struct Entry {
   bool found = false;
   std::int64_t id = 0;
   std::string layout;
+  std::int64_t format = 2;
 };
 
 // The file's catalogue entry. A database without the catalogue holds no file.
@@ -48,6 +65,15 @@ Status Lookup(Session& s, const std::string& name, Entry* e) {
   e->found = true;
   e->id = r.Int64(0, 0);
   e->layout.assign(r.Bytes(0, 1));
+  e->format = r.Int32(0, 2);
+  return st;
+}
+
+// Gives a catalogue made before the format column that column.
+Status EnsureFormatColumn(Session& s) {
+  Result r;
+  Status st = s.Run(kHasFormatName, kHasFormatSql, {}, &r);
+  if (st.ok() && r.rows() == 1 && !r.Bool(0, 0)) st = s.Exec(pg::CatalogueFormatSql());
   return st;
 }
 
@@ -94,6 +120,7 @@ class PgStore final : public IndexedStore {
       }
     }
     if (s.ok() && e.layout != layout_) s = Status::Of(st::kDescriptorMismatch);
+    if (s.ok() && e.format < 2) s = Convert(&e);
     if (!s.ok()) {
       hold.unlock();
       Close();
@@ -108,7 +135,7 @@ class PgStore final : public IndexedStore {
   Status Find(int key, std::string_view value, StoredRecord* out) override {
     if (session_ == nullptr) return Status::Of(st::kIoError);
     auto hold = session_->Hold();
-    return Fetch(stmt_[FindIndex(key)], {Param::Bytes(value)}, out);
+    return Fetch(key, stmt_[FindIndex(key)], {Param::Bytes(value)}, out);
   }
 
   Status Seek(int key, SeekOp op, std::string_view value, std::int64_t seq,
@@ -117,13 +144,44 @@ class PgStore final : public IndexedStore {
     auto hold = session_->Hold();
     const Stmt& stmt = stmt_[SeekIndex(key, op)];
     if (d_.keys[key].duplicates) {
-      return Fetch(stmt, {Param::Bytes(value), Param::Int64(seq)}, out);
+      return Fetch(key, stmt, {Param::Bytes(value), Param::Int64(seq)}, out);
     }
-    return Fetch(stmt, {Param::Bytes(value)}, out);
+    return Fetch(key, stmt, {Param::Bytes(value)}, out);
   }
 
   Status Insert(std::string_view record) override { return Store(kInsert, record); }
   Status Update(std::string_view record) override { return Store(kUpdate, record); }
+
+  Status FindDamaged(std::vector<std::string>* prime_keys) override {
+    if (session_ == nullptr) return Status::Of(st::kIoError);
+    auto hold = session_->Hold();
+    // In slices by prime key, so that a file of any size is read in bounded
+    // memory.
+    std::string from;
+    bool first = true;
+    const std::string sql = "SELECT " + pg::ScanColumns(d_) + " FROM qv_r" + std::to_string(id_) +
+                            " WHERE k0>$1 OR $2 ORDER BY k0 LIMIT 1000";
+    const std::string name = tag_ + "scan";
+    for (;;) {
+      Result r;
+      const unsigned char all = first ? 1 : 0;
+      Status s = session_->Run(name, sql,
+                               {Param::Bytes(from), Param::Bool(all != 0)}, &r);
+      if (!s.ok()) return s;
+      if (r.rows() == 0) return s;
+      for (int i = 0; i < r.rows(); ++i) {
+        for (std::size_t k = 0; k < d_.keys.size(); ++k) {
+          key_views_.resize(d_.keys.size());
+          key_views_[k] = r.Bytes(i, 3 + static_cast<int>(k));
+        }
+        const Status checked = CheckStoredRecord(d_, r.Bytes(i, 1), !r.IsNull(i, 2),
+                                                 r.Int64(i, 2), key_views_.data());
+        if (!checked.ok()) prime_keys->emplace_back(r.Bytes(i, 3));
+      }
+      from.assign(r.Bytes(r.rows() - 1, 3));
+      first = false;
+    }
+  }
 
   Status Erase(std::string_view prime_key) override {
     if (session_ == nullptr) return Status::Of(st::kIoError);
@@ -163,6 +221,7 @@ class PgStore final : public IndexedStore {
       if (st.ok()) st = s.Run(kDropFileName, kDropFileSql, {Param::Bytes(link_->file.name)});
       e->found = false;
     }
+    if (st.ok() && !e->found) st = EnsureFormatColumn(s);
     if (st.ok() && !e->found) {
       Result r;
       st = s.Run(kInsertFileName, kInsertFileSql,
@@ -171,6 +230,7 @@ class PgStore final : public IndexedStore {
       if (st.ok()) {
         e->id = r.Int64(0, 0);
         e->layout = layout_;
+        e->format = 2;
         e->found = true;
         st = s.Exec(pg::CreateTableSql(d_, e->id));
       }
@@ -179,15 +239,62 @@ class PgStore final : public IndexedStore {
     return st.ok() ? st : Abandon(s, st);
   }
 
+  // Converts a file of format 1 under the file's creation lock, in one
+  // transaction: places from the write sequence (the order on file stays),
+  // then every record's checksum, computed here and sent back in batches.
+  Status Convert(Entry* e) {
+    Session& s = *session_;
+    Status st = s.Exec("BEGIN");
+    if (!st.ok()) return st;
+    st = s.Run(kXactLockName, kXactLockSql, {Param::Int64(pg::CreateLockKey(link_->file.name))});
+    if (st.ok()) st = Lookup(s, link_->file.name, e);  // converted meanwhile?
+    if (st.ok() && e->found && e->format < 2) {
+      const std::string t = "qv_r" + std::to_string(e->id);
+      st = s.Exec(pg::ConvertTableSql(d_, e->id));
+      Result rows;
+      if (st.ok()) st = s.Exec("SELECT seq,rec FROM " + t, &rows);
+      // The rows come back as text here (no parameters): seq in decimal and
+      // rec as \x and hex digits.
+      for (int i = 0; st.ok() && i < rows.rows(); i += kConvertBatch) {
+        std::string values;
+        for (int j = i; j < rows.rows() && j < i + kConvertBatch; ++j) {
+          const std::string rec = FromHexText(rows.Bytes(j, 1));
+          values += (values.empty() ? "(" : ",(") + std::string(rows.Bytes(j, 0)) + "::bigint," +
+                    std::to_string(RecordSum(rec)) + "::bigint)";
+        }
+        st = s.Exec("UPDATE " + t + " SET chk=v.c FROM (VALUES " + values +
+                    ") v(q,c) WHERE " + t + ".seq=v.q");
+      }
+      if (st.ok()) st = s.Exec("ALTER TABLE " + t + " ALTER COLUMN chk SET NOT NULL");
+      if (st.ok()) st = EnsureFormatColumn(s);
+      if (st.ok()) st = s.Run(kSetFormatName, kSetFormatSql, {Param::Int64(e->id)});
+    }
+    if (st.ok()) st = s.Exec("COMMIT");
+    if (st.ok()) e->format = 2;
+    return st.ok() ? st : Abandon(s, st);
+  }
+
+  static std::string FromHexText(std::string_view text) {
+    std::string out;
+    if (text.size() < 2 || text[0] != '\\' || text[1] != 'x') return out;
+    auto digit = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+    for (std::size_t i = 2; i + 1 < text.size(); i += 2) {
+      out.push_back(static_cast<char>(digit(text[i]) * 16 + digit(text[i + 1])));
+    }
+    return out;
+  }
+
   // The statements of this file, named by its id and layout: a name never
   // stands for two texts on one connection, even if the catalogue was made
   // again.
   void Prepare(std::int64_t id) {
     char tag[48];
-    std::snprintf(tag, sizeof tag, "f%lldx%016llx_", static_cast<long long>(id),
+    std::snprintf(tag, sizeof tag, "f%lldy%016llx_", static_cast<long long>(id),
                   static_cast<unsigned long long>(pg::Hash64(layout_)));
     const int n = static_cast<int>(d_.keys.size());
     stmt_.assign(kPerFile + 5 * n, {});
+    id_ = id;
+    tag_ = tag;
     stmt_[kInsert] = {std::string(tag) + "i", pg::WriteSql(d_, id, pg::Write::kInsert)};
     stmt_[kUpdate] = {std::string(tag) + "u", pg::WriteSql(d_, id, pg::Write::kUpdate)};
     stmt_[kErase] = {std::string(tag) + "e", pg::WriteSql(d_, id, pg::Write::kErase)};
@@ -203,13 +310,20 @@ class PgStore final : public IndexedStore {
     keys_.assign(n, std::string());
   }
 
-  Status Fetch(const Stmt& stmt, const std::vector<Param>& params, StoredRecord* out) {
+  // Hands the row over only when it passes the checks of record_check.h.
+  Status Fetch(int, const Stmt& stmt, const std::vector<Param>& params, StoredRecord* out) {
     Result r;
     const Status s = session_->Run(stmt.name, stmt.sql, params, &r);
     if (!s.ok()) return s;
     if (r.rows() == 0) return Status::Of(st::kNotFound);
     const std::string_view rec = r.Bytes(0, 1);
-    if (static_cast<int>(rec.size()) != d_.record_length) return Status::Runtime(rt::kCorrupt);
+    key_views_.resize(d_.keys.size());
+    for (std::size_t k = 0; k < d_.keys.size(); ++k) {
+      key_views_[k] = r.Bytes(0, 3 + static_cast<int>(k));
+    }
+    const Status checked =
+        CheckStoredRecord(d_, rec, !r.IsNull(0, 2), r.Int64(0, 2), key_views_.data());
+    if (!checked.ok()) return checked;
     out->seq = r.Int64(0, 0);
     out->bytes.assign(rec);
     return s;
@@ -220,7 +334,7 @@ class PgStore final : public IndexedStore {
     auto hold = session_->Hold();
     const int n = static_cast<int>(d_.keys.size());
     std::vector<Param> params;
-    params.reserve(n + 1);
+    params.reserve(n + 2);
     for (int k = 0; k < n; ++k) {
       std::string& key = keys_[k];
       key.clear();
@@ -230,6 +344,7 @@ class PgStore final : public IndexedStore {
       params.push_back(Param::Bytes(key));
     }
     params.push_back(Param::Bytes(record));
+    params.push_back(Param::Int64(RecordSum(record)));
     Result r;
     const Stmt& stmt = stmt_[which];
     const Status s = session_->Run(stmt.name, stmt.sql, params, &r);
@@ -245,6 +360,9 @@ class PgStore final : public IndexedStore {
   std::string layout_;
   std::vector<Stmt> stmt_;
   std::vector<std::string> keys_;
+  std::vector<std::string_view> key_views_;
+  std::int64_t id_ = 0;
+  std::string tag_;
 };
 
 }  // namespace

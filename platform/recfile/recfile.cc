@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/recfile/open_file.h"
+#include "platform/recfile/store_factory.h"
 #include "platform/sys/env.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/text.h"
@@ -87,7 +88,9 @@ RecordFile::RecordFile(FileDescriptor descriptor)
     : descriptor_(std::move(descriptor)),
       record_(static_cast<std::size_t>(descriptor_.record_length > 0 ? descriptor_.record_length : 0),
               ' '),
-      impl_(std::make_unique<Impl>()) {}
+      impl_(std::make_unique<Impl>()) {
+  UseServerExistenceCheck();
+}
 
 RecordFile::~RecordFile() {
   if (impl_->file) impl_->file->Close();
@@ -133,6 +136,9 @@ Status RecordFile::Open(OpenMode mode, LockMode lock) {
     impl_->file = std::move(file);
     mode_ = mode;
     lock_mode_ = lock;
+    // An open makes the prime key the key of reference, whatever the last
+    // read or start of the previous open used.
+    key_of_reference_ = 0;
   }
   return Finish(s);
 }

@@ -11,8 +11,16 @@
 //   * one storage per data file at its mapped path (see backend.h); the prime
 //     key and every alternate key are compared byte by byte; an alternate key
 //     may be made of several byte ranges of the record (a split key);
-//   * records with equal keys of reference come back in the order they were
-//     written (a rewrite keeps a record's place);
+//   * records with equal values of a duplicates key come back in the order
+//     they took that value: a write, or a rewrite that changes the value,
+//     puts the record after the others with it; a rewrite that keeps the
+//     value keeps the record's place (on every other key too). "02" on a
+//     write or rewrite means it gave a duplicates key a value another record
+//     has; a rewrite that keeps the value answers "00";
+//   * every stored record carries a checksum of its bytes, checked on every
+//     read; a record whose bytes fail it, or whose key bytes disagree with
+//     the key it was found by, is damaged: the read answers 9/041 and leaves
+//     the record area as it was;
 //   * open for update creates a missing file empty, with its keys, status
 //     "00"; it never empties an existing one, and two processes creating the
 //     same file at once both succeed;
@@ -163,7 +171,8 @@ class RecordFile {
   std::string_view record_view() const { return {record_.data(), record_.size()}; }
 
   // Indexed: the key used by ReadKey, Start, ReadNext and ReadPrevious
-  // (0 the prime key, then the alternates in declared order).
+  // (0 the prime key, then the alternates in declared order). A successful
+  // open sets it to the prime key.
   void set_key_of_reference(int key) { key_of_reference_ = key; }
   int key_of_reference() const { return key_of_reference_; }
   // Relative: the record number used by ReadKey, Write, Rewrite and Delete,

@@ -6,6 +6,26 @@ namespace qv::rf {
 namespace {
 
 std::string Column(int key) { return "k" + std::to_string(key); }
+std::string Place(int key) { return "o" + std::to_string(key); }
+std::string Arg(int n) { return "?" + std::to_string(n); }
+
+// The place a record takes among the duplicates of key `key` when it gets
+// the value ?`param`: one after the last record with that value (1 for the
+// first), found by one seek on the key's index. A place above 1 therefore
+// means the value was shared: the "02" remark.
+std::string NextPlace(int key, int param) {
+  return "coalesce((SELECT " + Place(key) + " FROM qv_records WHERE " + Column(key) + "=" +
+         Arg(param) + " ORDER BY " + Place(key) + " DESC LIMIT 1),0)+1";
+}
+
+// " RETURNING o2,o5": the places of the duplicates keys, or nothing.
+std::string ReturnPlaces(const FileDescriptor& d) {
+  std::string out;
+  for (int k = 1; k < static_cast<int>(d.keys.size()); ++k) {
+    if (d.keys[k].duplicates) out += (out.empty() ? " RETURNING " : ",") + Place(k);
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -15,32 +35,73 @@ std::string CreateSql(const FileDescriptor& d, const std::string& layout) {
   std::string sql =
       "CREATE TABLE qv_meta(name TEXT PRIMARY KEY, value TEXT NOT NULL);"
       "INSERT INTO qv_meta VALUES('layout','" + layout + "');"
+      "INSERT INTO qv_meta VALUES('format','2');"
       "CREATE TABLE qv_records(seq INTEGER PRIMARY KEY";
   for (int k = 0; k < n; ++k) sql += ", " + Column(k) + " BLOB NOT NULL";
-  sql += ", rec BLOB NOT NULL);";
+  for (int k = 1; k < n; ++k) {
+    if (d.keys[k].duplicates) sql += ", " + Place(k) + " INTEGER NOT NULL";
+  }
+  sql += ", rec BLOB NOT NULL, chk INTEGER NOT NULL);";
   for (int k = 0; k < n; ++k) {
-    sql += std::string(d.keys[k].duplicates ? "CREATE INDEX" : "CREATE UNIQUE INDEX") +
-           " qv_key" + std::to_string(k) + " ON qv_records(" + Column(k) + ");";
+    const std::string index = " qv_key" + std::to_string(k) + " ON qv_records(" + Column(k);
+    sql += d.keys[k].duplicates ? "CREATE INDEX" + index + "," + Place(k) + ");"
+                                : "CREATE UNIQUE INDEX" + index + ");";
   }
   return sql;
+}
+
+std::string ConvertSql(const FileDescriptor& d) {
+  const int n = static_cast<int>(d.keys.size());
+  std::string sql;
+  std::string fill = "UPDATE qv_records SET chk=qv_sum(rec)";
+  for (int k = 1; k < n; ++k) {
+    if (!d.keys[k].duplicates) continue;
+    sql += "ALTER TABLE qv_records ADD COLUMN " + Place(k) + " INTEGER NOT NULL DEFAULT 0;";
+    fill += "," + Place(k) + "=seq";
+  }
+  sql += "ALTER TABLE qv_records ADD COLUMN chk INTEGER NOT NULL DEFAULT 0;" + fill + ";";
+  for (int k = 1; k < n; ++k) {
+    if (!d.keys[k].duplicates) continue;
+    const std::string index = "qv_key" + std::to_string(k);
+    sql += "DROP INDEX " + index + ";CREATE INDEX " + index + " ON qv_records(" + Column(k) +
+           "," + Place(k) + ");";
+  }
+  return sql + "INSERT INTO qv_meta VALUES('format','2');";
 }
 
 std::string FileSql(const FileDescriptor& d, FileStatement which) {
   const int n = static_cast<int>(d.keys.size());
   std::string sql;
   switch (which) {
-    case kInsert:
-      sql = "INSERT INTO qv_records(";
-      for (int k = 0; k < n; ++k) sql += Column(k) + ",";
-      sql += "rec) VALUES(";
-      for (int k = 0; k <= n; ++k) sql += (k > 0 ? ",?" : "?") + std::to_string(k + 1);
-      return sql + ")";
+    case kInsert: {
+      std::string names, values;
+      for (int k = 0; k < n; ++k) {
+        names += Column(k) + ",";
+        values += Arg(k + 1) + ",";
+      }
+      for (int k = 1; k < n; ++k) {
+        if (!d.keys[k].duplicates) continue;
+        names += Place(k) + ",";
+        values += NextPlace(k, k + 1) + ",";
+      }
+      return "INSERT INTO qv_records(" + names + "rec,chk) VALUES(" + values + Arg(n + 1) + "," +
+             Arg(n + 2) + ")" + ReturnPlaces(d);
+    }
     case kUpdateAll:
+      // A duplicates key whose value stays keeps its place; one that gets a
+      // new value takes the last place among that value's records. (In SET,
+      // a column names the value before the update.)
       sql = "UPDATE qv_records SET ";
-      for (int k = 1; k < n; ++k) sql += Column(k) + "=?" + std::to_string(k + 1) + ",";
-      return sql + "rec=?" + std::to_string(n + 1) + " WHERE k0=?1";
+      for (int k = 1; k < n; ++k) {
+        sql += Column(k) + "=" + Arg(k + 1) + ",";
+        if (d.keys[k].duplicates) {
+          sql += Place(k) + "=CASE WHEN " + Column(k) + "=" + Arg(k + 1) + " THEN " + Place(k) +
+                 " ELSE " + NextPlace(k, k + 1) + " END,";
+        }
+      }
+      return sql + "rec=" + Arg(n + 1) + ",chk=" + Arg(n + 2) + " WHERE k0=?1" + ReturnPlaces(d);
     case kUpdateRecord:
-      return "UPDATE qv_records SET rec=?2 WHERE k0=?1";
+      return "UPDATE qv_records SET rec=?2,chk=?3 WHERE k0=?1";
     case kSelectKeys:
       sql = "SELECT ";
       for (int k = 1; k < n; ++k) sql += (k > 1 ? "," : "") + Column(k);
@@ -48,14 +109,6 @@ std::string FileSql(const FileDescriptor& d, FileStatement which) {
       return sql + " FROM qv_records WHERE k0=?1";
     case kErase:
       return "DELETE FROM qv_records WHERE k0=?1";
-    case kProbe:
-      sql = "SELECT 0";
-      for (int k = 1; k < n; ++k) {
-        if (!d.keys[k].duplicates) continue;
-        sql += " OR EXISTS(SELECT 1 FROM qv_records WHERE " + Column(k) + "=?" +
-               std::to_string(k + 1) + " AND k0<>?1)";
-      }
-      return sql;
     case kBegin:
       return "BEGIN IMMEDIATE";
     case kCommit:
@@ -69,17 +122,22 @@ std::string FileSql(const FileDescriptor& d, FileStatement which) {
 }
 
 // On a unique key the order is the key alone. On a duplicates key the order
-// is (key, seq): the first arm looks among the records with the same value,
-// the second beyond them; UNION ALL yields its arms in order, so the outer
-// LIMIT takes rows of the second arm only after those of the first, and each
-// arm is a single index seek. (A row-value comparison (k, seq) > (?, ?)
-// would seek on the key alone and then scan every duplicate.)
-std::string KeySql(const FileDescriptor& d, int key, KeyStatement which) {
+// is (key, place): the first arm looks among the records with the same
+// value, the second beyond them; UNION ALL yields its arms in order, so the
+// outer LIMIT takes rows of the second arm only after those of the first,
+// and each arm is a single index seek. (A row-value comparison
+// (k, place) > (?, ?) would seek on the key alone and then scan every
+// duplicate.)
+std::string KeySql(const FileDescriptor& d, StoredFormat format, int key, KeyStatement which) {
+  const bool legacy = format == StoredFormat::kOrderBySequence;
   const std::string c = Column(key);
-  const std::string from = "SELECT seq,rec FROM qv_records WHERE ";
   const bool dup = d.keys[key].duplicates;
-  if (which == kFind) return from + c + "=?1" + (dup ? " ORDER BY seq LIMIT 1" : "");
-  // The read-ahead: the next ?3 records after (value, seq), in pass order.
+  const std::string place = !dup ? "0" : legacy ? "seq" : Place(key);
+  std::string row = place + ",rec," + (legacy ? "NULL" : "chk");
+  for (int k = 0; k < static_cast<int>(d.keys.size()); ++k) row += "," + Column(k);
+  const std::string from = "SELECT " + row + " FROM qv_records WHERE ";
+  if (which == kFind) return from + c + "=?1" + (dup ? " ORDER BY " + place + " LIMIT 1" : "");
+  // The read-ahead: the next ?3 records after (value, place), in pass order.
   const bool ahead = which == kAheadForward || which == kAheadBackward;
   const SeekOp op = ahead ? (which == kAheadForward ? SeekOp::kFirstAbove : SeekOp::kLastBelow)
                           : static_cast<SeekOp>(which - kSeekFirst);
@@ -87,14 +145,15 @@ std::string KeySql(const FileDescriptor& d, int key, KeyStatement which) {
   const bool forward = op == SeekOp::kFirstAtLeast || op == SeekOp::kFirstAbove;
   const bool inclusive = op == SeekOp::kFirstAtLeast || op == SeekOp::kLastAtMost;
   const std::string rel = forward ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<");
-  const std::string order = forward ? " ORDER BY " + c + ",seq" + limit
-                                    : " ORDER BY " + c + " DESC,seq DESC" + limit;
-  if (!dup) return from + c + rel + "?1" + order;
-  const std::string same = from + c + "=?1 AND seq" + rel + "?2 ORDER BY seq" +
+  if (!dup) {
+    return from + c + rel + "?1 ORDER BY " + c + (forward ? "" : " DESC") + limit;
+  }
+  const std::string order = forward ? " ORDER BY " + c + "," + place + limit
+                                    : " ORDER BY " + c + " DESC," + place + " DESC" + limit;
+  const std::string same = from + c + "=?1 AND " + place + rel + "?2 ORDER BY " + place +
                            (forward ? "" : " DESC") + limit;
   const std::string beyond = from + c + (forward ? ">" : "<") + "?1" + order;
-  return "SELECT seq,rec FROM (" + same + ") UNION ALL SELECT seq,rec FROM (" + beyond + ")" +
-         limit;
+  return "SELECT * FROM (" + same + ") UNION ALL SELECT * FROM (" + beyond + ")" + limit;
 }
 
 }  // namespace qv::rf

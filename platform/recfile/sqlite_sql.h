@@ -1,7 +1,12 @@
 // The SQL text of the local store (sqlite_store.cc) for one file layout: the
-// tables it creates and every statement it prepares. Parameters: ?1 is the
-// prime key (k0), ?N+1 key N, ?n+1 the record (n keys); seeks take the value
-// as ?1, the write sequence as ?2 and, for the read-ahead, the row count as ?3.
+// tables it creates, the conversion of an older file, and every statement it
+// prepares.
+//
+// Parameters: ?1 is the prime key (k0), ?K+1 key K, ?n+1 the record and ?n+2
+// its checksum (n keys); seeks take the value as ?1, the place among
+// duplicates as ?2 and, for the read-ahead, the row count as ?3. Reads answer
+// (place, rec, chk, k0, ..., kN), the place on the key they go by (0 on a
+// unique key).
 #pragma once
 
 #include <string>
@@ -10,14 +15,19 @@
 
 namespace qv::rf {
 
+// The stored layouts. Format 1 (files made before per-key places and
+// checksums) orders duplicates by the write sequence and has no checksum; it
+// is read as it is where the file cannot be written, and converted to
+// format 2 at the first open that can write it.
+enum class StoredFormat { kOrderBySequence = 1, kPlacesAndChecksums = 2 };
+
 // Statements of the whole file.
 enum FileStatement {
-  kInsert,        // a new record with all its keys
-  kUpdateAll,     // the record and its alternate keys, by prime key
-  kUpdateRecord,  // the record alone, by prime key (?1 prime, ?2 record)
+  kInsert,        // a new record with all its keys; answers each duplicates key's place
+  kUpdateAll,     // the record and its alternate keys, by prime key; answers the places
+  kUpdateRecord,  // the record alone, by prime key (?1 prime, ?2 record, ?3 checksum)
   kSelectKeys,    // the stored alternate keys, by prime key
   kErase,         // by prime key
-  kProbe,         // whether another record shares a duplicates key's value
   kBegin,
   kCommit,
   kRollback,
@@ -36,7 +46,13 @@ enum KeyStatement {
 
 // The tables and indexes of a new file, with its layout text stored.
 std::string CreateSql(const FileDescriptor& d, const std::string& layout);
+// Converts a format-1 file to format 2 in place (inside the caller's
+// transaction): each duplicates key gets its place column, filled from the
+// write sequence so that the order of the records on file stays, and its
+// index on (key, place); every record gets its checksum through the
+// connection's function qv_sum(rec).
+std::string ConvertSql(const FileDescriptor& d);
 std::string FileSql(const FileDescriptor& d, FileStatement which);
-std::string KeySql(const FileDescriptor& d, int key, KeyStatement which);
+std::string KeySql(const FileDescriptor& d, StoredFormat format, int key, KeyStatement which);
 
 }  // namespace qv::rf

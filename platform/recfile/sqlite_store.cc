@@ -1,16 +1,23 @@
 // The local IndexedStore: one SQLite database per indexed file.
 //
-// Layout of the database:
+// Layout of the database (format 2):
 //   qv_meta(name, value)   "layout" = the record length and keys as text
 //                          (descriptor_text.h), checked at every open;
-//   qv_records(seq INTEGER PRIMARY KEY, k0 BLOB, k1 BLOB, ..., rec BLOB)
-//                          seq is the write sequence (the rowid: a new row
-//                          gets one above the highest, and an UPDATE keeps
-//                          it); kN is key N's bytes (a split key's ranges
-//                          concatenated), rec the whole record;
+//                          "format" = 2;
+//   qv_records(seq INTEGER PRIMARY KEY, k0 BLOB, k1 BLOB, ..., oN INTEGER
+//              for each duplicates key N, rec BLOB, chk INTEGER)
+//                          seq is the rowid; kN is key N's bytes (a split
+//                          key's ranges concatenated); oN the record's place
+//                          among the records with its value of key N (one
+//                          after the last when a write or a rewrite gives it
+//                          that value, kept while the value stays); rec the
+//                          whole record and chk its checksum (record_check.h);
 //   qv_key0 .. qv_keyN     one index per key, UNIQUE unless the key allows
-//                          duplicates; every index carries the rowid, so a
-//                          duplicates key is ordered by (key, seq).
+//                          duplicates, which is ordered by (key, place).
+// A file of format 1 (no "format" row: duplicates ordered by seq, no
+// checksums) is converted at its first open that may write it, in one
+// transaction, keeping the order of its records; where it cannot be written
+// it is read as it is (sqlite_sql.h).
 //
 // Durability: the journal is a write-ahead log and each operation is its own
 // transaction. With synchronous=NORMAL a commit is in the operating system's
@@ -47,6 +54,7 @@
 #include "platform/recfile/backend.h"
 #include "platform/recfile/descriptor_text.h"
 #include "platform/recfile/open_file.h"
+#include "platform/recfile/record_check.h"
 #include "platform/recfile/sqlite_sql.h"
 
 namespace qv::rf {
@@ -103,6 +111,12 @@ class Resetter {
   sqlite3_stmt* s_;
 };
 
+void SqlRecordSum(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const auto* p = static_cast<const char*>(sqlite3_value_blob(argv[0]));
+  const std::string_view bytes(p, static_cast<std::size_t>(sqlite3_value_bytes(argv[0])));
+  sqlite3_result_int64(ctx, RecordSum(bytes));
+}
+
 bool FileExists(const std::string& path, bool* is_dir) {
   struct stat sb;
   if (::stat(path.c_str(), &sb) != 0) return false;
@@ -119,9 +133,8 @@ class SqliteStore final : public IndexedStore {
     Close();
     d_ = descriptor;
     layout_ = DescriptorText(d_);
-    has_dup_key_ = false;
-    for (const KeyDef& k : d_.keys) has_dup_key_ = has_dup_key_ || k.duplicates;
     key_buf_.assign(d_.keys.size(), std::string());
+    format_ = StoredFormat::kPlacesAndChecksums;
 
     const Status s = OpenDatabase(host_path, mode);
     if (!s.ok()) Close();
@@ -151,7 +164,7 @@ class SqliteStore final : public IndexedStore {
     if (s == nullptr) return Failure();
     Resetter reset(s);
     sqlite3_bind_blob(s, 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    return Fetch(s, out);
+    return Fetch(s, key, out);
   }
 
   Status Seek(int key, SeekOp op, std::string_view value, std::int64_t seq,
@@ -163,42 +176,29 @@ class SqliteStore final : public IndexedStore {
     if (step && log_index_ != nullptr) {
       return Step(key, op == SeekOp::kFirstAbove, value, seq, out);
     }
-    ahead_.rows_ready = 0;
+    // The read-ahead stays: a later step checks that it continues from the
+    // record it starts from.
     sqlite3_stmt* s = KeyStmt(key, kSeekFirst + static_cast<int>(op));
     if (s == nullptr) return Failure();
     Resetter reset(s);
     sqlite3_bind_blob(s, 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
     if (d_.keys[key].duplicates) sqlite3_bind_int64(s, 2, seq);
-    return Fetch(s, out);
+    return Fetch(s, key, out);
   }
 
+  // One statement, its own transaction: the places it gives the duplicates
+  // keys tell whether the value was shared ("02").
   Status Insert(std::string_view record) override {
     ahead_.rows_ready = 0;
     sqlite3_stmt* ins = Stmt(kInsert);
     if (ins == nullptr) return Failure();
-    // Without a duplicates key the insert is its own transaction; with one,
-    // the probe for the "02" remark runs in the same transaction.
-    if (!has_dup_key_) {
-      Resetter reset(ins);
-      BindAllKeys(ins, record);
-      BindRecord(ins, static_cast<int>(d_.keys.size()) + 1, record);
-      return Done(sqlite3_step(ins));
-    }
-    Status s = Begin();
+    Resetter reset(ins);
+    BindAllKeys(ins, record);
+    BindRecord(ins, static_cast<int>(d_.keys.size()) + 1, record);
+    bool shared = false;
+    const Status s = StepWrite(ins, nullptr, &shared);
     if (!s.ok()) return s;
-    {
-      Resetter reset(ins);
-      BindAllKeys(ins, record);
-      BindRecord(ins, static_cast<int>(d_.keys.size()) + 1, record);
-      s = Done(sqlite3_step(ins));
-    }
-    if (!s.ok()) return Rollback(s);
-    bool dup = false;
-    s = ProbeDuplicates(record, &dup);
-    if (!s.ok()) return Rollback(s);
-    s = Commit();
-    if (!s.ok()) return s;
-    return Status::Of(dup ? st::kDuplicateAlternate : st::kOk);
+    return Status::Of(shared ? st::kDuplicateAlternate : st::kOk);
   }
 
   Status Update(std::string_view record) override {
@@ -208,6 +208,8 @@ class SqliteStore final : public IndexedStore {
     // An index is maintained only when its key changes: most rewrites change
     // data fields alone and then write one page instead of one per key.
     bool keys_changed = false;
+    std::vector<bool>& changed = changed_;
+    changed.assign(d_.keys.size(), false);
     {
       sqlite3_stmt* old = Stmt(kSelectKeys);
       if (old == nullptr) return Rollback(Failure());
@@ -224,10 +226,11 @@ class SqliteStore final : public IndexedStore {
         if (was_len != static_cast<int>(now.size()) ||
             (was_len > 0 && std::memcmp(was, now.data(), now.size()) != 0)) {
           keys_changed = true;
-          break;
+          changed[k] = true;
         }
       }
     }
+    bool dup = false;
     {
       sqlite3_stmt* upd = Stmt(keys_changed ? kUpdateAll : kUpdateRecord);
       if (upd == nullptr) return Rollback(Failure());
@@ -239,12 +242,9 @@ class SqliteStore final : public IndexedStore {
         BindKey(upd, 1, 0, record);
         BindRecord(upd, 2, record);
       }
-      s = Done(sqlite3_step(upd));
-      if (!s.ok()) return Rollback(s);
-    }
-    bool dup = false;
-    if (has_dup_key_) {
-      s = ProbeDuplicates(record, &dup);
+      // "02" only where the rewrite gave a duplicates key a value that
+      // another record has: a value that stays makes no duplicate.
+      s = StepWrite(upd, keys_changed ? &changed : nullptr, &dup);
       if (!s.ok()) return Rollback(s);
     }
     s = Commit();
@@ -264,6 +264,29 @@ class SqliteStore final : public IndexedStore {
     return Status::Of(sqlite3_changes(db_) == 0 ? st::kNotFound : st::kOk);
   }
 
+  Status FindDamaged(std::vector<std::string>* prime_keys) override {
+    sqlite3_stmt* s = Prepare("SELECT 0,rec," + std::string(format_ == StoredFormat::kOrderBySequence ? "NULL" : "chk") +
+                              KeyColumns() + " FROM qv_records ORDER BY k0");
+    if (s == nullptr) return Failure();
+    StoredRecord row;
+    Status result = Status::Of(st::kOk);
+    for (;;) {
+      const Status got = Fetch(s, 0, &row);
+      if (got.is(st::kNotFound)) break;
+      if (got.runtime_error() == rt::kCorrupt && sqlite3_column_type(s, 3) == SQLITE_BLOB) {
+        const auto* k = static_cast<const char*>(sqlite3_column_blob(s, 3));
+        prime_keys->emplace_back(k, static_cast<std::size_t>(sqlite3_column_bytes(s, 3)));
+        continue;
+      }
+      if (!got.ok()) {
+        result = got;
+        break;
+      }
+    }
+    sqlite3_finalize(s);
+    return result;
+  }
+
   // For ReadStoredDescriptor: opens without creating and reads the layout.
   Status OpenForDescription(const std::string& host_path, std::string* layout) {
     bool is_dir = false;
@@ -272,7 +295,8 @@ class SqliteStore final : public IndexedStore {
                              SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return FromSqlite(db_, rc);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    return ReadLayout(layout);
+    StoredFormat format;
+    return ReadLayout(layout, &format);
   }
 
  private:
@@ -311,7 +335,7 @@ class SqliteStore final : public IndexedStore {
     if (!s.ok()) return s;
 
     std::string stored;
-    s = ReadLayout(&stored);
+    s = ReadLayout(&stored, &format_);
     if (s.is(st::kMissingFile)) {
       // A database without any table is a file whose creation never
       // finished (or an empty file): open for update creates it now, open
@@ -319,10 +343,17 @@ class SqliteStore final : public IndexedStore {
       if (mode != OpenMode::kUpdate && mode != OpenMode::kOutput) return s;
       s = Create();
       if (!s.ok()) return s;
-      s = ReadLayout(&stored);
+      s = ReadLayout(&stored, &format_);
     }
     if (!s.ok()) return s;
     if (stored != layout_) return Status::Of(st::kDescriptorMismatch);
+    if (format_ == StoredFormat::kOrderBySequence) {
+      s = Convert();
+      // A file this user may only read is read in its older format.
+      if (!s.ok() && !(mode == OpenMode::kInput && s.runtime_error() == rt::kNoPermission)) {
+        return s;
+      }
+    }
     key_stmts_.assign(d_.keys.size(), {});
     FindLogIndex();
     return Status::Of(st::kOk);
@@ -331,25 +362,34 @@ class SqliteStore final : public IndexedStore {
   Status Configure() {
     const bool full = SyncEveryWrite();
     std::string pragmas = full ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;";
-    // Reads go through a memory map of the database, which saves a system
-    // call and a copy per page; the page cache keeps what the map does not
-    // cover (pages still in the log). The log is written back to the
+    // Each open keeps a page cache of 4 MB and no memory map of the
+    // database: a map would make every page a pass touches resident in the
+    // process (a posting run holds twelve files open, some of them large),
+    // whereas the cache bounds an open's memory whatever the file's size,
+    // for some 30% of the rate of a pass. The log is written back to the
     // database every 10000 pages (about 40 MB), so that the syncs of a
     // write-back are shared by many operations.
-    pragmas += "PRAGMA cache_size=-16384;PRAGMA mmap_size=1073741824;"
+    pragmas += "PRAGMA cache_size=-4096;PRAGMA mmap_size=0;"
                "PRAGMA wal_autocheckpoint=10000;";
-    const int rc = sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr);
+    int rc = sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr);
+    // The checksum as SQL, for the conversion of an older file.
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_create_function(db_, "qv_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   &SqlRecordSum, nullptr, nullptr);
+    }
     return rc == SQLITE_OK ? Status::Of(st::kOk) : FromSqlite(db_, rc);
   }
 
-  // "00" with the stored layout; "35" for a database without any table;
-  // 9/071 for a database that is not one of ours, or not a database.
-  Status ReadLayout(std::string* layout) {
+  // "00" with the stored layout and format; "35" for a database without any
+  // table; 9/071 for a database that is not one of ours, or not a database.
+  Status ReadLayout(std::string* layout, StoredFormat* format) {
     sqlite3_stmt* s = nullptr;
     int rc = SQLITE_OK;
     for (int attempt = 0;; ++attempt) {
-      rc = sqlite3_prepare_v2(db_, "SELECT value FROM qv_meta WHERE name='layout'", -1, &s,
-                              nullptr);
+      rc = sqlite3_prepare_v2(db_,
+                              "SELECT value,(SELECT value FROM qv_meta WHERE name='format') "
+                              "FROM qv_meta WHERE name='layout'",
+                              -1, &s, nullptr);
       if (rc == SQLITE_OK) break;
       sqlite3_finalize(s);
       s = nullptr;
@@ -368,7 +408,14 @@ class SqliteStore final : public IndexedStore {
     if (rc == SQLITE_ROW && sqlite3_column_type(s, 0) == SQLITE_TEXT) {
       layout->assign(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
                      sqlite3_column_bytes(s, 0));
-      result = Status::Of(st::kOk);
+      const int stored_format = sqlite3_column_int(s, 1);  // 0 when there is no row
+      if (stored_format <= 1) {
+        *format = StoredFormat::kOrderBySequence;
+        result = Status::Of(st::kOk);
+      } else if (stored_format == 2) {
+        *format = StoredFormat::kPlacesAndChecksums;
+        result = Status::Of(st::kOk);
+      }  // a later format than this handler knows is not read
     } else if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
       result = FromSqlite(db_, rc);
     }
@@ -406,12 +453,33 @@ class SqliteStore final : public IndexedStore {
   Status Create() {
     int rc = UseWriteAheadLog();
     if (rc != SQLITE_OK) return FromSqlite(db_, rc);
-    rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    return InWriteTransaction([&](const Status& stored, StoredFormat) {
+      return stored.is(st::kMissingFile) ? CreateSql(d_, layout_) : std::string();
+    });
+  }
+
+  // Converts a format-1 file in one transaction; another process may have
+  // done so meanwhile, which the layout read under the write lock shows.
+  Status Convert() {
+    const Status s = InWriteTransaction([&](const Status& stored, StoredFormat format) {
+      return stored.ok() && format == StoredFormat::kOrderBySequence ? ConvertSql(d_)
+                                                                      : std::string();
+    });
+    if (s.ok()) format_ = StoredFormat::kPlacesAndChecksums;
+    return s;
+  }
+
+  // Runs the SQL that `what` gives for the layout read under the write lock
+  // (nothing when it gives none), and commits.
+  template <typename WhatFn>
+  Status InWriteTransaction(WhatFn what) {
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return FromSqlite(db_, rc);
     std::string layout;
-    Status s = ReadLayout(&layout);
-    if (s.is(st::kMissingFile)) {
-      const std::string sql = CreateSql(d_, layout_);
+    StoredFormat format = StoredFormat::kOrderBySequence;
+    Status s = ReadLayout(&layout, &format);
+    const std::string sql = what(s, format);
+    if (!sql.empty()) {
       rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
       s = rc == SQLITE_OK ? Status::Of(st::kOk) : FromSqlite(db_, rc);
     }
@@ -439,6 +507,12 @@ class SqliteStore final : public IndexedStore {
 
   Status Failure() const { return FromSqlite(db_, last_rc_); }
 
+  std::string KeyColumns() const {
+    std::string out;
+    for (std::size_t k = 0; k < d_.keys.size(); ++k) out += ",k" + std::to_string(k);
+    return out;
+  }
+
   // Statements are prepared at their first use and kept for the open.
   sqlite3_stmt* Stmt(FileStatement which) {
     if (stmts_[which] == nullptr) stmts_[which] = Prepare(FileSql(d_, which));
@@ -447,7 +521,7 @@ class SqliteStore final : public IndexedStore {
 
   sqlite3_stmt* KeyStmt(int key, int which) {
     sqlite3_stmt*& s = key_stmts_[key][which];
-    if (s == nullptr) s = Prepare(KeySql(d_, key, static_cast<KeyStatement>(which)));
+    if (s == nullptr) s = Prepare(KeySql(d_, format_, key, static_cast<KeyStatement>(which)));
     return s;
   }
 
@@ -473,33 +547,50 @@ class SqliteStore final : public IndexedStore {
     for (int k = 0; k < static_cast<int>(d_.keys.size()); ++k) BindKey(s, k + 1, k, record);
   }
 
+  // The record at `param` and its checksum right after it.
   static void BindRecord(sqlite3_stmt* s, int param, std::string_view record) {
     sqlite3_bind_blob(s, param, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(s, param + 1, RecordSum(record));
   }
 
-  Status ProbeDuplicates(std::string_view record, bool* dup) {
-    sqlite3_stmt* p = Stmt(kProbe);
-    if (p == nullptr) return Failure();
-    Resetter reset(p);
-    BindKey(p, 1, 0, record);
-    for (int k = 1; k < static_cast<int>(d_.keys.size()); ++k) {
-      if (d_.keys[k].duplicates) BindKey(p, k + 1, k, record);
+  // Steps a write to its end. Its answer rows, when it has any, are the
+  // places of the duplicates keys in key order; `shared` says whether one of
+  // them (of the keys `only` marks, when given) is above 1.
+  Status StepWrite(sqlite3_stmt* s, const std::vector<bool>* only, bool* shared) {
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+      int col = 0;
+      for (int k = 1; k < static_cast<int>(d_.keys.size()); ++k) {
+        if (!d_.keys[k].duplicates) continue;
+        const bool counted = only == nullptr || (*only)[k];
+        if (counted && sqlite3_column_int64(s, col) > 1) *shared = true;
+        ++col;
+      }
+      rc = sqlite3_step(s);
     }
-    const int rc = sqlite3_step(p);
-    if (rc != SQLITE_ROW) return FromSqlite(db_, rc);
-    *dup = sqlite3_column_int(p, 0) != 0;
-    return Status::Of(st::kOk);
+    return Done(rc);
   }
 
-  Status Fetch(sqlite3_stmt* s, StoredRecord* out) {
+  // Reads the row a key statement stepped to, and hands it over only when
+  // it passes the checks of record_check.h.
+  Status Fetch(sqlite3_stmt* s, int, StoredRecord* out) {
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_DONE) return Status::Of(st::kNotFound);
     if (rc != SQLITE_ROW) return FromSqlite(db_, rc);
-    out->seq = sqlite3_column_int64(s, 0);
     const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, 1));
-    const int len = sqlite3_column_bytes(s, 1);
-    if (len != d_.record_length) return Status::Runtime(rt::kCorrupt);
-    out->bytes.assign(bytes, static_cast<std::size_t>(len));
+    const std::string_view rec(bytes, static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+    const int n = static_cast<int>(d_.keys.size());
+    key_views_.resize(d_.keys.size());
+    for (int k = 0; k < n; ++k) {
+      const auto* kb = static_cast<const char*>(sqlite3_column_blob(s, 3 + k));
+      key_views_[k] = {kb, static_cast<std::size_t>(sqlite3_column_bytes(s, 3 + k))};
+    }
+    const bool has_sum = sqlite3_column_type(s, 2) != SQLITE_NULL;
+    const Status checked =
+        CheckStoredRecord(d_, rec, has_sum, sqlite3_column_int64(s, 2), key_views_.data());
+    if (!checked.ok()) return checked;
+    out->seq = sqlite3_column_int64(s, 0);
+    out->bytes.assign(rec);
     return Status::Of(st::kOk);
   }
 
@@ -587,7 +678,7 @@ class SqliteStore final : public IndexedStore {
     if (a.rows.size() < static_cast<std::size_t>(a.depth)) a.rows.resize(a.depth);
     std::size_t n = 0;
     for (;; ++n) {
-      const Status got = n < static_cast<std::size_t>(a.depth) ? Fetch(s, &a.rows[n])
+      const Status got = n < static_cast<std::size_t>(a.depth) ? Fetch(s, key, &a.rows[n])
                                                                : Status::Of(st::kNotFound);
       if (got.is(st::kNotFound)) break;
       if (!got.ok()) return got;
@@ -629,7 +720,9 @@ class SqliteStore final : public IndexedStore {
   ReadAhead ahead_;
   FileDescriptor d_;
   std::string layout_;
-  bool has_dup_key_ = false;
+  StoredFormat format_ = StoredFormat::kPlacesAndChecksums;
+  std::vector<bool> changed_;  // per key: whether the rewrite changes it
+  std::vector<std::string_view> key_views_;  // the stored key values of a row read
   int last_rc_ = SQLITE_OK;
   std::array<sqlite3_stmt*, kFileStatementCount> stmts_{};
   std::vector<std::array<sqlite3_stmt*, kKeyStatementCount>> key_stmts_;

@@ -2,24 +2,37 @@
 
 #include <errno.h>
 
+#include <mutex>
+
 #include "platform/recfile/pg_backend.h"
 #include "platform/sys/files.h"
 
 namespace qv::rf {
 
-bool PickStorage(const std::string& host_path, std::unique_ptr<IndexedStore>* store,
-                 std::unique_ptr<RecordLocks>* locks) {
+FileStorage StorageFor(const std::string& host_path) {
+  FileStorage storage;
   auto link = std::make_shared<PgLink>();
-  if (!FindServerFile(host_path, &link->file)) return false;
-  *store = NewPgStore(link);
-  *locks = NewPgLocks(link);
-  return true;
+  if (FindServerFile(host_path, &link->file)) {
+    storage.store = NewPgStore(link);
+    storage.locks = NewPgLocks(link);
+    storage.on_server = true;
+  } else {
+    storage.store = NewSqliteStore();
+    storage.locks = NewFileRecordLocks();
+  }
+  return storage;
 }
 
-Status LockFailure(const RecordLocks& locks) {
-  Status s;
-  if (PgLockFailure(locks, &s)) return s;
-  return Status::Of(st::kIoError);
+Status FindDamagedRecords(const std::string& host_path, const FileDescriptor& d,
+                          std::vector<std::string>* prime_keys) {
+  FileStorage storage = StorageFor(host_path);
+  Status s = storage.locks->Open(host_path, OpenMode::kInput);
+  if (!s.ok()) return s;
+  s = storage.store->Open(host_path, OpenMode::kInput, d);
+  if (s.ok()) s = storage.store->FindDamaged(prime_keys);
+  storage.store->Close();
+  storage.locks->Close();
+  return s;
 }
 
 Status ReadStoredShape(const std::string& host_path, FileDescriptor* out) {
@@ -37,12 +50,11 @@ int ServerFileExistence(const std::string& host_path) {
   return s.ok() ? 0 : EIO;
 }
 
-void CloseIdleServerSessions() { pg::Session::CloseIdle(); }
+void UseServerExistenceCheck() {
+  static std::once_flag once;
+  std::call_once(once, [] { qv::sys::SetExistenceHook(&ServerFileExistence); });
+}
 
-namespace {
-// The programs test a data file's existence before they open it; a file on
-// the server has no host file, so the existence check asks the server.
-const bool kExistenceHookRegistered = (qv::sys::SetExistenceHook(&ServerFileExistence), true);
-}  // namespace
+void CloseIdleServerSessions() { pg::Session::CloseIdle(); }
 
 }  // namespace qv::rf

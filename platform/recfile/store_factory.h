@@ -1,24 +1,32 @@
 // Where an indexed file's records and record locks live: on the PostgreSQL
 // server that the settings name for the data root (pg_settings.h), or in the
 // local store beside the file (an SQLite database and a companion lock file).
+// One factory makes both for an open, so that they always belong together
+// (on the server they share one connection).
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/recfile/backend.h"
 
 namespace qv::rf {
 
-// For a server file, replaces `store` and `locks` with the server's, which
-// share one connection, and returns true. Any other file keeps the ones it
-// was given, and the answer is false.
-bool PickStorage(const std::string& host_path, std::unique_ptr<IndexedStore>* store,
-                 std::unique_ptr<RecordLocks>* locks);
+struct FileStorage {
+  std::unique_ptr<IndexedStore> store;
+  std::unique_ptr<RecordLocks> locks;
+  bool on_server = false;
+};
 
-// The status that a failed lock operation of `locks` answers: class 9 when a
-// server's connection was lost, "30" for any other failure.
-Status LockFailure(const RecordLocks& locks);
+// The store and the locks for the indexed file at this host path.
+FileStorage StorageFor(const std::string& host_path);
+
+// The prime keys of the damaged records of the indexed file at this host
+// path (IndexedStore::FindDamaged), opened for input with this descriptor
+// ("39" when it is not the stored one).
+Status FindDamagedRecords(const std::string& host_path, const FileDescriptor& d,
+                          std::vector<std::string>* prime_keys);
 
 // ReadStoredDescriptor for an indexed file wherever it lives.
 Status ReadStoredShape(const std::string& host_path, FileDescriptor* out);
@@ -28,6 +36,12 @@ Status ReadStoredShape(const std::string& host_path, FileDescriptor* out);
 // file system answers); else 0 when the server holds the file, ENOENT when it
 // does not, EIO when the server cannot be asked (not "missing" for certain).
 int ServerFileExistence(const std::string& host_path);
+
+// Hands ServerFileExistence to the file-system routines' existence check
+// (sys::SetExistenceHook). Called by every RecordFile at its construction,
+// so that a program that declares its files before it tests them for
+// existence gets the server's answer; calling it again changes nothing.
+void UseServerExistenceCheck();
 
 // Ends the server connections that no open file uses any more (tests do so
 // before they wipe a database; programs never need to).

@@ -126,7 +126,9 @@ TEST_P(WorkedScript, RunsAndEndsAsThePageSays) {
 INSTANTIATE_TEST_SUITE_P(ProgramPages, WorkedScript,
                          ::testing::Values(Page{"main-program.md", "QVMAN00"},
                                            Page{"vehicle-register.md", "QVMAN01"},
-                                           Page{"item-register.md", "QVMAN02"}),
+                                           Page{"item-register.md", "QVMAN02"},
+                                           Page{"chart-selection.md", "QVMAN20"},
+                                           Page{"chart-window.md", "QVGRA"}),
                          [](const ::testing::TestParamInfo<Page>& info) {
                            return std::string(info.param.program);
                          });

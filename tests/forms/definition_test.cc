@@ -110,6 +110,33 @@ TEST(FormsDefinition, CarriesWhatAWindowNeeds) {
   EXPECT_EQ(def.FindField("COR")->choices, "CORES");
 }
 
+TEST(FormsDefinition, GridsAndGatedButtons) {
+  const std::string text =
+      "program P\nversion 1\nsize 50\n"
+      "layout L 4\n  field X 0 2 digits \"Entradas\"\n  field Y 2 2 digits \"Saídas\"\nend\n"
+      "record R1 0 L \"Garagem 1\"\nrecord R2 4 L \"Garagem 2\"\nfield F 8 1 flag\n"
+      "procedure P1\n  group \"Estoque\"\n  grid show R1 R2 \"Por garagem\"\n  show F\n"
+      "  button A \"Abrir\" when F key F2\n  button Z \"Sair\"\nend\n";
+  Definition def;
+  std::string why;
+  ASSERT_TRUE(ParseDefinition(text, "T.qvf", &def, &why)) << why;
+  const Procedure& p = def.procedures[0];
+  ASSERT_EQ(p.items.size(), 3u);
+  // One item per row, as "show" gives them, so scripts name the same fields.
+  EXPECT_EQ(p.items[0].name, "R1");
+  EXPECT_EQ(p.items[1].name, "R2");
+  EXPECT_EQ(p.items[0].grid, p.items[1].grid);
+  EXPECT_GT(p.items[0].grid, 0);
+  EXPECT_EQ(p.items[0].grid_label, "Por garagem");
+  EXPECT_EQ(p.items[1].group, "Estoque");
+  EXPECT_FALSE(p.items[1].editable);
+  EXPECT_EQ(p.items[2].grid, 0);
+  EXPECT_EQ(p.buttons[0].when, "F");
+  EXPECT_EQ(p.buttons[0].key, "F2");
+  EXPECT_EQ(p.buttons[1].when, "");
+  EXPECT_TRUE(p.Offers('A')) << "the program refuses a letter itself; the script may take it";
+}
+
 TEST(FormsDefinition, MalformedFilesNameTheLineAndTheFault) {
   const std::string head = "program P\nversion 1\nsize 50\n";
   struct Case {
@@ -135,6 +162,25 @@ TEST(FormsDefinition, MalformedFilesNameTheLineAndTheFault) {
       {head + "procedure P1\nfield A 0 1 text\nend\n", "line 5: \"field\" is not allowed in a procedure"},
       {head + "field A 0 1 text \"open\n", "line 4: unterminated quote"},
       {head + "bogus\n", "line 4: unknown keyword \"bogus\""},
+      {head + "code 1 000100\ncode 2 0002\n", "line 5: every code must have as many characters"},
+      {head + "code 1 000100\ncode 1 000200\n", "line 5: code 1 given twice"},
+      {head + "code 1\n", "line 4: expected \"code X CHARACTERS\""},
+      {head + "action 47\ncode 1 000100\n", "the action-code offset lies past the end"},
+      {head + "host H\nfield H 0 8 text\n", "the host field H is not a digits field of 8"},
+      {head + "host H\nfield H 0 6 digits\n", "the host field H is not a digits field of 8"},
+      {head + "field A 0 2 text\nprocedure P1\nbutton A \"x\" when A\nend\n",
+       "line 6: \"when A\" needs a 1-character field"},
+      {head + "field A 0 1 text\nprocedure P1\nbutton A \"x\" when A when A\nend\n",
+       "line 6: \"when\" given twice"},
+      {head + "procedure P1\nbutton A \"x\" when\nend\n", "line 5: expected \"key KEY\" or \"when FIELD\""},
+      {head + "field A 0 1 text\nprocedure P1\ngrid show A\nend\n", "line 6: a grid row must be a record: A"},
+      {head + "procedure P1\ngrid A\nend\n", "line 5: expected \"grid show\" or \"grid edit\""},
+      {head + "procedure P1\ngrid show \"x\"\nend\n", "line 5: a grid needs at least one record"},
+      {head + "layout L 4\nfield X 0 2 digits \"X\"\nend\nlayout M 4\nfield Y 0 2 digits \"Y\"\nend\n" +
+           "record R1 0 L\nrecord R2 4 M\nprocedure P1\ngrid show R1 R2\nend\n",
+       "line 13: the rows of a grid share one layout: R2"},
+      {head + "layout L 4\nfield X 0 2 digits\nend\nrecord R1 0 L\nprocedure P1\ngrid show R1\nend\n",
+       "line 9: the layout of R1 has no labelled field for a column"},
   };
   for (const Case& c : cases) {
     Definition def;

@@ -188,6 +188,46 @@ TEST(FormsSessions, NewFirstScreensReplaceEverySession) {
   EXPECT_EQ(setup.error_code(), kNoSession);
 }
 
+// "S" with the number of the program's open session serves that session
+// again (the chart window's loop); "Q" closes it; an "S" whose session has
+// gone opens a new one.
+TEST(FormsSessions, SAgainKeepsTheSessionAndQClosesIt) {
+  FormsHome home;
+  auto fe = UseHandlers();
+  std::vector<std::string> served;
+  for (int i = 0; i < 4; ++i) {
+    fe->Add([&served](FormCall& call) {
+      served.push_back(call.procedure_name() + " " + std::to_string(call.session().id) + " " +
+                       (call.kind() == CallKind::kFirst ? "first" : "again"));
+      return 0;
+    });
+  }
+  char main_data[120], module_data[formtest::kSize];
+  qv::dialog::Dialog main({"C:\\QV\\PRG\\FORMMAIN", 5, 'N', 'Z', 0, 1, 100}, main_data, 120);
+  qv::dialog::Dialog module({"C:\\QV\\PRG\\FORMTEST", 77, 'S', 'Z', 0, 2, 100}, module_data,
+                            formtest::kSize);
+  ASSERT_TRUE(main.StartDialog());
+  ASSERT_TRUE(module.StartDialog());
+  const std::uint32_t id = GetBinary(module.control(), kSessionAt, 4);
+  module.CallWithControl('S');
+  EXPECT_EQ(module.error_code(), 0);
+  EXPECT_EQ(OpenSessions(), 2);
+  EXPECT_EQ(GetBinary(module.control(), kSessionAt, 4), id);
+  module.CallWithControl('Q');
+  EXPECT_EQ(module.error_code(), 0);
+  EXPECT_EQ(OpenSessions(), 1);
+  module.CallWithControl('Q');
+  EXPECT_EQ(module.error_code(), kNoSession);
+  module.CallWithControl('S');
+  EXPECT_EQ(module.error_code(), 0);
+  EXPECT_EQ(OpenSessions(), 2);
+  EXPECT_NE(GetBinary(module.control(), kSessionAt, 4), id);
+  const std::string m = std::to_string(id);
+  EXPECT_THAT(served, ::testing::ElementsAre("INICIO 1 first", "INICIO " + m + " first",
+                                             "INICIO " + m + " again",
+                                             "INICIO " + std::to_string(id + 1) + " first"));
+}
+
 TEST(FormsRuntime, ImmediateProceduresAndStartlessFirstCalls) {
   FormsHome home;
   home.Write("C/QV/PRG/QUICK.qvf",

@@ -1,14 +1,22 @@
 // Every installed screen definition (the build's program folder holds the
 // real programs' definitions) opens in the Qt front end, procedure by
-// procedure, as laid out for a person; with QV_SCREENSHOT_DIR set each
-// screen is saved there as PROGRAM-PROCEDURE.png.
+// procedure, as laid out for a person, on the tests' 1366x768 screen: no
+// window is wider or taller than the screen, frame included. Each screen is
+// saved as PROGRAM-PROCEDURE.png in screens/ of the test's build folder (or
+// in QV_SCREENSHOT_DIR) for a person to look at; a procedure that only shows
+// a message is the message box a user sees.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
+#include <QScrollArea>
 #include <QWidget>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,8 +49,12 @@ void Zeros(const Definition& def, const std::vector<FieldDecl>& fields, int base
 TEST(QtDefinitions, EveryInstalledProcedureOpens) {
   const std::vector<std::string> files = qv::forms::InstalledDefinitions(QV_TEST_PRG_DIR);
   ASSERT_FALSE(files.empty());
-  const QString shots = QString::fromStdString(testing::ScreenshotDir());
-  if (!shots.isEmpty()) QDir().mkpath(shots);
+  QString shots = QString::fromStdString(testing::ScreenshotDir());
+  if (shots.isEmpty()) shots = QStringLiteral(QV_TEST_OUTPUT_DIR "/screens");
+  QDir(shots).removeRecursively();
+  QDir().mkpath(shots);
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  ASSERT_EQ(screen.size(), QSize(1366, 768));
   std::string why;
   std::unique_ptr<QtFrontEnd> fe = QtFrontEnd::Start(&why);
   ASSERT_NE(fe, nullptr) << why;
@@ -54,22 +66,50 @@ TEST(QtDefinitions, EveryInstalledProcedureOpens) {
     qv::forms::Session session{++id, file, def, 1};
     std::vector<char> data(static_cast<std::size_t>(def->size), ' ');
     Zeros(*def, def->fields, 0, data.data());
+    // A message, so that the screenshots show where it stands.
+    qv::forms::FieldRef message;
+    if (!def->message_field.empty() &&
+        qv::forms::ResolveField(*def, def->message_field, &message, &why)) {
+      const std::string text = "Mensagem do programa";
+      std::copy(text.begin(), text.begin() + std::min<int>(message.length, text.size()),
+                data.begin() + message.offset);
+    }
     for (const qv::forms::Procedure& proc : def->procedures) {
       SCOPED_TRACE(proc.name);
       qv::forms::FormCall call(session, qv::forms::CallKind::kProcedure, &proc, proc.name,
                                data.data(), def->size, "");
       QWidget* window = fe->Present(call);
       ASSERT_NE(window, nullptr);
-      auto* page = window->findChild<ProcedurePage*>(QString::fromStdString("procedure:" + proc.name));
-      ASSERT_NE(page, nullptr);
-      EXPECT_TRUE(page->problems().empty()) << page->problems().front();
-      EXPECT_TRUE(window->isVisible());
-      if (!shots.isEmpty()) {
-        QApplication::processEvents();
-        const QString name = shots + "/" +
-                             QString::fromStdString(def->program + "-" + proc.name) + ".png";
-        EXPECT_TRUE(window->grab().save(name)) << name.toStdString();
+      auto* box = qobject_cast<QMessageBox*>(window);
+      EXPECT_EQ(box != nullptr, !proc.immediate && IsMessageProcedure(*def, proc));
+      if (box == nullptr) {
+        auto* page =
+            window->findChild<ProcedurePage*>(QString::fromStdString("procedure:" + proc.name));
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->problems().empty()) << page->problems().front();
       }
+      EXPECT_TRUE(window->isVisible());
+      QApplication::processEvents();
+      const QRect frame = window->frameGeometry();
+      // Titled with the procedure's title, and wide enough to show it whole.
+      const QString title = QString::fromStdString(proc.title.empty() ? proc.name : proc.title);
+      EXPECT_EQ(window->windowTitle(), title);
+      EXPECT_GE(window->width(), window->fontMetrics().horizontalAdvance(title));
+      EXPECT_LE(frame.width(), screen.width()) << "too wide for the screen";
+      EXPECT_LE(frame.height(), screen.height()) << "too tall for the screen";
+      const QString name = shots + "/" +
+                           QString::fromStdString(def->program + "-" + proc.name) + ".png";
+      EXPECT_TRUE(window->grab().save(name)) << name.toStdString();
+      // A screen that scrolls in its window is saved whole as well.
+      for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
+        if (!area->isVisible() || area->widget() == nullptr) continue;
+        if (area->widget()->height() > area->viewport()->height() ||
+            area->widget()->width() > area->viewport()->width()) {
+          EXPECT_TRUE(area->widget()->grab().save(
+              shots + "/" + QString::fromStdString(def->program + "-" + proc.name) + "-whole.png"));
+        }
+      }
+      if (box != nullptr) box->close();
     }
     fe->SessionDropped(session);
   }

@@ -94,7 +94,7 @@ class QtFormtestScreens : public ::testing::Test {
 
 TEST_F(QtFormtestScreens, SignOnTakesTheUserAndDigitsOfThePassword) {
   driver_.Then([](QWidget* s) {
-    EXPECT_EQ(s->windowTitle(), QStringLiteral("Entrada - FORMTEST"));
+    EXPECT_EQ(s->windowTitle(), QStringLiteral("Entrada")) << "the procedure's title, whole";
     Type(s, "USUARIO", "ADMIN");
     Type(s, "SENHA", "12a3b4");  // letters never reach a digits field
     EXPECT_EQ(Find<QLineEdit>(s, "SENHA")->echoMode(), QLineEdit::Password);

@@ -5,6 +5,7 @@
 // holds against its data block.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -114,10 +115,35 @@ TEST_F(QtMainScreens, SignOnAndMainMenuOfTheMainProgram) {
   EXPECT_EQ(main.Get("SENHA"), "0000123456");
   EXPECT_EQ(main.action(), '0');
 
-  // The main screen with an error message, then four choices from the menu.
+  // After a wrong password nobody is signed on: the menu shows its module
+  // letters disabled, and their keys do nothing; the session's buttons stay.
   main.Put("SENHA", "0000000000");
   main.Put("TIPO", "X");
+  main.Put("DIREITOS", std::string(17, '0'));
+  main.Put("ADMINISTRADOR", "0");
   char message[100];
+  qv::sys::PutText(message, sizeof message, "Senha incorreta");
+  main.Put("MENSAGEM", std::string(message, sizeof message));
+  driver_.Then([](QWidget* s) {
+    for (const char letter : std::string("ABCDEFGHIJKLMNOPQR")) {
+      auto* button = Find<QPushButton>(s, std::string("button:") + letter);
+      ASSERT_NE(button, nullptr);
+      EXPECT_FALSE(button->isEnabled()) << letter;
+    }
+    for (const char code : std::string("089Z")) {
+      auto* button = Find<QPushButton>(s, std::string("button:") + code);
+      ASSERT_NE(button, nullptr);
+      EXPECT_TRUE(button->isEnabled()) << code;
+    }
+    Press(s, Qt::Key_F2);  // "Veículos": disabled, nothing happens
+    Press(s, Qt::Key_Escape);
+  });
+  ASSERT_EQ(main.Call("SHOW-GERAL"), 0);
+  EXPECT_EQ(main.action(), 'Z');
+
+  // The main screen with an error message, then four choices from the menu
+  // of a user with every right.
+  main.Put("DIREITOS", std::string(17, '1'));
   qv::sys::PutText(message, sizeof message, "Senha inválida");
   main.Put("MENSAGEM", std::string(message, sizeof message));
   driver_.Then([](QWidget* s) {
@@ -172,6 +198,17 @@ TEST_F(QtMainScreens, PickAVehicleFromTheRegistersList) {
   }
   vehicles.Put("QTDE", "003");
   driver_.Then([](QWidget* s) {
+    // The register's window opens centred over the menu's, titled with the
+    // procedure's title.
+    EXPECT_EQ(s->windowTitle().toStdString(), "Cadastro de veículos");
+    int callers = 0;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top == s || !top->isVisible() || !top->objectName().startsWith("session:")) continue;
+      ++callers;
+      const QPoint offset = s->frameGeometry().center() - top->frameGeometry().center();
+      EXPECT_LE(offset.manhattanLength(), 40) << "not centred over " << top->windowTitle().toStdString();
+    }
+    EXPECT_EQ(callers, 1);
     auto* list = Find<QTableWidget>(s, "table:LISTA");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->rowCount(), 3);

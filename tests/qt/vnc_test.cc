@@ -1,6 +1,7 @@
 // The run command's display on a machine without one: scripts/vnc.sh starts
-// a virtual X server and a VNC server reachable from this machine only, says
-// how to connect, and both end with the process they serve.
+// Xvnc, a virtual X server that is its own VNC server, reachable from this
+// machine only with the password it prints, and it ends after the process it
+// serves.
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,58 +21,13 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "tests/qt/vnc_display.h"
 
 namespace {
 
-struct ScriptRun {
-  int exit_code = -1;
-  std::string out, err;
-};
-
-// Runs the script with `settings` in place of DISPLAY and WAYLAND_DISPLAY.
-ScriptRun RunScript(const std::vector<std::string>& args, const std::vector<std::string>& settings) {
-  const std::string dir = std::filesystem::temp_directory_path() / "qv-vnc-test-XXXXXX";
-  std::string tmpl = dir;
-  const std::string folder = ::mkdtemp(tmpl.data());
-  std::vector<std::string> env = settings;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0) {
-      env.push_back(entry);
-    }
-  }
-  std::vector<char*> envp;
-  for (std::string& s : env) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> argv_s = {"/bin/bash", QV_TEST_SOURCE_DIR "/scripts/vnc.sh"};
-  argv_s.insert(argv_s.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& s : argv_s) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  const std::string out = folder + "/out", err = folder + "/err";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    std::freopen(out.c_str(), "w", stdout);
-    std::freopen(err.c_str(), "w", stderr);
-    ::execve(argv[0], argv.data(), envp.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ScriptRun run;
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-  auto slurp = [](const std::string& name) {
-    std::ifstream in(name);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  };
-  run.out = slurp(out);
-  run.err = slurp(err);
-  std::filesystem::remove_all(folder);
-  return run;
-}
+using qv::forms_qt::testing::RunScript;
+using qv::forms_qt::testing::ScriptRun;
+using qv::forms_qt::testing::VncInstalled;
 
 bool Connects(int port, std::string* greeting) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -110,13 +66,6 @@ std::vector<std::string> Listeners(int port) {
   return out;
 }
 
-bool Installed(const char* tool) {
-  for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"}) {
-    if (::access((std::string(dir) + tool).c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
-
 TEST(QtVncScript, WithADisplayItDoesNothing) {
   const ScriptRun run = RunScript({}, {"DISPLAY=:0"});
   EXPECT_EQ(run.exit_code, 0);
@@ -124,7 +73,7 @@ TEST(QtVncScript, WithADisplayItDoesNothing) {
 }
 
 TEST(QtVncScript, ServesTheDisplayOnLoopbackOnlyUntilItsOwnerEnds) {
-  if (!Installed("Xvfb") || !Installed("x11vnc")) GTEST_SKIP() << "Xvfb or x11vnc not installed";
+  if (!VncInstalled()) GTEST_SKIP() << "Xvnc (tigervnc-standalone-server) not installed";
   const pid_t owner = ::fork();
   if (owner == 0) {
     ::pause();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "tests/support/temp_workstation.h"
 #include "tools/qvdata/key_text.h"
@@ -136,6 +137,35 @@ TEST_F(QvdataTest, DescribePrintsTheStoredShapeThatLoadAndDumpThenUse) {
   ws_.Write("in.txt", Text());
   EXPECT_EQ(Qvdata({"load", data, Host("in.txt")}).code, 0);
   EXPECT_EQ(Qvdata({"dump", data, "--by", "1"}).out, Records({3, 2, 0, 1, 4}));
+}
+
+// The stored bytes of one record changed behind the handler's back: check
+// names it by its key and fails; the clean file passes.
+TEST_F(QvdataTest, CheckNamesTheDamagedRecordsByKey) {
+  const std::string data = Host("V.DTA");
+  ws_.Write("in.txt", Text());
+  ASSERT_EQ(Qvdata(With({"load", data, Host("in.txt"), "--new"}, kShape)).code, 0);
+  Outcome clean = Qvdata({"check", data});
+  EXPECT_EQ(clean.code, 0) << clean.err;
+  EXPECT_EQ(clean.out, "");
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(data.c_str(), &db), SQLITE_OK);
+  // One byte of A0005's record, and C0004's fleet number inside its record.
+  ASSERT_EQ(sqlite3_exec(db,
+                         "UPDATE qv_records SET rec=CAST(substr(rec,1,25)||'X'||substr(rec,27)"
+                         " AS BLOB) WHERE k0=CAST('A0005' AS BLOB);"
+                         "UPDATE qv_records SET rec=CAST(substr(rec,1,5)||'F999'||substr(rec,10)"
+                         " AS BLOB) WHERE k0=CAST('C0004' AS BLOB)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const Outcome damaged = Qvdata({"check", data});
+  EXPECT_EQ(damaged.code, 1);
+  EXPECT_EQ(damaged.out, "damaged A0005\ndamaged C0004\n");
+  EXPECT_EQ(damaged.err, "qvdata: " + data + ": 2 damaged records\n");
+  // The handler refuses them the same way.
+  EXPECT_EQ(Qvdata({"dump", data}).code, 1);
 }
 
 TEST_F(QvdataTest, SystemPathsAreMappedUnderTheWorkstationRoot) {

@@ -1,4 +1,4 @@
-// The four commands of qvdata. Each returns false with `why` (the message
+// The five commands of qvdata. Each returns false with `why` (the message
 // after "qvdata: ") when a file operation or the data fails; a status is
 // named as "status 22 (duplicate key)".
 #pragma once
@@ -26,6 +26,12 @@ bool Load(const Options& options, std::string* why);
 // file by record number (an empty slot as an empty line), a line file in its
 // order.
 bool Dump(const Options& options, std::ostream& out, std::string* why);
+
+// Reads every record of an indexed file and prints one line
+// "damaged <prime key>" for each record that fails the handler's checks (its
+// checksum, or key bytes that disagree with its keys), in prime key order;
+// false when there is any (or the file cannot be read).
+bool Check(const Options& options, std::ostream& out, std::string* why);
 
 // Prints the shape stored in an indexed file, in FormatShape's lines.
 bool Describe(const Options& options, std::ostream& out, std::string* why);

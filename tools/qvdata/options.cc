@@ -22,6 +22,8 @@ bool ParseCommand(std::string_view text, Command* command) {
     *command = Command::kDump;
   } else if (text == "describe") {
     *command = Command::kDescribe;
+  } else if (text == "check") {
+    *command = Command::kCheck;
   } else {
     return false;
   }
@@ -52,6 +54,7 @@ const char* UsageText() {
          "  qvdata load FILE TEXT [--new] [--kind K --length N --key KEY...]\n"
          "  qvdata dump FILE [--by K] [--trim] [--out TEXT] [--kind K --length N --key KEY...]\n"
          "  qvdata describe FILE\n"
+         "  qvdata check FILE [--length N --key KEY...]\n"
          "KEY is offset:length, ranges of a split key joined by +, :dup for duplicates\n"
          "(0:9, 18:20:dup, 84:6+0:12:dup); the first --key is the prime key.\n";
 }

@@ -4,6 +4,7 @@
 //   qvdata load FILE TEXT [--new] [SHAPE]
 //   qvdata dump FILE [--by K] [--trim] [--out TEXT] [SHAPE]
 //   qvdata describe FILE
+//   qvdata check FILE [SHAPE]
 //
 // SHAPE is --kind, --length and --key as for create; without it, load and
 // dump take the shape stored in an indexed file. Options and paths may come in
@@ -17,7 +18,7 @@
 
 namespace qv::qvdata {
 
-enum class Command { kCreate, kLoad, kDump, kDescribe };
+enum class Command { kCreate, kLoad, kDump, kDescribe, kCheck };
 
 struct Options {
   Command command = Command::kDescribe;

@@ -30,6 +30,9 @@ int RunQvdata(const std::vector<std::string>& args, std::ostream& out, std::ostr
     case Command::kDescribe:
       done = Describe(options, out, &why);
       break;
+    case Command::kCheck:
+      done = Check(options, out, &why);
+      break;
   }
   if (!done) {
     err << "qvdata: " << why << "\n";

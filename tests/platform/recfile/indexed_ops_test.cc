@@ -94,7 +94,7 @@ TEST_F(RecfileIndexed, RewriteAndDeleteStatuses) {
   f_.SetRecord(Vehicle("P2", "F1", "TRUCK"));  // F1 belongs to P5
   EXPECT_EQ(f_.Rewrite().text(), "22");
   f_.SetRecord(Vehicle("P2", "F4", "TRUCK", "NEW"));
-  EXPECT_EQ(f_.Rewrite().text(), "02");
+  EXPECT_EQ(f_.Rewrite().text(), "00");  // TRUCK kept: no new duplicate
   f_.SetRecord(Vehicle("P2", "F8", "ALONE", "NEWER"));
   EXPECT_EQ(f_.Rewrite().text(), "00");  // alternate keys changed
   f_.SetRecord(Vehicle("P2", "", ""));
@@ -270,7 +270,7 @@ TEST_F(RecfileIndexed, DuplicatesKeepWriteOrderAcrossRewritesAndLargeGroups) {
   }
   ASSERT_TRUE(Put("Z1", "Z1", "ZZ").ok());
   f_.SetRecord(Vehicle("G0", "G0", "SAME", "CHANGED"));
-  ASSERT_EQ(f_.Rewrite().text(), "02");
+  ASSERT_EQ(f_.Rewrite().text(), "00");  // the value stays: no new duplicate
   f_.set_key_of_reference(2);
   f_.SetRecord(Vehicle("", "", "SAME"));
   ASSERT_TRUE(f_.Start(Relation::kEqual).ok());

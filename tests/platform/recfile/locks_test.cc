@@ -238,10 +238,9 @@ namespace {
 // The locks the handler picks for a data file: the companion file's, or on
 // the server run the server's.
 std::unique_ptr<RecordLocks> LocksFor(const std::string& data) {
-  std::unique_ptr<IndexedStore> store = NewSqliteStore();
-  std::unique_ptr<RecordLocks> locks = NewFileRecordLocks();
-  EXPECT_EQ(PickStorage(data, &store, &locks), TempHome::OnServer());
-  return locks;
+  FileStorage storage = StorageFor(data);
+  EXPECT_EQ(storage.on_server, TempHome::OnServer());
+  return std::move(storage.locks);
 }
 
 // The lock interface on its own, as every backend provides it.
@@ -252,17 +251,17 @@ TEST(RecfileLockBackend, TakeTestAndReleaseBetweenTwoHolders) {
   auto b = LocksFor(data);
   ASSERT_TRUE(a->Open(data, OpenMode::kUpdate).ok());
   ASSERT_TRUE(b->Open(data, OpenMode::kUpdate).ok());
-  EXPECT_EQ(a->TryLock("KEY1"), RecordLocks::Result::kTaken);
-  EXPECT_EQ(a->TryLock("KEY1"), RecordLocks::Result::kTaken);  // its own lock again
+  EXPECT_EQ(a->TryLock("KEY1").text(), "00");
+  EXPECT_EQ(a->TryLock("KEY1").text(), "00");  // its own lock again
   EXPECT_FALSE(a->HeldByOther("KEY1"));
   EXPECT_TRUE(b->HeldByOther("KEY1"));
-  EXPECT_EQ(b->TryLock("KEY1"), RecordLocks::Result::kHeldByOther);
-  EXPECT_EQ(b->TryLock("KEY2"), RecordLocks::Result::kTaken);
+  EXPECT_EQ(b->TryLock("KEY1").text(), "9/068");
+  EXPECT_EQ(b->TryLock("KEY2").text(), "00");
   a->Release("KEY1");
   EXPECT_FALSE(b->HeldByOther("KEY1"));
-  EXPECT_EQ(b->TryLock("KEY1"), RecordLocks::Result::kTaken);
+  EXPECT_EQ(b->TryLock("KEY1").text(), "00");
   b->Close();
-  EXPECT_EQ(a->TryLock("KEY2"), RecordLocks::Result::kTaken);
+  EXPECT_EQ(a->TryLock("KEY2").text(), "00");
   // An open for output excludes every other holder, and the other way round.
   auto out = LocksFor(data);
   EXPECT_EQ(out->Open(data, OpenMode::kOutput).text(), "9/065");

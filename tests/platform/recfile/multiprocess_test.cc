@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/platform/recfile/recfile_fixture.h"
+#include "tests/platform/recfile/stored_rows.h"
 
 extern char** environ;
 
@@ -191,6 +192,33 @@ TEST_F(RecfileProcesses, ALockDiesWithItsHolder) {
   f_.SetRecord(Vehicle("P3", "", ""));
   ASSERT_TRUE(f_.ReadKey(true).ok());
   EXPECT_EQ(Holder("P3")->Line(), "9/068");
+}
+
+// A program killed while its rewrite waits (another session holds the
+// file's writes off): the rewrite never lands, even once the wait is over,
+// and the record's lock goes with the program. The server notices the
+// program gone within its client check (1 s); the blocker holds on past it.
+TEST_F(RecfileProcesses, AKilledProgramsWaitingRewriteNeverLands) {
+  ASSERT_TRUE(f_.Close().ok());
+  testing::WriteBlocker blocker;
+  std::string why;
+  {
+    Helper h({"rewrite", home_.SystemPath("QVMAN01.DTA"), "P2", "CHANGED"},
+             home_.OtherWorkstation());
+    ASSERT_EQ(h.Line(), "00");  // a rewrite as it was: its statement is ready
+    ASSERT_TRUE(blocker.Start(home_, "QVMAN01.DTA", &why)) << why;
+    ASSERT_EQ(h.Ask("go"), "rewriting");
+    ::usleep(300000);  // the rewrite is waiting
+    h.Kill();
+  }
+  ::usleep(1500000);
+  blocker.Release();
+  ::usleep(300000);
+  ASSERT_TRUE(f_.Open(OpenMode::kUpdate).ok());
+  f_.SetRecord(Vehicle("P2", "", ""));
+  ASSERT_TRUE(f_.ReadKey().ok());
+  EXPECT_EQ(std::string(f_.record_view()), Vehicle("P2", "P2", "P2"));
+  EXPECT_EQ(AnswersOnceFree("P2"), kFree);
 }
 
 TEST(RecfileDurability, AKilledWriterLosesNoWriteThatReturned00) {

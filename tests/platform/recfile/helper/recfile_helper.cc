@@ -11,9 +11,15 @@
 //       printing "written <i>" after each write that returned "00"; then
 //       waits to be killed;
 //   recfile_helper create <path>          opens the missing file for update
-//       and prints the status.
+//       and prints the status;
+//   recfile_helper rewrite <path> <plate> <tail>   opens the vehicle-shaped
+//       file for update, reads <plate> and rewrites it as it is (so that the
+//       statements are ready), prints that status; on the command "go" prints
+//       "rewriting", rewrites <plate> with <tail> in its last bytes and prints
+//       the status.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -108,6 +114,27 @@ int Create(const std::string& path) {
   return open == "00" ? 0 : 1;
 }
 
+int Rewrite(const std::string& path, const std::string& plate, const std::string& tail) {
+  RecordFile f(Vehicles());
+  f.set_path(path);
+  if (!f.Open(OpenMode::kUpdate).ok()) {
+    Say("open " + f.status().text());
+    return 1;
+  }
+  f.SetRecord(plate);
+  if (!f.ReadKey().ok()) {
+    Say("read " + f.status().text());
+    return 1;
+  }
+  Say(f.Rewrite().text());
+  std::string cmd;
+  if (!std::getline(std::cin, cmd) || cmd != "go") return 1;
+  std::memcpy(f.record() + 38, tail.data(), std::min<std::size_t>(tail.size(), 22));
+  Say("rewriting");
+  Say(f.Rewrite().text());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,6 +142,7 @@ int main(int argc, char** argv) {
   if (cmd == "hold" && argc == 4) return Hold(argv[2], argv[3]);
   if (cmd == "write" && argc == 5) return Write(argv[2], argv[3], std::atoi(argv[4]));
   if (cmd == "create" && argc == 3) return Create(argv[2]);
+  if (cmd == "rewrite" && argc == 5) return Rewrite(argv[2], argv[3], argv[4]);
   std::fprintf(stderr, "usage: recfile_helper hold|write|create ...\n");
   return 2;
 }
