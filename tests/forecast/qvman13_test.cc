@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "common/records/routine_record.h"
 #include "common/records/service_item_record.h"
 #include "common/records/service_record.h"
+#include "common/records/vehicle_operation_record.h"
 #include "common/records/vehicle_record.h"
+#include "common/viewer/viewer.h"
 #include "maintenance/forecast/work_files.h"
 #include "platform/forms/definition_check.h"
 #include "tests/forecast/forecast_home.h"
@@ -301,14 +304,151 @@ TEST_F(Qvman13, FuelCsvForOneVehicle) {
 
 // A limit that is not a date: the header and zero totals, nothing shown.
 TEST_F(Qvman13, FuelCsvWithoutDays) {
+  for (const char* limit : {"31022024", "29022024"}) {  // not a date; before today
   RunClean(kStart +
            "expect DESABILITAR\n  action 2\n"
-           "expect ROTINA2\n  set COMBUSTIVEL 1\n  set DATA_LIMITE 31022024\n  action 0\n"
+           "expect ROTINA2\n  set COMBUSTIVEL 1\n  set DATA_LIMITE " + std::string(limit) +
+           "\n  action 0\n"
            "expect ROTINA4\n  action 0\n"
            "expect PROCESSAR\n  action 0\n" + kLeave);
   const std::vector<std::string> csv = qv::testing::LinesWithoutCr(home_.Read("C/QV/TMP/COMB.CSV"));
-  ASSERT_EQ(csv.size(), 2u);
+  ASSERT_EQ(csv.size(), 2u) << limit;
   EXPECT_EQ(csv[1].substr(0, 12), ";       0,0;");
+  }
+}
+
+// One service with 63 items: 64 detail lines. The single-vehicle listing
+// breaks after the 64th (the heading again, the total under it); the fleet
+// block breaks after the 55th (a blank line, a new page, its three heading
+// lines), and its sections follow on that page.
+class Qvman13Pages : public Qvman13 {
+ protected:
+  void SetUp() override {
+    Qvman13::SetUp();
+    std::vector<std::string> relations, items;
+    for (int i = 1; i <= 63; ++i) {
+      const std::string code = "P" + Digits(i, 2);
+      relations.push_back(Relation("TROCA OLEO", code, 10000));
+      items.push_back(Item(code, "PECA " + Digits(i, 2), 10000));
+    }
+    home_.Put(rec::ServiceItemDescriptor(), kRelations, relations);
+    home_.Put(rec::ItemFileDescriptor(), kItems, items);
+    home_.Put(rec::RoutineFileDescriptor(), kRoutines, {Routine("TROCA OLEO", "01", '4', 1000, 0)});
+  }
+};
+
+TEST_F(Qvman13Pages, SingleVehicleBreaksAfter64Details) {
+  RunClean(kStart +
+           "expect DESABILITAR\n  set PLACA AAA1111\n  action 0\n"
+           "expect ROTINA1\n  action 0\n"
+           "expect ROTINA2\n  set DATA_LIMITE 31032024\n  action 0\n"
+           "expect ROTINA3\n  action 0\n"
+           "expect PROCESSAR\n  action 0\n" + kLeave);
+  const std::vector<std::string> spools = home_.PrintedSpools();
+  ASSERT_EQ(spools.size(), 1u);
+  const std::string& spool = spools[0];
+  EXPECT_EQ(std::count(spool.begin(), spool.end(), '\f'), 1);
+  const std::string last_detail =
+      Cols({{0, "P63"}, {21, "PECA 63"}, {62, "      1,0000"}, {75, "      1,00"},
+            {86, "       0,0"}, {103, "  0"}, {107, "PECA/INSUMO"}});
+  // 63,00 for the parts and 75,00 for the service.
+  EXPECT_EQ(spool.substr(spool.size() - (last_detail.size() + 2 + 2 + kHeading.size() + 3 + 87)),
+            last_detail + "\r\n\r\f" + kHeading + "\r\n\n" + Cols({{75, "    138,00"}}) + "\r\n");
+}
+
+TEST_F(Qvman13Pages, FleetBlockBreaksAfter55Details) {
+  RunClean(kStart +
+           "expect DESABILITAR\n  action 2\n"
+           "expect ROTINA2\n  set DATA_LIMITE 31032024\n  action 0\n"
+           "expect ROTINA4\n  set GARAGEM1 1\n  action 0\n"
+           "expect PROCESSAR\n  action 0\n" + kLeave);
+  const std::vector<std::string> spools = home_.PrintedSpools();
+  ASSERT_EQ(spools.size(), 1u);
+  const std::vector<std::string> printed = qv::testing::LinesWithoutCr(spools[0]);
+  // 3 heading lines, 55 details (the service and P01-P54), the page, the
+  // heading again, P55-P63, then Section 1.
+  ASSERT_GT(printed.size(), 62u);
+  EXPECT_EQ(printed[0], std::string(132, '-'));
+  EXPECT_EQ(printed[1], Cols({{0, "PLACA: AAA1111   - VEICULO: CAMINHAO BAU        PREFIXO: F-01"}}));
+  EXPECT_EQ(printed[57].substr(0, 3), "P54");
+  // The blank line's form feed, then the dashes on the new page.
+  EXPECT_EQ(printed[58], "\r\f" + std::string(132, '-'));
+  EXPECT_EQ(printed[59], printed[1]);
+  EXPECT_EQ(printed[60], kHeading);
+  EXPECT_EQ(printed[61].substr(0, 3), "P55");
+  EXPECT_EQ(printed[70], Cols({{0, "CONSUMO PREVISTO"}, {27, std::string(105, '-')}}));
+}
+
+// All vehicles, operations deciding the days, a negative percentage and a
+// stock that falls below zero: S10 and S500 flags count under S10, the
+// electric vehicle and garage 2 never count.
+TEST_F(Qvman13, FuelCsvForAllVehiclesWithOperations) {
+  std::string both = Vehicle("BBB2222", "F-02", "TOCO", '1');
+  Set(both, 533, "1100000");
+  std::string electric = Vehicle("CCC3333", "F-03", "VAN", '1');
+  Set(electric, 533, "0000100");
+  home_.Put(rec::VehicleFileDescriptor(), kVehicles,
+            {Vehicle("AAA1111", "F-01", "CAMINHAO BAU", '1'), both, electric,
+             Vehicle("DDD4444", "F-04", "PICAPE", '2')});
+  auto op = [](std::string_view plate, std::string_view start, std::string_view end) {
+    return Pad(plate, 9) + "000001" + std::string(start) + std::string(end) + std::string(37, '0');
+  };
+  home_.Put(rec::VehicleOperationDescriptor(), "C:\\QV\\DTA\\QVMAN10.DTA",
+            {op("AAA1111", "20240302", "00000000"), op("BBB2222", "20240101", "20240302"),
+             op("CCC3333", "20240101", "00000000"), op("DDD4444", "20240101", "00000000")});
+  std::string diesel = Item("DIESEL", "OLEO DIESEL S10", 0);
+  diesel[94] = '1';
+  Set(diesel, rec::ItemGarageField(1, rec::item::kGarageStock), Digits(50000, 10));
+  Set(diesel, rec::ItemGarageField(2, rec::item::kGarageStock), Digits(9990000, 10));
+  home_.Put(rec::ItemFileDescriptor(), kItems, {diesel});
+  RunClean(kStart +
+           "expect DESABILITAR\n  action 2\n"
+           "expect ROTINA2\n  set COMBUSTIVEL 1\n  set DATA_LIMITE 03032024\n  action 0\n"
+           "expect ROTINA4\n  set GARAGEM1 1\n  set GARAGEM2 0\n  action 0\n"
+           "expect PROCESSAR\n  set OPERACAO 1\n  set PERCENTUAL_COMB raw 01p\n  action 0\n"
+           "expect MENSAGEM\n  message \"Salvo em: C:\\\\QV\\\\TMP\\\\COMB.CSV\"\n" + kLeave);
+  const std::vector<std::string> csv =
+      qv::testing::LinesWithoutCr(home_.Read("C/QV/TMP/COMB.CSV"));
+  ASSERT_EQ(csv.size(), 5u);
+  struct Day {
+    std::string kmh, litres, stock;
+  } days[] = {{"     103,3", "     10,3330", "      -4,2997"},
+              {"     206,6", "     20,6660", "     -22,8991"},
+              {"     103,3", "     10,3330", "     -32,1988"}};
+  for (int i = 0; i < 3; ++i) {
+    const std::string& line = csv[1 + i];
+    ASSERT_EQ(line.size(), 280u) << i;
+    EXPECT_EQ(line.substr(11, 10), days[i].kmh) << i;
+    EXPECT_EQ(line.substr(22, 10), "       0,0") << i;
+    EXPECT_EQ(line.substr(77, 6), " 10,00") << i;
+    EXPECT_EQ(line.substr(119, 12), days[i].litres) << i;
+    EXPECT_EQ(line.substr(197, 13), days[i].stock) << i;
+  }
+  EXPECT_EQ(csv[4].substr(0, 12), ";     413,2;");
+  EXPECT_EQ(csv[4].substr(73, 12), "     41,3320");
+}
+
+// The stored figures, and a viewer configured for CSV files: it is started
+// and no message is shown.
+TEST_F(Qvman13, FuelCsvFromStoredFiguresOpensTheViewer) {
+  std::string v = Vehicle("AAA1111", "F-01", "CAMINHAO BAU", '1');
+  Set(v, 522, "01000");
+  Set(v, 527, "008000");
+  home_.Put(rec::VehicleFileDescriptor(), kVehicles, {v});
+  home_.Put(qv::common::ViewerSettingsDescriptor(), qv::common::kViewerSettingsPath,
+            {"CSV " + std::string(20, ' ') + Pad("/bin/true", 256)});
+  RunClean(kStart +
+           "expect DESABILITAR\n  set PLACA AAA1111\n  action 0\n"
+           "expect ROTINA1\n  action 0\n"
+           "expect ROTINA2\n  set COMBUSTIVEL 1\n  set DATA_LIMITE 01032024\n  action 0\n"
+           "expect PROCESSAR\n  set INDICES 1\n  action 0\n" + kLeave);
+  const std::vector<std::string> csv =
+      qv::testing::LinesWithoutCr(home_.Read("C/QV/TMP/COMB.CSV"));
+  ASSERT_EQ(csv.size(), 3u);
+  EXPECT_EQ(csv[1].substr(0, 22), "01/03/2024;     100,0;");
+  EXPECT_EQ(csv[1].substr(77, 6), "  8,00");
+  EXPECT_EQ(csv[1].substr(119, 12), "     12,5000");
+  EXPECT_THAT(home_.Procedures("QVMAN13"), ::testing::Not(::testing::Contains("MENSAGEM")));
 }
 
 }  // namespace
