@@ -69,8 +69,25 @@ bool ReadItem(qv::rf::RecordFile& items, const char* code20) {
 
 }  // namespace
 
+namespace {
+
+// Positions the forecast lines at their first record.
+bool StartLines(qv::rf::RecordFile& lines) {
+  std::memset(lines.record(), ' ', line::kLength);
+  lines.set_key_of_reference(0);
+  return lines.Start(Relation::kNotLess).ok();
+}
+
+}  // namespace
+
+// The file stays open for update for the whole run and is emptied record by
+// record: making it anew for each vehicle would cost a file creation (and
+// its flush to disk) per vehicle, while the run sees the same lines.
 void Forecast::FleetForecastLines(const std::string& limit) {
-  EmptyLines();
+  qv::rf::RecordFile& lines = s_.lines;
+  if (StartLines(lines)) {
+    while (lines.ReadNext().ok()) lines.Delete();
+  }
   qv::rf::RecordFile& routines = s_.routines;
   if (routines.is_open()) {
     std::memset(routines.record(), ' ', rec::kRoutineRecordLength);
@@ -78,7 +95,6 @@ void Forecast::FleetForecastLines(const std::string& limit) {
     routines.set_key_of_reference(rec::kRoutineKeyLine);
     if (routines.Start(Relation::kNotLess).ok()) RoutineWalk(limit);
   }
-  s_.lines.Close();
 }
 
 // False when a form call failed.
@@ -94,6 +110,7 @@ bool Forecast::ForecastFleet() {
   const std::string limit = AmdOf(db() + kLimitDate);
   const std::string today = qv::sys::Today();
   Pages pages(spool);
+  EmptyLines();
 
   // The vehicle pass.
   qv::rf::RecordFile& vehicles = s_.vehicles;
@@ -109,9 +126,9 @@ bool Forecast::ForecastFleet() {
                        ProjectVehicleReading(s_.vehicle, today, limit));
     FleetForecastLines(limit);
 
-    s_.lines.Open(OpenMode::kInput, LockMode::kAutomatic);
     pages.Heading({DashLine(), FleetVehicleHeadLine(s_.vehicle), ColumnHeading()});
-    while (s_.lines.ReadNext().ok()) {
+    const bool any = StartLines(s_.lines);
+    while (any && s_.lines.ReadNext().ok()) {
       const char* l = s_.lines.record();
       if (l[line::kType] != '1') {
         std::memset(totals.record(), '0', total::kLength);
@@ -131,8 +148,8 @@ bool Forecast::ForecastFleet() {
       }
       pages.Detail(DetailLine(l));
     }
-    s_.lines.Close();
   }
+  s_.lines.Close();
 
   // Section 1: the consumption per garage.
   totals.Close();
