@@ -451,4 +451,26 @@ TEST_F(Qvman13, FuelCsvFromStoredFiguresOpensTheViewer) {
   EXPECT_THAT(home_.Procedures("QVMAN13"), ::testing::Not(::testing::Contains("MENSAGEM")));
 }
 
+// A second forecast in the same call, after "D" at "LE-VEICULO": the kept
+// projection skips the checks and gives the same listing and work file.
+TEST_F(Qvman13, SecondForecastInTheSameCallGivesTheSameFiles) {
+  const std::string forecast =
+      "expect ROTINA1\n  action 0\n"
+      "expect ROTINA2\n  set COMBUSTIVEL 0\n  set DATA_LIMITE 31032024\n  action 0\n"
+      "expect ROTINA3\n  action 0\n"
+      "expect PROCESSAR\n  action 0\n";
+  RunClean(kStart +
+           "expect DESABILITAR\n  action 0\n"
+           "expect ROTINA0\n  set PESQUISA AAA\n  action 0\n"
+           "expect LE-VEICULO\n  check QTDE_LISTA 001\n  action D\n"
+           "expect DESABILITAR\n  set PLACA AAA1111\n  action 0\n" + forecast +
+           "expect DESABILITAR\n  action 0\n"
+           "expect ROTINA0\n  set PESQUISA AAA\n  action 0\n"
+           "expect LE-VEICULO\n  select VEICULOS 1\n" + forecast + kLeave);
+  const std::vector<std::string> spools = home_.PrintedSpools();
+  ASSERT_EQ(spools.size(), 2u);
+  EXPECT_EQ(spools[0], spools[1]);
+  EXPECT_EQ(home_.Records(qvman13::ForecastLineDescriptor(), qvman13::kLinePath).size(), 3u);
+}
+
 }  // namespace
