@@ -69,31 +69,17 @@ bool ReadItem(qv::rf::RecordFile& items, const char* code20) {
 
 }  // namespace
 
-namespace {
-
-// Positions the forecast lines at their first record.
-bool StartLines(qv::rf::RecordFile& lines) {
-  std::memset(lines.record(), ' ', line::kLength);
-  lines.set_key_of_reference(0);
-  return lines.Start(Relation::kNotLess).ok();
-}
-
-}  // namespace
-
-// The file stays open for update for the whole run and is emptied record by
-// record: making it anew for each vehicle would cost a file creation (and
-// its flush to disk) per vehicle, while the run sees the same lines.
-void Forecast::FleetForecastLines(const std::string& limit) {
-  qv::rf::RecordFile& lines = s_.lines;
-  if (StartLines(lines)) {
-    while (lines.ReadNext().ok()) lines.Delete();
-  }
+// The vehicle's lines are kept in memory for its block: the lines file is
+// written once, with the last vehicle's lines, as the run leaves it.
+void Forecast::FleetForecastLines(const std::string& limit,
+                                  std::map<std::string, std::string>& lines, ServiceCache& cache) {
+  lines.clear();
   qv::rf::RecordFile& routines = s_.routines;
   if (routines.is_open()) {
     std::memset(routines.record(), ' ', rec::kRoutineRecordLength);
     std::memcpy(routines.record() + 20, "00", 2);
     routines.set_key_of_reference(rec::kRoutineKeyLine);
-    if (routines.Start(Relation::kNotLess).ok()) RoutineWalk(limit);
+    if (routines.Start(Relation::kNotLess).ok()) RoutineWalk(limit, LineSink{nullptr, &lines}, cache);
   }
 }
 
@@ -110,7 +96,9 @@ bool Forecast::ForecastFleet() {
   const std::string limit = AmdOf(db() + kLimitDate);
   const std::string today = qv::sys::Today();
   Pages pages(spool);
-  EmptyLines();
+  std::map<std::string, std::string> lines;
+  ServiceCache cache;
+  bool taken = false;
 
   // The vehicle pass.
   qv::rf::RecordFile& vehicles = s_.vehicles;
@@ -124,12 +112,12 @@ bool Forecast::ForecastFleet() {
     std::memcpy(s_.vehicle, v, rec::kVehicleRecordLength);
     qv::sys::StoreLast(db() + kForecastReading, 8,
                        ProjectVehicleReading(s_.vehicle, today, limit));
-    FleetForecastLines(limit);
+    FleetForecastLines(limit, lines, cache);
+    taken = true;
 
     pages.Heading({DashLine(), FleetVehicleHeadLine(s_.vehicle), ColumnHeading()});
-    const bool any = StartLines(s_.lines);
-    while (any && s_.lines.ReadNext().ok()) {
-      const char* l = s_.lines.record();
+    for (const auto& [key, kept] : lines) {
+      const char* l = kept.data();
       if (l[line::kType] != '1') {
         std::memset(totals.record(), '0', total::kLength);
         std::memcpy(totals.record(), l + line::kCode, total::kItemWidth);
@@ -149,7 +137,11 @@ bool Forecast::ForecastFleet() {
       pages.Detail(DetailLine(l));
     }
   }
-  s_.lines.Close();
+  if (taken) {
+    EmptyLines();
+    for (const auto& [key, kept] : lines) LineSink{&s_.lines, nullptr}.Put(kept.data());
+    s_.lines.Close();
+  }
 
   // Section 1: the consumption per garage.
   totals.Close();

@@ -31,8 +31,10 @@
 // fuel_export.cc (COMB.CSV), rules.cc, work_files.cc.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/dialog/dialog.h"
 #include "common/frame.h"
@@ -77,6 +79,26 @@ struct ForecastState : qv::frame::ProgramState {
   char vehicle[qv::records::kVehicleRecordLength];
 };
 
+// A service as the routine walk takes it: read once per run, since the run
+// only reads the shared files (a change made meanwhile may or may not be
+// seen, as for every read of the run).
+struct ServiceLines {
+  bool found = false;
+  std::string service;          // ServiceRecord
+  bool rated = false;
+  std::string hour_type;        // HourTypeRecord, when rated
+  std::vector<std::string> parts;  // its part lines, in item order
+};
+using ServiceCache = std::map<std::string, ServiceLines>;
+
+// Where the routine walk writes its lines: the work file, or (the fleet run)
+// memory keyed as the file is. Either way the first line of a key stands.
+struct LineSink {
+  qv::rf::RecordFile* file = nullptr;
+  std::map<std::string, std::string>* memory = nullptr;
+  void Put(const char* line92);
+};
+
 class Forecast {
  public:
   Forecast(ForecastState& s, qv::frame::Params& p) : s_(s), p_(p), d_(s.dialog) {}
@@ -100,12 +122,14 @@ class Forecast {
   void CloseShared();
   void EmptyLines();
   void BuildVehicleForecast();
-  void RoutineWalk(const std::string& limit_amd);
+  void RoutineWalk(const std::string& limit_amd, LineSink sink, ServiceCache& cache);
+  const ServiceLines& ServiceOf(std::string_view code, ServiceCache& cache);
   RoutineBase FindLastServicePosting(const char* routine);
   bool PrintVehicleForecast();
   // fleet_forecast.cc
   bool ForecastFleet();
-  void FleetForecastLines(const std::string& limit_amd);
+  void FleetForecastLines(const std::string& limit_amd, std::map<std::string, std::string>& lines,
+                          ServiceCache& cache);
   // fuel_export.cc
   bool ExportFuelDays();
 

@@ -71,13 +71,50 @@ void Forecast::BuildVehicleForecast() {
     qv::sys::StoreLast(db() + kForecastReading, 8,
                        ProjectVehicleReading(s_.vehicle, qv::sys::Today(), limit));
   }
-  RoutineWalk(limit);
+  ServiceCache cache;
+  RoutineWalk(limit, LineSink{&s_.lines, nullptr}, cache);
   CloseShared();
   s_.lines.Close();
 }
 
+void LineSink::Put(const char* l) {
+  if (memory != nullptr) {
+    memory->emplace(std::string(l, line::kKeyWidth), std::string(l, line::kLength));
+    return;
+  }
+  std::memcpy(file->record(), l, line::kLength);
+  file->Write();  // a key already written keeps its line ("22")
+}
+
+const ServiceLines& Forecast::ServiceOf(std::string_view code, ServiceCache& cache) {
+  const auto known = cache.find(std::string(code));
+  if (known != cache.end()) return known->second;
+  ServiceLines& out = cache[std::string(code)];
+  if (!ReadByKey(s_.services, code)) return out;
+  out.found = true;
+  out.service.assign(s_.services.record(), rec::kServiceRecordLength);
+  out.rated = ReadByKey(
+      s_.hour_types, std::string_view(out.service.data() + sv::kHourType, sv::kHourTypeWidth));
+  if (out.rated) out.hour_type.assign(s_.hour_types.record(), rec::kHourTypeRecordLength);
+  qv::rf::RecordFile& relations = s_.relations;
+  if (!relations.is_open()) return out;
+  std::memset(relations.record(), ' ', rec::kServiceItemRecordLength);
+  std::memcpy(relations.record(), code.data(), si::kServiceWidth);
+  relations.set_key_of_reference(0);
+  if (!relations.Start(Relation::kNotLess).ok()) return out;
+  while (relations.ReadNext().ok() &&
+         std::memcmp(relations.record(), code.data(), si::kServiceWidth) == 0) {
+    const char* relation = relations.record();
+    if (!ReadByKey(s_.items, std::string_view(relation + si::kItem, si::kItemWidth))) continue;
+    std::string part(line::kLength, ' ');
+    PartLine(part.data(), relation, s_.items.record());
+    out.parts.push_back(part);
+  }
+  return out;
+}
+
 // From the routine file's current position to its end.
-void Forecast::RoutineWalk(const std::string& limit) {
+void Forecast::RoutineWalk(const std::string& limit, LineSink sink, ServiceCache& cache) {
   const Wide margin = MarginReading(qv::sys::ReadDigits(db() + kForecastReading, 8),
                                     qv::sys::ReadDigits(db() + kReadingPercent, 3));
   qv::rf::RecordFile& routines = s_.routines;
@@ -89,28 +126,15 @@ void Forecast::RoutineWalk(const std::string& limit) {
     const DueRoutine due =
         EvaluateRoutine(routine, s_.vehicle, FindLastServicePosting(routine), margin, limit);
     if (!due.due) continue;
-    const std::string_view service(routine + rt::kService, rt::kServiceWidth);
-    if (!ReadByKey(s_.services, service)) continue;
-    const bool rated = ReadByKey(
-        s_.hour_types, std::string_view(s_.services.record() + sv::kHourType, sv::kHourTypeWidth));
-    ServiceLine(s_.lines.record(), s_.services.record(), rated ? s_.hour_types.record() : nullptr,
+    const ServiceLines& service =
+        ServiceOf(std::string_view(routine + rt::kService, rt::kServiceWidth), cache);
+    if (!service.found) continue;
+    char l[line::kLength];
+    ServiceLine(l, service.service.data(), service.rated ? service.hour_type.data() : nullptr,
                 due);
-    // A service already written by an earlier routine keeps its line ("22").
-    s_.lines.Write();
-
-    qv::rf::RecordFile& relations = s_.relations;
-    if (!relations.is_open()) continue;
-    std::memset(relations.record(), ' ', rec::kServiceItemRecordLength);
-    std::memcpy(relations.record(), service.data(), si::kServiceWidth);
-    relations.set_key_of_reference(0);
-    if (!relations.Start(Relation::kNotLess).ok()) continue;
-    while (relations.ReadNext().ok() &&
-           std::memcmp(relations.record(), service.data(), si::kServiceWidth) == 0) {
-      const char* relation = relations.record();
-      if (!ReadByKey(s_.items, std::string_view(relation + si::kItem, si::kItemWidth))) continue;
-      PartLine(s_.lines.record(), relation, s_.items.record());
-      s_.lines.Write();  // the first service's quantity stands
-    }
+    sink.Put(l);
+    // An item of several services keeps the first service's quantity.
+    for (const std::string& part : service.parts) sink.Put(part.data());
   }
 }
 
