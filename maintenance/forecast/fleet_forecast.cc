@@ -1,0 +1,189 @@
+// The fleet forecast (ForecastFleet): every vehicle of the chosen garages
+// that has recorded use over a measured period gets its projected reading
+// (whatever the form held) and its routine walk; its block is printed and
+// its part and supply quantities are added per item and garage into
+// C:\QV\TMP\QVMAN23.TMP. Then three sections from those totals: the
+// consumption ("CONSUMO PREVISTO"), the replenishment beyond each garage's
+// stock ("REPOSICAO NECESSARIA", rewritten into the totals) and the purchase
+// forecast at the last purchase price and corrected by the value factor
+// ("PREVISAO DE COMPRAS"), all on one spool.
+//
+// Page rule, the same for blocks and sections: the counter is 1 after a
+// heading; a detail line that takes it above 55 is followed by a blank line
+// on a new page and the heading again. An item no longer on file is left
+// out of every section.
+#include <cstring>
+
+#include "common/print_spool/print_spool.h"
+#include "common/records/item_record.h"
+#include "common/records/routine_record.h"
+#include "maintenance/forecast/forecast.h"
+#include "maintenance/forecast/work_files.h"
+#include "platform/sys/dates.h"
+
+namespace qvman13 {
+
+namespace rec = qv::records;
+namespace vh = qv::records::vehicle;
+using qv::rf::LockMode;
+using qv::rf::OpenMode;
+using qv::rf::Relation;
+
+namespace {
+
+class Pages {
+ public:
+  explicit Pages(qv::common::PrintSpool& spool) : spool_(spool) {}
+  void Line(const std::string& line) {
+    spool_.line().Bytes(0, line);
+    spool_.Write(1);
+  }
+  // A new heading of `n` lines; counted as one.
+  void Heading(std::vector<std::string> lines) {
+    heading_ = std::move(lines);
+    for (const std::string& l : heading_) Line(l);
+    counter_.Set(1);
+  }
+  void Detail(const std::string& line) {
+    Line(line);
+    if (counter_.Add(1)) {
+      spool_.WritePage();
+      for (const std::string& l : heading_) Line(l);
+      counter_.Set(1);
+    }
+  }
+
+ private:
+  qv::common::PrintSpool& spool_;
+  qv::common::LineCounter counter_{55};
+  std::vector<std::string> heading_;
+};
+
+bool ReadItem(qv::rf::RecordFile& items, const char* code20) {
+  if (!items.is_open()) return false;
+  std::memset(items.record(), ' ', rec::kItemRecordLength);
+  std::memcpy(items.record(), code20, 20);
+  items.set_key_of_reference(rec::kItemKeyCode);
+  return items.ReadKey().ok();
+}
+
+}  // namespace
+
+// The vehicle's lines are kept in memory for its block: the lines file is
+// written once, with the last vehicle's lines, as the run leaves it.
+void Forecast::FleetForecastLines(const std::string& limit,
+                                  std::map<std::string, std::string>& lines, ServiceCache& cache) {
+  lines.clear();
+  qv::rf::RecordFile& routines = s_.routines;
+  if (routines.is_open()) {
+    std::memset(routines.record(), ' ', rec::kRoutineRecordLength);
+    std::memcpy(routines.record() + 20, "00", 2);
+    routines.set_key_of_reference(rec::kRoutineKeyLine);
+    if (routines.Start(Relation::kNotLess).ok()) RoutineWalk(limit, LineSink{nullptr, &lines}, cache);
+  }
+}
+
+// False when a form call failed.
+bool Forecast::ForecastFleet() {
+  qv::common::PrintSpool spool;
+  if (spool.Open() != qv::common::SpoolOpen::kOpen) return Message(qv::common::kSpoolBusyText);
+  qv::rf::RecordFile& totals = s_.totals;
+  totals.Open(OpenMode::kOutput, LockMode::kAutomatic);
+  totals.Close();
+  totals.Open(OpenMode::kUpdate, LockMode::kAutomatic);
+  OpenShared();
+  s_.vehicles.Open(OpenMode::kInput, LockMode::kManual);
+  const std::string limit = AmdOf(db() + kLimitDate);
+  const std::string today = qv::sys::Today();
+  Pages pages(spool);
+  std::map<std::string, std::string> lines;
+  ServiceCache cache;
+  bool taken = false;
+
+  // The vehicle pass.
+  qv::rf::RecordFile& vehicles = s_.vehicles;
+  vehicles.set_key_of_reference(rec::kVehicleKeyPlate);
+  while (vehicles.is_open() && vehicles.ReadNext().ok()) {
+    char* v = vehicles.record();
+    const char garage = v[vh::kGarage.offset];
+    if (garage >= '1' && garage <= '6' && db()[kGarages + (garage - '1')] == '0') continue;
+    if (!AllDigits(v + vh::kKmhOffset.offset, 6)) std::memset(v + vh::kKmhOffset.offset, '0', 6);
+    if (MissingUsage(v) != 0) continue;
+    std::memcpy(s_.vehicle, v, rec::kVehicleRecordLength);
+    qv::sys::StoreLast(db() + kForecastReading, 8,
+                       ProjectVehicleReading(s_.vehicle, today, limit));
+    FleetForecastLines(limit, lines, cache);
+    taken = true;
+
+    pages.Heading({DashLine(), FleetVehicleHeadLine(s_.vehicle), ColumnHeading()});
+    for (const auto& [key, kept] : lines) {
+      const char* l = kept.data();
+      if (l[line::kType] != '1') {
+        std::memset(totals.record(), '0', total::kLength);
+        std::memcpy(totals.record(), l + line::kCode, total::kItemWidth);
+        totals.set_key_of_reference(0);
+        const bool on_file = totals.ReadKey().ok();
+        if (!on_file) {
+          std::memset(totals.record(), '0', total::kLength);
+          std::memcpy(totals.record(), l + line::kCode, total::kItemWidth);
+        }
+        AddToGarage(totals.record(), s_.vehicle[vh::kGarage.offset], l);
+        if (on_file) {
+          totals.Rewrite();
+        } else {
+          totals.Write();
+        }
+      }
+      pages.Detail(DetailLine(l));
+    }
+  }
+  if (taken) {
+    EmptyLines();
+    for (const auto& [key, kept] : lines) LineSink{&s_.lines, nullptr}.Put(kept.data());
+    s_.lines.Close();
+  }
+
+  // Section 1: the consumption per garage.
+  totals.Close();
+  totals.Open(OpenMode::kInput, LockMode::kAutomatic);
+  pages.Heading({SectionTitle("CONSUMO PREVISTO"), SectionHeading(false)});
+  while (totals.ReadNext().ok()) {
+    if (!ReadItem(s_.items, totals.record())) continue;
+    pages.Detail(SectionLine(totals.record(), s_.items.record()));
+  }
+
+  // Section 2: the replenishment, rewritten into the totals.
+  totals.Close();
+  totals.Open(OpenMode::kUpdate, LockMode::kAutomatic);
+  pages.Heading({SectionTitle("REPOSICAO NECESSARIA"), SectionHeading(false)});
+  while (totals.ReadNext().ok()) {
+    if (!ReadItem(s_.items, totals.record())) continue;
+    Replenish(totals.record(), s_.items.record());
+    totals.Rewrite();
+    pages.Detail(SectionLine(totals.record(), s_.items.record()));
+  }
+
+  // Section 3: the purchases, at the last price and corrected by the factor.
+  totals.Close();
+  totals.Open(OpenMode::kInput, LockMode::kAutomatic);
+  const Wide factor = qv::sys::ReadDigits(p_.item(1), 10);
+  Wide last = 0;
+  Wide corrected = 0;
+  const Wide eleven = Wide(100000000000LL);
+  pages.Heading({SectionTitle("PREVISAO DE COMPRAS"), SectionHeading(true)});
+  while (totals.ReadNext().ok()) {
+    if (!ReadItem(s_.items, totals.record())) continue;
+    const PurchaseValues values = Purchase(totals.record(), s_.items.record(), factor);
+    last = (last + values.last) % eleven;
+    corrected = (corrected + values.corrected) % eleven;
+    pages.Detail(PurchaseLine(totals.record(), s_.items.record(), values));
+  }
+  pages.Line(PurchaseTotals(last, corrected));
+
+  CloseShared();
+  totals.Close();
+  s_.return_code = spool.HandOff();
+  return true;
+}
+
+}  // namespace qvman13

@@ -1,0 +1,29 @@
+#include "maintenance/forecast/work_files.h"
+
+namespace qvman13 {
+
+namespace {
+
+qv::rf::FileDescriptor WorkFile(const char* name, int length, int key) {
+  qv::rf::FileDescriptor d;
+  d.select_name = name;
+  d.organization = qv::rf::Organization::kIndexed;
+  d.record_length = length;
+  d.keys = {qv::rf::Key({{0, key}})};
+  d.has_status_item = false;
+  return d;
+}
+
+}  // namespace
+
+qv::rf::FileDescriptor ForecastLineDescriptor() {
+  return WorkFile("QVMAN13.TMP", line::kLength, line::kKeyWidth);
+}
+qv::rf::FileDescriptor ForecastTotalDescriptor() {
+  return WorkFile("QVMAN23.TMP", total::kLength, total::kItemWidth);
+}
+qv::rf::FileDescriptor FuelDayDescriptor() {
+  return WorkFile("QVMAN33.TMP", fuel_day::kLength, 8);
+}
+
+}  // namespace qvman13
