@@ -279,7 +279,11 @@ FuelFigures ComputeFuelFigures(const std::vector<FuelWork>& postings, std::strin
   }
   // distance (1 decimal) / litres (4 decimals), to 3 decimals, 3 integer digits.
   if (!f.litres.zero()) f.per_litre = KeepLast(f.distance * 1000000 / f.litres, 6);
-  const std::int64_t span = qv::sys::DayNumber(f.last) - qv::sys::DayNumber(f.first);
+  // A date never set gives no day count (a zero day number would count the
+  // days since 1601).
+  const std::int64_t first = qv::sys::DayNumber(f.first);
+  const std::int64_t last = qv::sys::DayNumber(f.last);
+  const std::int64_t span = first == 0 || last == 0 ? 0 : last - first;
   f.days = (span < 0 ? -span : span) % 10000;
   if (f.days > 0) f.per_day = KeepLast(f.distance / Wide(f.days), 8);
   return f;
