@@ -62,11 +62,14 @@ void EntryScan(RecordFile& entries, std::string_view key, int key_width, const c
 
 }  // namespace
 
-void Lists::ListGroupDatedEntries() {
+// The frame both lists share: the spool, the two files, the period, the
+// header, the vehicles in plate order that the selection takes, each handed
+// to `per_vehicle`, then the files closed and the spool handed over.
+template <class PerVehicle>
+void Lists::DatedList(RecordFile& entries, PerVehicle per_vehicle) {
   qv::common::PrintSpool spool;
   if (!OpenSpool(spool)) return;
   RecordFile& vehicles = s_.vehicles;
-  RecordFile& entries = s_.group_entries;
   qv::listing::PassFailure run;
   run.Keep(vehicles.Open(OpenMode::kInput));
   if (qv::sys::FileExists(entries.path()) == 0) run.Keep(entries.Open(OpenMode::kInput));
@@ -80,8 +83,19 @@ void Lists::ListGroupDatedEntries() {
     if (!run.Keep(s) || !s.ok()) break;
     char* v = vehicles.record();
     if (qv::common::VehicleFilter(v, db(), qv::common::kListSelection)) continue;
+    per_vehicle(v, period, run, page);
+  }
+  if (vehicles.is_open()) vehicles.Close();
+  if (entries.is_open()) entries.Close();
+  HandOff(spool, run);
+}
+
+void Lists::ListGroupDatedEntries() {
+  RecordFile& entries = s_.group_entries;
+  DatedList(entries, [&](const char* v, const Period& period, qv::listing::PassFailure& run,
+                         ListPage& page) {
     const char digit = PlateFinalDigit(std::string_view(v + vh::kPlate.offset, 9));
-    if (digit == 0) continue;
+    if (digit == 0) return;
     const std::string group(v + vh::kSelectionAttribute.offset, 2);
     auto pass = [&](const std::string& g) {
       EntryScan(
@@ -94,39 +108,19 @@ void Lists::ListGroupDatedEntries() {
     };
     pass(group);
     if (group != "  ") pass("  ");
-  }
-  if (vehicles.is_open()) vehicles.Close();
-  if (entries.is_open()) entries.Close();
-  HandOff(spool, run);
+  });
 }
 
 void Lists::ListVehicleDatedEntries() {
-  qv::common::PrintSpool spool;
-  if (!OpenSpool(spool)) return;
-  RecordFile& vehicles = s_.vehicles;
   RecordFile& entries = s_.vehicle_entries;
-  qv::listing::PassFailure run;
-  run.Keep(vehicles.Open(OpenMode::kInput));
-  if (qv::sys::FileExists(entries.path()) == 0) run.Keep(entries.Open(OpenMode::kInput));
-  const Period period{qv::listing::KeyDate(std::string_view(db() + kFromDate, 8)),
-                      qv::listing::KeyDate(std::string_view(db() + kToDate, 8))};
-  ListPage page(spool, DatedHeader());
-  page.Heading();
-  while (vehicles.is_open() && !run.failed) {
-    std::memset(vehicles.record(), ' ', vehicles.record_length());
-    const Status s = vehicles.ReadNext();
-    if (!run.Keep(s) || !s.ok()) break;
-    char* v = vehicles.record();
-    if (qv::common::VehicleFilter(v, db(), qv::common::kListSelection)) continue;
+  DatedList(entries, [&](const char* v, const Period& period, qv::listing::PassFailure& run,
+                         ListPage& page) {
     const std::string plate(v + vh::kPlate.offset, 9);
     EntryScan(
         entries, plate, ve::kPrimeKeyWidth, v, period, run, page,
         [&](const char* e) { return std::memcmp(e, plate.data(), 9) == 0 ? 1 : -1; },
         ve::kDescription, ve::kDate, ve::kObservation);
-  }
-  if (vehicles.is_open()) vehicles.Close();
-  if (entries.is_open()) entries.Close();
-  HandOff(spool, run);
+  });
 }
 
 }  // namespace qvman15

@@ -138,6 +138,8 @@ class Lists {
   // dated_lists.cc
   void ListGroupDatedEntries();
   void ListVehicleDatedEntries();
+  template <class PerVehicle>
+  void DatedList(qv::rf::RecordFile& entries, PerVehicle per_vehicle);
   // csv_viewer.cc
   void ViewCsvFolder(std::string_view folder, std::string_view copy);
   // fleet_fuel.cc
