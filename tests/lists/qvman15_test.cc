@@ -4,6 +4,11 @@
 // selection kept from one option to the next; the spools of options "1",
 // "2", "4", "3", "5", "7" and "8" byte for byte.
 #include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -322,6 +327,57 @@ TEST_F(Qvman15Movements, ServiceMovementsAndTheTotalsOfACodeWithoutPostings) {
                                  {97, "ABC1234"}, {107, "F-12"}, {117, "ONIBUS URBANO"}})));
   const std::string empty = RunOne('5', Settings("VAZIO"));
   EXPECT_EQ(empty, Head(header) + Det(Line({{77, "0,0000"}, {90, "0,0000"}})));
+}
+
+// Another process holds the vehicle ABC1234 and the item FILTRO locked and
+// posts meanwhile: the movement list and the fleet fuel export read past the
+// locks and never wait.
+TEST_F(Qvman15Movements, AListAndAnExportNeverWaitForLocksOfAnotherProcess) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    qv::rf::RecordFile vehicles(rec::VehicleFileDescriptor());
+    vehicles.set_path(kVehicleFile);
+    qv::rf::RecordFile items(rec::ItemFileDescriptor());
+    items.set_path(kItemFile);
+    qv::rf::RecordFile postings(rec::PostingFileDescriptor());
+    postings.set_path(kPostingFile);
+    if (!vehicles.Open(qv::rf::OpenMode::kUpdate).ok() ||
+        !items.Open(qv::rf::OpenMode::kUpdate).ok() ||
+        !postings.Open(qv::rf::OpenMode::kUpdate).ok()) {
+      ::_exit(3);
+    }
+    vehicles.SetRecord(Pad("ABC1234", 9));
+    items.SetRecord(Pad("FILTRO", 20));
+    if (!vehicles.ReadKey(true).ok() || !items.ReadKey(true).ok()) ::_exit(4);
+    home_.Write("C/QV/TMP/holding", "");
+    for (int day = 1; !home_.Exists("C/QV/TMP/release"); ++day) {
+      PostingSpec p;
+      p.plate = "ABC1234";
+      p.code = "FILTRO";
+      p.date = "202402" + Digits(10 + day % 18, 2);
+      p.sequence = Digits(10 + day % 80, 2);
+      postings.SetRecord(Posting(p));
+      postings.Write();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::_exit(0);
+  }
+  while (!home_.Exists("C/QV/TMP/holding")) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const std::string spool = RunOne('3', Settings("FILTRO"));
+  EXPECT_NE(spool.find("10/02/2024"), std::string::npos);
+  EXPECT_EQ(home_.Run("expect INICIA\n" + SelectAll() +
+                      "  action K\nexpect MENSAGEM\nexpect INICIA\n  action 0\n"),
+            0);
+  EXPECT_THAT(home_.Failures(), IsEmpty()) << home_.Read("transcript.txt");
+  EXPECT_NE(home_.Read("C/QV/TMP/FROTA.CSV").find("ABC1234"), std::string::npos);
+  EXPECT_THAT(home_.Messages(), ElementsAre(::testing::StartsWith("Salvo em: ")));
+  home_.Write("C/QV/TMP/release", "");
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 class Qvman15Dated : public Qvman15 {
