@@ -128,6 +128,17 @@ TEST_F(Qvman15, ACodeOutsideTheTableRunsNothingAndTheFormComesBack) {
   EXPECT_THAT(home_.Printed(), IsEmpty());
 }
 
+// A forms failure on the first call: the error line, and nothing created or
+// loaded, although every file is missing.
+TEST_F(Qvman15, AFailedFirstCallCreatesNothing) {
+  home_.Write("C/QV/PRG/QVMAN15.qvf", "program QVMAN15\nversion 53\nsize 65855\n");
+  ::testing::internal::CaptureStdout();
+  home_.Run("expect INICIA\n  action 0\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Dialog Error00003\n");
+  EXPECT_THAT(home_.Transcript(), ElementsAre("QVMAN15 - first error=00003"));
+  for (const std::string& f : home_.Files()) EXPECT_EQ(f.rfind("C/QV/DTA/", 0), std::string::npos) << f;
+}
+
 TEST_F(Qvman15, AFailedInitiaEndsTheModule) {
   Tables(true);
   home_.Run("expect INICIA\n  fail 30\n");
@@ -378,6 +389,24 @@ TEST_F(Qvman15Movements, AListAndAnExportNeverWaitForLocksOfAnotherProcess) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A posting file that cannot be read: the header and the totals line are
+// still handed over, then the file-failure text is shown.
+TEST_F(Qvman15Movements, APostingFileThatFailsEndsTheListAndIsNamed) {
+  home_.Write("C/QV/DTA/QVMAN05.DTA", "this is not an indexed file");
+  home_.ClearPrinted();
+  EXPECT_EQ(home_.Run("expect INICIA\n" + Settings("FILTRO") +
+                      "  action 3\nexpect MENSAGEM\nexpect INICIA\n  action 0\n"),
+            0);
+  EXPECT_THAT(home_.Failures(), IsEmpty()) << home_.Read("transcript.txt");
+  EXPECT_THAT(home_.Messages(), ElementsAre(::testing::Not(IsEmpty())));
+  const std::vector<std::string> printed = home_.Printed();
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(printed[0],
+            Head("CODIGO               DESCRICAO                                          DATA         "
+                 "QUANTIDADE        VALOR VEICULO") +
+                Det(Line({{89, "0,0000"}, {102, "0,0000"}})));
 }
 
 class Qvman15Dated : public Qvman15 {
