@@ -77,14 +77,10 @@ void Lists::DatedList(RecordFile& entries, PerVehicle per_vehicle) {
                       qv::listing::KeyDate(std::string_view(db() + kToDate, 8))};
   ListPage page(spool, DatedHeader());
   page.Heading();
-  while (vehicles.is_open() && !run.failed) {
-    std::memset(vehicles.record(), ' ', vehicles.record_length());
-    const Status s = vehicles.ReadNext();
-    if (!run.Keep(s) || !s.ok()) break;
-    char* v = vehicles.record();
-    if (qv::common::VehicleFilter(v, db(), qv::common::kListSelection)) continue;
+  EachSelectedVehicle(run, [&](char* v) {
     per_vehicle(v, period, run, page);
-  }
+    return true;
+  });
   if (vehicles.is_open()) vehicles.Close();
   if (entries.is_open()) entries.Close();
   HandOff(spool, run);

@@ -45,21 +45,12 @@ void Lists::ExportFleetFuel() {
   run.Keep(items.Open(OpenMode::kInput));
   RecordFile& out = s_.frota;
   out.Open(OpenMode::kOutput);
-  auto write = [&](const std::string& line) {
-    std::memset(out.record(), ' ', out.record_length());
-    std::memcpy(out.record(), line.data(), std::min<std::size_t>(line.size(), out.record_length()));
-    out.Write();
-  };
-  write(FleetFuelHeader());
+  WriteExportLine(out, FleetFuelHeader());
   const std::string from = qv::listing::KeyDate(std::string_view(db() + kFromDate, 8));
   const std::string to = qv::listing::KeyDate(std::string_view(db() + kToDate, 8));
 
-  while (vehicles.is_open() && !run.failed) {
-    std::memset(vehicles.record(), ' ', vehicles.record_length());
-    Status s = vehicles.ReadNext();
-    if (!run.Keep(s) || !s.ok()) break;
-    char* v = vehicles.record();
-    if (qv::common::VehicleFilter(v, db(), qv::common::kListSelection)) continue;
+  EachSelectedVehicle(run, [&](char* v) {
+    Status s;
 
     // The vehicle's fuel postings up to "to", by date, day sequence, item.
     std::map<std::string, FuelWork> store;
@@ -91,13 +82,14 @@ void Lists::ExportFleetFuel() {
         store[date + sequence + code] = {date, qv::sys::ReadDigits(reading.data(), 8),
                                          qv::sys::ReadDigits(quantity.data(), 10)};
       }
-      if (run.failed) break;
+      if (run.failed) return false;
     }
     std::vector<FuelWork> ordered;
     ordered.reserve(store.size());
     for (auto& [key, w] : store) ordered.push_back(w);
-    write(FleetFuelLine(v, ComputeFuelFigures(ordered, from)));
-  }
+    WriteExportLine(out, FleetFuelLine(v, ComputeFuelFigures(ordered, from)));
+    return true;
+  });
   out.Close();
   for (RecordFile* f : {&vehicles, &postings, &items}) {
     if (f->is_open()) f->Close();

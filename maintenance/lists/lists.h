@@ -32,6 +32,7 @@
 //   rules.cc           lines and figures over records and values (rules.h)
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -117,6 +118,23 @@ class Lists {
   // A random read by the prime key, the record area cleared first: true
   // only for a record read; a status above "2" is kept in `run`.
   bool ReadByKey(qv::rf::RecordFile& f, std::string_view key, qv::listing::PassFailure& run);
+
+  // The vehicles in plate order that the selection takes (the filter
+  // changes each in memory), each handed to `each`, which returns false to
+  // end the pass; a status above "2" ends it too, kept in `run`.
+  template <class Each>
+  void EachSelectedVehicle(qv::listing::PassFailure& run, Each each) {
+    qv::rf::RecordFile& vehicles = s_.vehicles;
+    while (vehicles.is_open() && !run.failed) {
+      std::memset(vehicles.record(), ' ', vehicles.record_length());
+      const qv::rf::Status s = vehicles.ReadNext();
+      if (!run.Keep(s) || !s.ok()) return;
+      char* v = vehicles.record();
+      if (VehicleRejected(v)) continue;
+      if (!each(v)) return;
+    }
+  }
+  bool VehicleRejected(char* vehicle);
 
   // main.cc
   void BuildPaths();

@@ -17,6 +17,7 @@
 #include "common/records/service_record.h"
 #include "common/records/vehicle_operation_record.h"
 #include "common/records/vehicle_record.h"
+#include "common/vehicle_filter/vehicle_filter.h"
 #include "maintenance/lists/lists.h"
 #include "maintenance/lists/export_files.h"
 
@@ -108,6 +109,17 @@ bool Lists::ReadByKey(RecordFile& f, std::string_view key, qv::listing::PassFail
     return false;
   }
   return true;
+}
+
+bool Lists::VehicleRejected(char* vehicle) {
+  return qv::common::VehicleFilter(vehicle, db(), qv::common::kListSelection);
+}
+
+void WriteExportLine(RecordFile& out, const std::string& line) {
+  std::memset(out.record(), ' ', out.record_length());
+  std::memcpy(out.record(), line.data(),
+              std::min<std::size_t>(line.size(), static_cast<std::size_t>(out.record_length())));
+  out.Write();
 }
 
 void Lists::Run() {

@@ -38,12 +38,6 @@ struct Slot {
   std::string start, code;
 };
 
-void WriteLine(RecordFile& out, const std::string& line) {
-  std::memset(out.record(), ' ', out.record_length());
-  std::memcpy(out.record(), line.data(), std::min<std::size_t>(line.size(), out.record_length()));
-  out.Write();
-}
-
 }  // namespace
 
 qv::rf::FileDescriptor ScheduleFileDescriptor() {
@@ -78,16 +72,12 @@ void Lists::ExportSchedule() {
   for (RecordFile* f : {&operations, &vehicles, &persons, &accounts}) run.Keep(f->Open(OpenMode::kInput));
   RecordFile& out = s_.agenda;
   out.Open(OpenMode::kOutput);
-  WriteLine(out, ScheduleHeader());
+  WriteExportLine(out, ScheduleHeader());
   int lines = 0;
 
-  while (vehicles.is_open() && !run.failed) {
-    std::memset(vehicles.record(), ' ', vehicles.record_length());
-    Status s = vehicles.ReadNext();
-    if (!run.Keep(s) || !s.ok()) break;
-    char* v = vehicles.record();
-    if (qv::common::VehicleFilter(v, db(), qv::common::kListSelection)) continue;
+  EachSelectedVehicle(run, [&](char* v) {
     const std::string plate(v, 9);
+    Status s;
 
     // CollectVehicleOperations: the first three operations of the period.
     std::vector<Slot> slots;
@@ -109,15 +99,15 @@ void Lists::ExportSchedule() {
           slots.push_back({std::string(os), std::string(o + op::kCode, 6)});
         }
       }
-      if (run.failed) break;
+      if (run.failed) return false;
     }
 
     if (slots.empty()) {
       ScheduleParts garage;
       garage.account = qv::sys::FromUtf8("GARAGEM");
-      WriteLine(out, ScheduleLine(v, garage));
+      WriteExportLine(out, ScheduleLine(v, garage));
       ++lines;
-      continue;
+      return true;
     }
     for (const Slot& slot : slots) {
       if (!ReadByKey(operations, plate + slot.code + slot.start, run)) {
@@ -145,10 +135,11 @@ void Lists::ExportSchedule() {
         p.telephone.assign(r + pe::kTelephone.offset, pe::kTelephone.width);
       }
       if (run.failed) break;
-      WriteLine(out, ScheduleLine(v, p));
+      WriteExportLine(out, ScheduleLine(v, p));
       ++lines;
     }
-  }
+    return !run.failed;
+  });
   for (RecordFile* f : {&operations, &vehicles, &persons, &accounts}) {
     if (f->is_open()) f->Close();
   }
