@@ -20,6 +20,8 @@
 #include "common/records/service_record.h"
 #include "common/records/vehicle_record.h"
 #include "platform/forms/definition_check.h"
+#include "platform/loader/loader.h"
+#include "tests/support/handler_front_end.h"
 #include "tests/lists/lists_home.h"
 #include "tests/support/temp_workstation.h"
 #include "tests/support/test_records.h"
@@ -126,6 +128,32 @@ TEST_F(Qvman15, ACodeOutsideTheTableRunsNothingAndTheFormComesBack) {
   EXPECT_THAT(home_.Failures(), IsEmpty()) << home_.Read("transcript.txt");
   EXPECT_THAT(home_.Procedures("QVMAN15"), ElementsAre("-", "INICIA", "INICIA"));
   EXPECT_THAT(home_.Printed(), IsEmpty());
+}
+
+// The option code is compared exactly: lower-case letters, a blank and
+// codes outside the table run nothing (no spool, no export) and "INICIA"
+// comes back, until "0".
+TEST_F(Qvman15, TheDispatchOnATableOfCodes) {
+  Tables(true);
+  std::shared_ptr<qv::forms::HandlerFrontEnd> fe = qv::forms::UseHandlers();
+  fe->Add([](qv::forms::FormCall&) { return 0; });  // the first call
+  for (char code : {'a', 'k', ' ', 'X', 'B', 'N'}) {
+    fe->Add([code](qv::forms::FormCall& c) {
+      c.set_action(code);
+      return 0;
+    });
+  }
+  fe->Add([](qv::forms::FormCall& c) {
+    c.set_action('0');
+    return 0;
+  });
+  qv::loader::CallProgram("C:\\QV\\PRG\\QVMAN15", {});
+  EXPECT_EQ(fe->calls(), (std::vector<std::string>{"", "INICIA", "INICIA", "INICIA", "INICIA",
+                                                   "INICIA", "INICIA", "INICIA"}));
+  EXPECT_EQ(fe->pending(), 0u);
+  EXPECT_THAT(home_.Printed(), IsEmpty());
+  EXPECT_FALSE(home_.Exists("C/QV/TMP/AGENDA.CSV"));
+  EXPECT_FALSE(home_.Exists("C/QV/TMP/FROTA.CSV"));
 }
 
 // A forms failure on the first call: the error line, and nothing created or
