@@ -304,6 +304,25 @@ TEST_F(Qvman15Viewer, AFailedCopyStartsNothing) {
   EXPECT_FALSE(home_.Exists("C/QV/TMP/viewer.txt"));
 }
 
+// Option "9" then option "A": two local copies, the first stays.
+TEST_F(Qvman15Viewer, LoggedThenImportedGiveTwoCopies) {
+  Viewer();
+  home_.Write("C/QV/LOG/A.CSV", "a;1\r\n");
+  home_.Write("C/QV/MOV/M.CSV", "m;1\r\n");
+  EXPECT_EQ(Run("expect INICIA\n  action 9\nexpect INI-TELA\n  select ARQUIVOS 1\n"
+                "expect INICIA\n  action A\nexpect INI-TELA\n  select ARQUIVOS 1\n"
+                "expect INICIA\n  action 0\n"),
+            0);
+  EXPECT_EQ(home_.Read("C/QV/TMP/LOG.CSV"), "a;1\r\n");
+  EXPECT_EQ(home_.Read("C/QV/TMP/MOV.CSV"), "m;1\r\n");
+  for (int i = 0; i < 100 && ViewerCalls().size() < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  // Each viewer runs on its own: their lines may come in either order.
+  EXPECT_THAT(ViewerCalls(), ::testing::UnorderedElementsAre(home_.Host("C/QV/TMP/LOG.CSV").string(),
+                                                              home_.Host("C/QV/TMP/MOV.CSV").string()));
+}
+
 TEST_F(Qvman15Viewer, At360NamesTheListStops) {
   Viewer();
   for (int i = 0; i < 400; ++i) home_.Write("C/QV/LOG/L" + Digits(i, 3) + ".CSV", "x\r\n");
