@@ -51,5 +51,17 @@ inline constexpr char kQuantityMask[] = "ZZZ.ZZ9,9999";        // 9(6)V9(4), 12 
 inline constexpr char kReadingMask[] = "ZZZ.ZZZ.ZZZ.ZZ9";      // 9(12), 15 wide
 inline constexpr char kDipstickMask[] = "ZZZ9";                // 9(4), 4 wide
 inline constexpr char kSignedCountMask[] = "-ZZ.ZZZ.ZZ9";      // S9(8), 11 wide
+// The lists module's printed lists.
+inline constexpr char kDailyAverageMask[] = "Z.ZZ9,999999";    // 9(4)V9(6), 12 wide
+inline constexpr char kEanMask[] = "ZZZZZZZZZZZZ9";            // 9(13), 13 wide
+inline constexpr char kDayFigureMask[] = "ZZZ9";               // 9(4), 4 wide
+inline constexpr char kHourTypeMask[] = "ZZ9";                 // 9(3), 3 wide
+inline constexpr char kStandardHoursMask[] = "ZZ9,99";         // 9(3)V99, 6 wide
+// The fleet fuel export: distance per litre (tens, units, two decimals),
+// distance per day (the last four integer digits, one decimal, then a "0"
+// that stands as it is) and the distance of the period.
+inline constexpr char kDistancePerLitreMask[] = "Z9,99";       // 5 wide
+inline constexpr char kDistancePerDayMask[] = "Z.ZZ9,90";      // 8 wide
+inline constexpr char kPeriodDistanceMask[] = "Z.ZZZ.ZZ9,9";   // 11 wide
 
 }  // namespace qv::edit

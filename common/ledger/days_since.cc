@@ -20,11 +20,17 @@ std::int64_t ItemDayCount(std::string_view first_yyyymmdd, std::string_view toda
   return days == 0 ? 1 : days;
 }
 
-void DaysSince(char* rec, std::string_view today_yyyymmdd) {
-  const std::int64_t days = ItemDayCount(
+std::int64_t DaysSince(char* rec, std::string_view today_yyyymmdd, int count_digits) {
+  std::int64_t days = ItemDayCount(
       std::string_view(rec + item::kFirstEntryDate.offset, item::kFirstEntryDate.width),
       today_yyyymmdd);
-  if (days == 0) return;
+  if (days == 0) return 0;
+  if (count_digits > 0) {
+    std::int64_t modulus = 1;
+    for (int i = 0; i < count_digits; ++i) modulus *= 10;
+    days %= modulus;
+    if (days == 0) days = 1;
+  }
   const Wide largest = Wide::Pow10(item::kGarageFieldWidth) - 1;
   for (int g = 1; g <= item::kGarageCount; ++g) {
     // 4 decimals in, 6 out: issued x 100 / days.
@@ -35,6 +41,7 @@ void DaysSince(char* rec, std::string_view today_yyyymmdd) {
     sys::StoreLast(rec + ItemGarageField(g, item::kDailyIssueAverage), item::kGarageFieldWidth,
                    average);
   }
+  return days;
 }
 
 }  // namespace qv::ledger

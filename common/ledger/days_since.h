@@ -22,7 +22,10 @@ namespace qv::ledger {
 std::int64_t ItemDayCount(std::string_view first_yyyymmdd, std::string_view today_yyyymmdd);
 
 // Refreshes the averages of the 655-byte item record in place. `today` is
-// YYYYMMDD (sys::Today() in the programs).
-void DaysSince(char* item_record, std::string_view today_yyyymmdd);
+// YYYYMMDD (sys::Today() in the programs). With `count_digits` (the lists
+// module keeps the count in a four-digit figure) the count keeps its last
+// that many digits, and a count whose kept digits are all zero becomes 1.
+// Returns the day count used, 0 when nothing was computed.
+std::int64_t DaysSince(char* item_record, std::string_view today_yyyymmdd, int count_digits = 0);
 
 }  // namespace qv::ledger

@@ -77,6 +77,21 @@ ViewerOutcome OpenInViewer(qv::dialog::Dialog& dialog, const ViewerRequest& requ
   return ViewerOutcome::kStarted;
 }
 
+bool ViewerConfigured(qv::dialog::Dialog& dialog, const ViewerRequest& request) {
+  if (sys::FileExists(kViewerSettingsPath) != 0) {
+    dialog.ShowMessage(request.message_no_settings.empty() ? request.message
+                                                           : request.message_no_settings);
+    return false;
+  }
+  std::string program_path;
+  if (!ReadProgramPath(request.extension, &program_path) ||
+      sys::TrimRight(ViewerProgramPart(program_path)).empty()) {
+    dialog.ShowMessage(request.message);
+    return false;
+  }
+  return true;
+}
+
 ViewerOutcome OpenExportInViewer(qv::dialog::Dialog& dialog, std::string_view file_path) {
   ViewerRequest request;
   request.file_path = file_path;

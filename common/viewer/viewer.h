@@ -60,6 +60,12 @@ enum class ViewerOutcome {
 
 ViewerOutcome OpenInViewer(qv::dialog::Dialog& dialog, const ViewerRequest& request);
 
+// Steps 1 and 2 alone, for a caller that checks the settings before it does
+// its work (the lists module's CSV viewer): true when a program path is
+// configured for the extension; otherwise the message of the case is shown
+// and false returned. Nothing is started.
+bool ViewerConfigured(qv::dialog::Dialog& dialog, const ViewerRequest& request);
+
 // "Salvo em: " followed by the path: the usual message when no program is
 // configured. The path is a system path (Windows-1252 bytes); the result is
 // UTF-8, ready for the message field.

@@ -65,6 +65,7 @@ struct FileInfo {
   bool is_link = false;     // only when the Stat did not follow links
   unsigned mode = 0;        // permission bits
   unsigned owner = 0;       // user id
+  long long size = 0;       // bytes (a regular file's length)
 };
 
 // The status line of a process (/proc/<pid>/stat on Linux): its state

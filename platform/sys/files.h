@@ -73,6 +73,7 @@ struct FolderEntry {
   std::string name;        // the real name, as the host holds it
   std::string upper_name;  // upper-cased (Windows-1252 rules)
   bool is_folder = false;
+  long long size = 0;      // bytes; 0 for a folder
 };
 
 // Lists a folder's entries whose names match `pattern` (* and ? wildcards)

@@ -28,6 +28,7 @@
 #include "common/records/text_register_records.h"
 #include "common/records/vehicle_record.h"
 #include "common/records/viewer_setting_record.h"
+#include "common/records/dated_entry_records.h"
 
 namespace qv::records {
 namespace {
@@ -176,6 +177,14 @@ std::vector<Layout> Layouts() {
       {"history text", HistoryTextDescriptor(), kTextRegisterLength, text_fields},
       {"link text", LinkTextDescriptor(), kTextRegisterLength, text_fields},
       {"cost centre", CostCentreDescriptor(), kCostCentreLength, cost_centre_fields},
+      {"group dated entry", GroupDatedEntryDescriptor(), kGroupDatedEntryRecordLength,
+       {{group_entry::kGroup, 2}, {group_entry::kFinalDigit, 1}, {group_entry::kSequence, 2},
+        {group_entry::kDescription, 30}, {group_entry::kDate, 8},
+        {group_entry::kObservation, 30}}},
+      {"vehicle dated entry", VehicleDatedEntryDescriptor(), kVehicleDatedEntryRecordLength,
+       {{vehicle_entry::kPlate, 9}, {vehicle_entry::kSequence, 2},
+        {vehicle_entry::kDescription, 30}, {vehicle_entry::kUnused, 8},
+        {vehicle_entry::kDate, 8}, {vehicle_entry::kObservation, 30}}},
       {"viewer setting", ViewerSettingDescriptor(), kViewerSettingRecordLength,
        {{viewer_setting::kExtension.offset, viewer_setting::kExtension.width},
         {viewer_setting::kDescription.offset, viewer_setting::kDescription.width},

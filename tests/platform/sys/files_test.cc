@@ -203,5 +203,15 @@ TEST(SysFiles, ScanFolderMatchesIgnoringCase) {
   EXPECT_TRUE(ScanFolder("C:\\QV\\NONE", "*").empty());
 }
 
+TEST(SysFiles, ScanFolderGivesEachFileItsSize) {
+  TempHome home;
+  home.Write("C/QV/LOG/A.CSV", "12345");
+  home.Write("C/QV/LOG/B.CSV", "");
+  fs::create_directories(home.root().string() + "/C/QV/LOG/C.CSV");
+  std::vector<std::pair<std::string, long long>> got;
+  for (const FolderEntry& e : ScanFolder("C:\\QV\\LOG", "*.CSV")) got.push_back({e.name, e.size});
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, long long>>{{"A.CSV", 5}, {"B.CSV", 0}, {"C.CSV", 0}}));
+}
+
 }  // namespace
 }  // namespace qv::sys
