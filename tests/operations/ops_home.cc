@@ -46,3 +46,22 @@ int OpsHome::Run41(const std::string& script, const std::string& plate) {
 }
 
 }  // namespace ops::testing
+
+namespace ops::testing {
+
+void OpsHome::InstallPosting() const {
+  Install("QVMAN81.so");
+  Install("QVMAN81.qvf");
+}
+
+int OpsHome::Run81(const std::string& script, const std::string& code, const std::string& start,
+                   const std::string& plate) {
+  if (!script.empty()) UseScript(script);
+  std::string vehicle = Pad(plate, 542);
+  std::string c = code;
+  std::string d = start;
+  return qv::loader::CallProgram("C:\\QV\\PRG\\QVMAN81.DLL",
+                                 {{vehicle.data(), 542}, {c.data(), 6}, {d.data(), 8}});
+}
+
+}  // namespace ops::testing

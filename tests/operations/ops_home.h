@@ -20,6 +20,10 @@ using stock::testing::Pad;
 inline constexpr char kPlate[] = "ABC1234  ";
 inline constexpr char kAccountFile[] = "C:\\QV\\DTA\\QVMAN09.DTA";
 inline constexpr char kOperationFile[] = "C:\\QV\\DTA\\QVMAN10.DTA";
+inline constexpr char kFinancingFile[] = "C:\\QV\\DTA\\QVMAN17.DTA";
+inline constexpr char kRateFile[] = "C:\\QV\\DTA\\QVMAN19.DTA";
+inline constexpr char kTotalsFile[] = "C:\\QV\\DTA\\QVMAN23.DTA";
+inline constexpr char kMovementFile[] = "C:\\QV\\DTA\\MN000002.DTA";
 
 std::string Account(std::string_view code, std::string_view description,
                     std::string_view owner = "000010");
@@ -36,6 +40,12 @@ class OpsHome : public stock::testing::StockHome {
   // Loads QVMAN41 with a 542-byte vehicle record of `plate` and answers its
   // screens from the script.
   int Run41(const std::string& script, const std::string& plate = kPlate);
+  // Replaces the recording stand-in by the real QVMAN81 and its definition.
+  void InstallPosting() const;
+  // Loads QVMAN81 with OperationPostingParameters; with an empty script the
+  // process's front end is left as the test set it (handlers).
+  int Run81(const std::string& script, const std::string& code = "000002",
+            const std::string& start = "01032024", const std::string& plate = kPlate);
 };
 
 }  // namespace ops::testing
