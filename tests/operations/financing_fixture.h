@@ -43,4 +43,14 @@ inline std::string Rate(long long kmh1, long long day1, long long kmh2, long lon
          Digits(day2, 11) + std::string(driver) + std::string(30, '0');
 }
 
+inline constexpr char kEmployeeFile[] = "C:\\QV\\DTA\\QVMAN20.DTA";
+
+// An employee of the given code and name, blanks elsewhere.
+inline std::string Employee(std::string_view code, std::string_view name) {
+  std::string r(572, ' ');
+  r.replace(0, 5, code);
+  r.replace(5, 40, Pad(name, 40));
+  return r;
+}
+
 }  // namespace ops::testing

@@ -24,15 +24,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using namespace ops::testing;
 
-constexpr char kEmployeeFile[] = "C:\\QV\\DTA\\QVMAN20.DTA";
-
-std::string Employee(std::string_view code, std::string_view name) {
-  std::string r(rec::kEmployeeRecordLength, ' ');
-  r.replace(0, 5, code);
-  r.replace(5, 40, Pad(name, 40));
-  return r;
-}
-
 class Qvman71 : public ::testing::Test {
  protected:
   void SetUp() override {
