@@ -40,14 +40,23 @@ void OperationRegister::PrintOperationList() {
   std::memset(f.record() + rec::operation::kCode, '0', 6);
   f.set_key_of_reference(1);
   if (f.Start(qv::rf::Relation::kGreater).ok()) {
+    // The records come in operation-code order: an account is read once for
+    // the run of lines of its code.
+    std::string code;
+    std::string description(30, ' ');
     // A read failing otherwise than at the end ends the listing there (S2).
     while (f.ReadNext().ok()) {
-      qv::rf::RecordFile& banco = s_.accounts;
-      std::memset(banco.record(), ' ', banco.record_length());
-      std::memcpy(banco.record(), f.record() + rec::operation::kCode, 6);
-      banco.set_key_of_reference(0);
-      std::string description(30, ' ');
-      if (banco.ReadKey().ok()) description.assign(banco.record() + rec::account::kDescription, 30);
+      if (code != std::string_view(f.record() + rec::operation::kCode, 6)) {
+        code.assign(f.record() + rec::operation::kCode, 6);
+        qv::rf::RecordFile& banco = s_.accounts;
+        std::memset(banco.record(), ' ', banco.record_length());
+        std::memcpy(banco.record(), code.data(), 6);
+        banco.set_key_of_reference(0);
+        description.assign(30, ' ');
+        if (banco.ReadKey().ok()) {
+          description.assign(banco.record() + rec::account::kDescription, 30);
+        }
+      }
       spool.line().Bytes(0, ListingDetail(f.record(), description));
       spool.Write(1);
       if (lines.Add(1)) {
