@@ -40,7 +40,7 @@ std::vector<std::string> OpsHome::Operations() const {
 }
 
 int OpsHome::Run41(const std::string& script, const std::string& plate) {
-  UseScript(script);
+  if (!script.empty()) UseScript(script);
   std::string vehicle = Pad(plate, 542);
   return qv::loader::CallProgram("C:\\QV\\PRG\\QVMAN41.DLL", {{vehicle.data(), 542}});
 }

@@ -38,7 +38,8 @@ class OpsHome : public stock::testing::StockHome {
   void PutAccounts() const;
   std::vector<std::string> Operations() const;
   // Loads QVMAN41 with a 542-byte vehicle record of `plate` and answers its
-  // screens from the script.
+  // screens from the script; with an empty script the process's front end
+  // is left as the test set it (handlers).
   int Run41(const std::string& script, const std::string& plate = kPlate);
   // Replaces the recording stand-in by the real QVMAN81 and its definition.
   void InstallPosting() const;

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "finance/operations/operation_rules.h"
 #include "platform/forms/definition_check.h"
 #include "tests/operations/ops_home.h"
+#include "tests/support/handler_front_end.h"
 
 namespace {
 
@@ -200,6 +203,43 @@ TEST_F(Qvman41, RecordHeldElsewhere) {
   EXPECT_THAT(home_.Operations(),
               ElementsAre(o1, Operation(kPlate, "000002", "20240315", "00000000", "080", "0500"),
                           kOther));
+}
+
+// Another workstation writes a record under the key of an include between
+// its checks and its write: "Registro já existe", its record stays, and the
+// shares are not recomputed.
+TEST_F(Qvman41, IncludeMeetingARecordWrittenMeanwhile) {
+  const std::string theirs = Operation(kPlate, "000002", "20240315", "20200101", "050", "0777");
+  PutOperations({kOther});
+  auto fe = qv::forms::UseHandlers();
+  std::vector<std::string> seen;
+  auto answer = [&](char code, std::function<void(qv::forms::FormCall&)> more = {}) {
+    fe->Add([&seen, code, more](qv::forms::FormCall& call) {
+      seen.push_back(call.procedure_name() == "MENSAGEM" ? call.message() : call.procedure_name());
+      if (more) more(call);
+      if (code != 0) call.set_action(code);
+      return 0;
+    });
+  };
+  fe->Add([](qv::forms::FormCall&) { return 0; });
+  answer('1', [](qv::forms::FormCall& call) { std::memcpy(call.data() + 108, "000002", 6); });
+  answer(0);  // MOSTRA
+  answer('0', [](qv::forms::FormCall& call) { std::memcpy(call.data() + 3803, "15032024", 8); });
+  answer('0', [](qv::forms::FormCall& call) { std::memcpy(call.data() + 3819, "080", 3); });
+  answer('I', [&](qv::forms::FormCall&) {
+    qv::rf::RecordFile other(rec::VehicleOperationDescriptor());
+    other.set_path(kOperationFile);
+    other.Open(qv::rf::OpenMode::kUpdate);
+    other.SetRecord(theirs);
+    other.Write();
+    other.Close();
+  });
+  answer(0);  // the message
+  answer('Z');
+  EXPECT_EQ(home_.Run41(""), 0);
+  EXPECT_THAT(seen, ElementsAre("INICIA", "MOSTRA", "LEITURA", "INCLUI", "DECIDE",
+                                "Registro já existe", "INICIA"));
+  EXPECT_THAT(home_.Operations(), ElementsAre(theirs, kOther));
 }
 
 std::string Head(int page) {
