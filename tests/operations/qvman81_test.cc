@@ -272,6 +272,12 @@ TEST_F(Qvman81, TwoProcessesOnOneAccount) {
   close(go[0]);
   close(go[1]);  // both start
   for (pid_t c : children) waitpid(c, nullptr, 0);
+  for (const char* tag : {"ABC", "XYZ"}) {
+    const std::string transcript = home_.Read("transcript-" + std::string(tag) + ".txt");
+    EXPECT_THAT(transcript, ::testing::HasSubstr("TERMINA")) << tag;
+    EXPECT_THAT(transcript, ::testing::Not(::testing::HasSubstr("FAILED"))) << transcript;
+  }
+  EXPECT_THAT(Months(), SizeIs(2));
   const std::vector<std::string> lines = Movements();
   ASSERT_THAT(lines, SizeIs(2));
   EXPECT_EQ(lines[0].substr(8, 4), "0001");
