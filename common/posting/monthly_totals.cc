@@ -69,6 +69,7 @@ MonthlyAdd AddToMonthlyTotals(char* rec, const MonthlyPosting& p) {
   } else if (p.fuel_kind == '0' && (p.kind == '0' || p.kind == '2')) {
     fits = add(tt::kCorrectiveCost, cents);
   }
+  if (fits && !p.revenue.zero()) fits = add(tt::kRevenue, p.revenue);
   if (!fits) return MonthlyAdd::kTooLarge;
   std::memcpy(rec, work, sizeof work);
   return MonthlyAdd::kAdded;

@@ -14,11 +14,16 @@
 //   5. the value (quantity x unit value, exact) truncated to cents goes to
 //      the fuel cost (and the quantity, truncated to 3 decimals, to the fuel
 //      quantity) for a fuel, else to the preventive cost for kind "1" and to
-//      the corrective cost for "0" and "2"; any other kind adds nothing.
+//      the corrective cost for "0" and "2"; any other kind adds nothing;
+//   6. the vehicle-operation posting: its amount (`revenue`, in cents) goes
+//      to the fourth accumulator (slot offset 56); the postings leave it at
+//      zero, which adds nothing.
 // A vehicle without a record gets a new one: the key, every other byte "0",
 // the slot's year and day, the vehicle's current reading as the last reading,
-// then 3 to 5 from zero. A cost or a fuel quantity that would not fit its
-// field makes the whole addition kTooLarge, with nothing changed.
+// then 3 to 6 from zero (the operation posting passes a zero reading, so its
+// new record holds "00000000" there). A cost, a fuel quantity or an amount
+// that would not fit its field makes the whole addition kTooLarge, with
+// nothing changed.
 #pragma once
 
 #include <string_view>
@@ -40,6 +45,7 @@ struct MonthlyPosting {
   bool services = false;
   int inactive_days = 0;
   sys::Wide vehicle_reading;  // 1 decimal: the last reading of a new record
+  sys::Wide revenue;          // cents, for the fourth accumulator (step 6)
 };
 
 enum class MonthlyAdd { kAdded, kLaterYear, kTooLarge };

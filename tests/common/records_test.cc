@@ -26,6 +26,8 @@
 #include "common/records/service_record.h"
 #include "common/records/tank_reading_record.h"
 #include "common/records/text_register_records.h"
+#include "common/records/vehicle_financing_record.h"
+#include "common/records/vehicle_rate_record.h"
 #include "common/records/vehicle_record.h"
 #include "common/records/viewer_setting_record.h"
 #include "common/records/dated_entry_records.h"
@@ -201,6 +203,28 @@ std::vector<Layout> Layouts() {
        {{candidate::kCode, candidate::kCodeWidth}, {candidate::kDate, 8},
         {candidate::kDaySequence, 2}, {candidate::kText, candidate::kTextWidth},
         {candidate::kMark, 1}}},
+      {"vehicle financing", VehicleFinancingDescriptor(), kVehicleFinancingRecordLength,
+       {{financing::kVehicle.offset, financing::kVehicle.width},
+        {financing::kFixedAmount.offset, financing::kFixedAmount.width},
+        {financing::kRatePerKmH.offset, financing::kRatePerKmH.width},
+        {financing::kRatePerDay.offset, financing::kRatePerDay.width},
+        {financing::kStartDate.offset, financing::kStartDate.width},
+        {financing::kEndDate.offset, financing::kEndDate.width},
+        {financing::kInitialKmH.offset, financing::kInitialKmH.width},
+        {financing::kFinalKmH.offset, financing::kFinalKmH.width},
+        {financing::kTotalKmH.offset, financing::kTotalKmH.width},
+        {financing::kTotalDays.offset, financing::kTotalDays.width},
+        {financing::kTotalAmount.offset, financing::kTotalAmount.width}}},
+      {"vehicle rate", VehicleRateDescriptor(), kVehicleRateRecordLength,
+       {{rate::kPlate.offset, rate::kPlate.width},
+        {rate::kFirstPerKmH.offset, rate::kFirstPerKmH.width},
+        {rate::kFirstPerDay.offset, rate::kFirstPerDay.width},
+        {rate::kSecondPerKmH.offset, rate::kSecondPerKmH.width},
+        {rate::kSecondPerDay.offset, rate::kSecondPerDay.width},
+        {rate::kDriver.offset, rate::kDriver.width},
+        {rate::kFurther1.offset, rate::kFurther1.width},
+        {rate::kFurther2.offset, rate::kFurther2.width},
+        {rate::kFurther3.offset, rate::kFurther3.width}}},
   };
 }
 

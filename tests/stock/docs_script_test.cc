@@ -18,15 +18,6 @@ namespace it = qv::records::item;
 using qv::testing::Digits;
 using namespace stock::testing;
 
-std::string PageScript(const char* page_path) {
-  const std::string page = qv::testing::ReadHostFile(page_path);
-  const std::string open = "```qvscript\n";
-  const std::size_t from = page.find(open);
-  if (from == std::string::npos) return "";
-  const std::size_t to = page.find("```", from + open.size());
-  return page.substr(from + open.size(), to - from - open.size());
-}
-
 TEST(Qvman06Docs, WorkedScriptRuns) {
   StockHome home;
   home.PutItems();

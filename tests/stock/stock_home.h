@@ -32,6 +32,10 @@ inline constexpr char kLedgerPad[] = "C:\\QV\\RAZ\\P-100.DTA";
 
 std::string Pad(std::string_view s, std::size_t n);
 
+// The worked script of a program's docs page: the body of its first
+// ```qvscript block ("" when there is none).
+std::string PageScript(const char* page_path);
+
 std::string Pastilha();
 std::string Filtro();
 std::string PastilhaLedgerDay();

@@ -1,0 +1,117 @@
+// Include, alter and delete through common/maintenance, each followed by the
+// share recomputation when the store took effect; and the posting of the
+// operation on the form through QVMAN81.
+#include <cstring>
+
+#include "finance/operations/register.h"
+#include "platform/loader/loader.h"
+
+namespace qvman41 {
+
+namespace op = qv::records::operation;
+
+namespace {
+
+int HoursOf(const char* three) {
+  int h = 0;
+  for (int i = 0; i < 3; ++i) h = h * 10 + (three[i] >= '0' && three[i] <= '9' ? three[i] - '0' : 0);
+  return h;
+}
+
+}  // namespace
+
+void OperationRegister::IncludeOperation() {
+  s_.reference = ToKeyDate(std::string_view(db() + kStartDate, 8));
+  char* r = s_.operation;
+  std::memset(r, ' ', sizeof s_.operation);
+  std::memcpy(r + op::kPlate, plate().data(), 9);
+  std::memcpy(r + op::kCode, code().data(), 6);
+  std::memcpy(r + op::kStartDate, s_.reference.data(), 8);
+  const std::string end = ToKeyDate(std::string_view(db() + kEndDate, 8));
+  std::memcpy(r + op::kEndDate, end.data(), 8);
+  std::memcpy(r + op::kHours, db() + kHours, 3);
+  std::memcpy(r + op::kShare, "0000", 4);
+  std::memcpy(r + op::kNote, db() + kNote, 20);
+  // The new record is prepared for its key; the limits come before the
+  // dates, and a refusal writes nothing.
+  s_.maintenance.Shown();
+  const bool stored = s_.maintenance.Insert(p_.item(1), {[this](const char* image) {
+    std::string refused = CheckNewOperation(VehicleRecords(), code(), s_.reference,
+                                            HoursOf(image + op::kHours));
+    if (refused.empty()) {
+      refused = CheckPeriod(std::string_view(image + op::kStartDate, 8),
+                            std::string_view(image + op::kEndDate, 8));
+    }
+    return refused;
+  }});
+  s_.maintenance.Forget();
+  if (stored && !failed()) RecomputeHourShares(s_.reference);
+}
+
+void OperationRegister::AlterOperation() {
+  if (!s_.held) {
+    Message("Registro inexistente");
+    return;
+  }
+  char* r = s_.operation;
+  std::memcpy(r, s_.held_record.data(), sizeof s_.operation);
+  s_.maintenance.Shown();
+  const std::string end = ToKeyDate(std::string_view(db() + kEndDate, 8));
+  std::memcpy(r + op::kEndDate, end.data(), 8);
+  std::memcpy(r + op::kHours, db() + kHours, 3);
+  std::memcpy(r + op::kNote, db() + kNote, 20);
+  const bool stored = s_.maintenance.Change(
+      p_.item(1),
+      {[this](const char* image) {
+         std::string refused = CheckChangedOperation(VehicleRecords(), code(), s_.reference,
+                                                     HoursOf(image + op::kHours));
+         if (refused.empty()) {
+           refused = CheckPeriod(std::string_view(image + op::kStartDate, 8),
+                                 std::string_view(image + op::kEndDate, 8));
+         }
+         return refused;
+       },
+       // The share is the recomputation's, as stored now.
+       [](char* record, const char* stored) {
+         std::memcpy(record + op::kShare, stored + op::kShare, op::kShareWidth);
+       }});
+  if (!stored) return;
+  s_.operations.Unlock();
+  s_.held = false;
+  s_.maintenance.Forget();
+  if (!failed()) RecomputeHourShares(s_.reference);
+}
+
+void OperationRegister::DeleteOperation() {
+  if (!s_.held) {
+    Message("Registro inexistente");
+    return;
+  }
+  std::memcpy(s_.operation, s_.held_record.data(), sizeof s_.operation);
+  s_.maintenance.Shown();
+  const bool stored = s_.maintenance.Delete(p_.item(1));
+  if (!stored) return;
+  s_.held = false;
+  s_.maintenance.Forget();
+  if (!failed()) RecomputeHourShares(s_.reference);
+}
+
+void OperationRegister::RecomputeHourShares(const std::string& reference) {
+  Operations records = VehicleRecords();
+  // Rewritten without a lock of their own: a record another workstation
+  // holds keeps its old share.
+  for (int i : RecomputeShares(records, reference)) {
+    s_.operations.SetRecord(records[i]);
+    s_.operations.Rewrite();
+  }
+}
+
+void OperationRegister::PostOperation() {
+  // The vehicle item as received, the account image's code, the start date.
+  const std::vector<qv::loader::Item> items = {{p_.item(1), p_.length(1)},
+                                               {db() + kAccount, 62},
+                                               {db() + kStartDate, 8}};
+  s_.return_code = qv::loader::CallProgram("C:\\QV\\PRG\\QVMAN81.DLL", items);
+}
+
+}  // namespace qvman41
