@@ -20,6 +20,8 @@ struct TitleTexts {
   std::string document = std::string(18, ' ');   // CPF/CNPJ as displayed
   std::string refs[3] = {std::string(30, ' '), std::string(30, ' '), std::string(30, ' ')};
   std::string cost_centres[3] = {std::string(30, ' '), std::string(30, ' '), std::string(30, ' ')};
+  bool supplier_on_file = false;
+  bool cost_centre_on_file[3] = {false, false, false};
 };
 
 // Amounts in cents. A total keeps 14 digits, as its item does.

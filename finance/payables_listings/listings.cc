@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/print_spool/page_header.h"
+#include "finance/payables_listings/listing_pages.h"
 #include "common/records/export_file.h"
 #include "common/records/payable_title_record.h"
 #include "common/records/person_record.h"
@@ -22,12 +22,6 @@ std::string_view Of(const char* title, t::Field f) {
   return {title + f.offset, static_cast<std::size_t>(f.width)};
 }
 
-std::int64_t Cents(std::string_view digits11) {
-  std::int64_t v = 0;
-  for (char c : digits11) v = v * 10 + (c >= '0' && c <= '9' ? c - '0' : 0);
-  return v;
-}
-
 bool IsZero(std::string_view v) { return v.find_first_not_of('0') == std::string_view::npos; }
 
 // A keyed read of a register: the text at `text` (width) when the read is a
@@ -40,12 +34,6 @@ std::string ReadText(rf::RecordFile* f, std::string_view key, int text, int widt
   return std::string(f->record() + text, width);
 }
 
-// The amount a listing by posting or forecast takes.
-std::string_view ChosenAmount(const ListingRun& run, const char* title) {
-  return Of(title, run.options.use_title_amount ? t::kAmount : t::kPaidAmount);
-}
-
-bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 // The date of the ordering ("3", "4", "5"); empty for the others.
 std::string_view OrderingDate(char order, const char* title) {
@@ -59,84 +47,6 @@ std::string_view OrderingDate(char order, const char* title) {
 
 // A sequential read that gives a title: class "0" only.
 bool NextTitle(rf::RecordFile& titles) { return titles.ReadNext().ok(); }
-
-// ListingPageHeader and ListingTotals of the listings by posting and by
-// cost centre.
-class PostingPages {
- public:
-  PostingPages(ListingRun& run, PrintSpool& spool) : run_(run), spool_(spool) {
-    std::memcpy(header_.report_date, run.report_date, 8);
-  }
-
-  void Header() {
-    qv::common::PageHeader(spool_, header_);
-    lines_ = 2;
-    if (!Blank(run_.options.report_title)) {
-      spool_.line().Bytes(0, run_.options.report_title);
-      spool_.Write(2);
-      lines_ += 2;
-    }
-    spool_.line().Bytes(0, PostingHeadings());
-    spool_.Write(2);
-    lines_ += 2;
-  }
-
-  void Add(char nature, std::int64_t cents) {
-    std::int64_t* sums = nature == 'D' ? debits_ : credits_;
-    sums[0] = (sums[0] + cents) % kTotalModulus;
-    sums[1] = (sums[1] + cents) % kTotalModulus;
-  }
-
-  bool DateSubtotals() const {
-    const ReportOptions& o = run_.options;
-    return o.kind == '1' && o.date_subtotals && (o.order == '3' || o.order == '4' || o.order == '5');
-  }
-
-  void Totals(bool reset) {
-    const int gap = run_.options.subtotal_gap;
-    if (DateSubtotals() && gap > 0) {
-      if (lines_ + gap > 40) {
-        const int rest = 50 - lines_;
-        spool_.Write(rest > 0 ? rest : 0);
-        lines_ = rest;
-        Header();
-      } else {
-        spool_.Write(gap);
-      }
-    }
-    spool_.line().Fill('-');
-    spool_.Write(1);
-    const std::string group = TotalsLine(std::string(12, ' '), debits_[0], credits_[0]);
-    if (reset) debits_[0] = credits_[0] = 0;
-    if (DateSubtotals()) {
-      spool_.line().Bytes(0, group);
-      spool_.Write(1);
-    }
-    spool_.line().Bytes(0, TotalsLine("ACUMULADO | ", debits_[1], credits_[1]));
-    spool_.Write(1);
-    spool_.line().Fill('-');
-    spool_.Write(1);
-  }
-
-  // Counts lines; past 50 the running totals, a page advance and a header.
-  void Count(int n) {
-    lines_ = (lines_ + n) % 100;
-  }
-  void BreakWhenFull() {
-    if (lines_ <= 50) return;
-    Totals(false);
-    spool_.WritePage();
-    Header();
-  }
-
- private:
-  ListingRun& run_;
-  PrintSpool& spool_;
-  qv::common::PageHeaderItems header_;
-  int lines_ = 0;
-  std::int64_t debits_[2] = {0, 0};   // group, running
-  std::int64_t credits_[2] = {0, 0};
-};
 
 // The export of the listing by posting. Every operation is tested: a path
 // that cannot be created or written leaves no partial file behind.
@@ -203,11 +113,14 @@ TitleTexts ReadTexts(const ListingFiles& f, const char* title) {
   x.history = ReadText(f.histories, Of(title, t::kHistory), tr::kText, tr::kTextWidth);
   x.link = ReadText(f.links, Of(title, t::kLink), tr::kText, tr::kTextWidth);
   std::string person = ReadText(f.persons, Of(title, t::kSupplier), 0, qv::records::kPersonRecordLength);
+  x.supplier_on_file = !Blank(person);
   x.supplier = person.substr(qv::records::person::kName.offset, 40);
   x.document = person.substr(165, 18);
   for (int i = 0; i < 3; ++i) {
     const auto code = Of(title, t::kCostCentres[i]);
-    x.cost_centres[i] = ReadText(f.cost_centres, code, cc::kText, cc::kTextWidth);
+    std::string whole = ReadText(f.cost_centres, code, 0, qv::records::kCostCentreLength);
+    x.cost_centre_on_file[i] = !Blank(whole);
+    x.cost_centres[i] = whole.substr(cc::kText, cc::kTextWidth);
     x.refs[i] = Reference(code, x.cost_centres[i]);
   }
   return x;
