@@ -13,7 +13,7 @@ struct Field {
 };
 
 inline constexpr int kLength = 343;
-inline constexpr int kDataBlockVersion = 1;
+inline constexpr int kDataBlockVersion = 106;
 inline constexpr char kLeaveCode = 'F';
 inline constexpr char kShowAgain = 'C';
 
