@@ -49,7 +49,9 @@ std::string T(TitleSpec s, char nature, char flag) {
   return r;
 }
 
-ListingHome::ListingHome() = default;
+ListingHome::ListingHome() {
+  for (const char* name : {"QVMAP06.so", "QVMAP06.qvf", "QVMAP06V.so"}) Install(name);
+}
 
 void ListingHome::PutRegisters() const {
   Put(kPersonFile, {Person("000050", "FORNECEDOR UM", "12.345.678/0001-90"),
