@@ -8,11 +8,19 @@
 #include <string_view>
 
 #include "common/print_spool/page_header.h"
+#include "common/records/payable_title_record.h"
 #include "finance/payables_listings/listings.h"
 
 namespace qvmap06 {
 
 using qv::common::PrintSpool;
+
+// A field of a title.
+inline std::string_view Of(const char* title, qv::records::title::Field f) {
+  return {title + f.offset, static_cast<std::size_t>(f.width)};
+}
+
+inline bool IsZero(std::string_view v) { return v.find_first_not_of('0') == std::string_view::npos; }
 
 // An 11-digit amount in cents.
 std::int64_t Cents(std::string_view digits11);

@@ -18,12 +18,6 @@ using qv::common::PrintSpool;
 
 namespace {
 
-std::string_view Of(const char* title, t::Field f) {
-  return {title + f.offset, static_cast<std::size_t>(f.width)};
-}
-
-bool IsZero(std::string_view v) { return v.find_first_not_of('0') == std::string_view::npos; }
-
 // A keyed read of a register: the text at `text` (width) when the read is a
 // class-"0" one, blanks otherwise.
 std::string ReadText(rf::RecordFile* f, std::string_view key, int text, int width) {

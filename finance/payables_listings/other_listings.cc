@@ -14,12 +14,6 @@ using qv::common::PrintSpool;
 
 namespace {
 
-std::string_view Of(const char* title, t::Field f) {
-  return {title + f.offset, static_cast<std::size_t>(f.width)};
-}
-
-bool IsZero(std::string_view v) { return v.find_first_not_of('0') == std::string_view::npos; }
-
 // The common reading loop of kinds 2, 3 and the forecast: calls `list` for
 // every title the filter passes, until the end of the file or of the range.
 template <typename F>

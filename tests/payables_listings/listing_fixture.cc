@@ -49,6 +49,18 @@ std::string T(TitleSpec s, char nature, char flag) {
   return r;
 }
 
+TitleSpec FirstTitle() {
+  TitleSpec a;
+  a.number = "000001";
+  a.supplier = "000050";
+  a.document = "NF100";
+  a.amount = 10000;
+  a.history = "0005";
+  a.link = "0007";
+  a.cost_centre1 = "0000000300";
+  return a;
+}
+
 ListingHome::ListingHome() {
   for (const char* name : {"QVMAP06.so", "QVMAP06.qvf", "QVMAP06V.so"}) Install(name);
 }

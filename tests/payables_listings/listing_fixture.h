@@ -27,6 +27,10 @@ ReportOptions All(char kind, char order);
 // A title with its nature and selection flag.
 std::string T(qv::payables::testing::TitleSpec s, char nature = 'D', char flag = '0');
 
+// Title 000001 of supplier 000050: document NF100, 100,00, history 0005,
+// link 0007, cost centre 300 (open, a debit once T makes it so).
+qv::payables::testing::TitleSpec FirstTitle();
+
 class ListingHome : public qv::payables::testing::PayablesHome {
  public:
   ListingHome();

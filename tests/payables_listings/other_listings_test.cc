@@ -26,14 +26,7 @@ class OtherListings : public ::testing::Test {
  protected:
   void SetUp() override {
     home_.PutRegisters();
-    TitleSpec a;  // supplier 50, two cost centres, 100,00 debit
-    a.number = "000001";
-    a.supplier = "000050";
-    a.document = "NF100";
-    a.amount = 10000;
-    a.history = "0005";
-    a.link = "0007";
-    a.cost_centre1 = "0000000300";
+    TitleSpec a = FirstTitle();  // with a second cost centre in slot 3
     a.share1 = 6000;
     a.cost_centre3 = "0000000400";
     a.share3 = 4000;

@@ -59,14 +59,7 @@ class Qvmap06Run : public ::testing::Test {
  protected:
   void SetUp() override {
     home_.PutRegisters();
-    TitleSpec a;
-    a.number = "000001";
-    a.supplier = "000050";
-    a.document = "NF100";
-    a.amount = 10000;
-    a.history = "0005";
-    a.link = "0007";
-    a.cost_centre1 = "0000000300";
+    TitleSpec a = FirstTitle();
     TitleSpec b;
     b.number = "000002";
     b.supplier = "000060";
