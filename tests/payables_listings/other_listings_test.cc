@@ -132,6 +132,25 @@ TEST_F(OtherListings, ForecastOneHeadingPerDueDate) {
   EXPECT_EQ(home_.List(o), want);
 }
 
+TEST_F(OtherListings, TheCostCentreListingIgnoresTheSelection) {
+  ReportOptions o = All('4', '1');
+  o.selection_code = "0001";
+  const std::string with = home_.List(o, {"0009"});
+  o.selection_code = "0000";
+  EXPECT_EQ(with, home_.List(o));
+  EXPECT_NE(with.find("      2 01/03/24"), std::string::npos);
+}
+
+TEST(OtherListingsRegisters, RegistersThatDidNotOpenGiveBlankTexts) {
+  ListingHome home;  // no person, history, link or cost-centre file at all
+  home.Put(kTitleFile, {T(FirstTitle())});
+  const std::string spool = home.List(All('1', '1'));
+  EXPECT_NE(spool.find(Adv(Cols({{0, "      1"}, {8, "01/03/24"}, {17, "01/04/24"}, {26, "00/00/00"},
+                                  {66, "NF100"}, {113, "        100,00"}, {128, "D"}, {130, "A"}}))),
+            std::string::npos)
+      << spool;
+}
+
 TEST(OtherListingsEmpty, NoTitleAtAll) {
   ListingHome home;
   home.PutRegisters();

@@ -151,6 +151,20 @@ TEST_F(Qvmap06Run, TheSelectionLibraryChoosesTheLinkCodes) {
   EXPECT_EQ(Copy(1).find("      2 01/03/24"), std::string::npos);
 }
 
+TEST_F(Qvmap06Run, EveryListingIsHandedOnAlsoWithoutATitleAndTheForcedOrderingStays) {
+  // The starting block drops every open debit or credit; kind 3 reads by
+  // supplier and the form then shows ordering 2, kind 5 ordering 4.
+  home_.Run("QVMAP06",
+            "expect LEITURA\n  set TIPO 2\n  action L\n"
+            "expect LEITURA\n  set TIPO 3\n  set ORDEM 5\n  action L\n"
+            "expect LEITURA\n  check ORDEM 2\n  set TIPO 5\n  set ORDEM 1\n  action L\n"
+            "expect LEITURA\n  check ORDEM 4\n  action F\n");
+  EXPECT_THAT(home_.Failures(), IsEmpty()) << home_.Read("transcript.txt");
+  EXPECT_NE(Copy(1).find("DEBITOS:              0,00 CREDITOS:          0,00"), std::string::npos) << Copy(1);
+  EXPECT_EQ(Copy(2), "");
+  EXPECT_NE(Copy(3).find("P R E V I S A O"), std::string::npos);
+}
+
 TEST(Qvmap06Start, WithoutTheDataRootFileNoForm) {
   ListingHome home;
   std::filesystem::remove(home.Host("C/QV/PRG/QVMAN.INI"));
