@@ -1,0 +1,59 @@
+// The five payables listings, each written to the print spool and handed to
+// the print program; the listing by posting also writes its export.
+//
+// A listing is entered with the data files open for input and, but for the
+// listing by cost centre, the titles file positioned on the ordering's key
+// (PositionTitles). It reads the titles sequentially on that key; a read
+// answered by any status other than a class-"0" one ends the reading as at
+// end of file. A keyed read of a person, history, link or cost centre that
+// is not a class-"0" read gives blank texts, never an earlier title's; a
+// register that did not open therefore gives blank texts, and a titles
+// file that did not open gives an empty listing.
+#pragma once
+
+#include <string>
+
+#include "common/print_spool/print_spool.h"
+#include "finance/payables_listings/listing_lines.h"
+#include "finance/payables_listings/report_rules.h"
+#include "platform/recfile/recfile.h"
+
+namespace qvmap06 {
+
+struct ListingFiles {
+  qv::rf::RecordFile* titles;
+  qv::rf::RecordFile* persons;
+  qv::rf::RecordFile* histories;
+  qv::rf::RecordFile* links;
+  qv::rf::RecordFile* cost_centres;
+  qv::rf::RecordFile* selection;  // the link-code work file
+};
+
+struct ListingRun {
+  ListingFiles files;
+  ReportOptions options;
+  char report_date[8];  // DDMMYYYY, taken at start-up
+};
+
+// Positions the titles file for the run's ordering; false when no key is at
+// or after the start value (no listing, no message).
+bool PositionTitles(const ListingRun& run, qv::rf::RecordFile& titles);
+
+// The texts of the title in the titles' record area.
+TitleTexts ReadTexts(const ListingFiles& files, const char* title);
+
+// The link-code selection lets the title through.
+bool Selected(const ListingRun& run, const char* title);
+
+// What happened to the export of the listing by posting.
+enum class ExportOutcome { kNone, kWritten, kFailed };
+
+// Each listing writes the open spool and leaves it open; the caller hands
+// it on.
+ExportOutcome ListingByPosting(ListingRun& run, qv::common::PrintSpool& spool);
+void DetailedListing(ListingRun& run, qv::common::PrintSpool& spool);
+void SupplierListing(ListingRun& run, qv::common::PrintSpool& spool);
+void CostCentreListing(ListingRun& run, qv::common::PrintSpool& spool);
+void ForecastListing(ListingRun& run, qv::common::PrintSpool& spool);
+
+}  // namespace qvmap06
