@@ -65,6 +65,7 @@ struct FileInfo {
   bool is_link = false;     // only when the Stat did not follow links
   unsigned mode = 0;        // permission bits
   unsigned owner = 0;       // user id
+  std::uint64_t size = 0;   // bytes of a regular file
 };
 
 // The status line of a process (/proc/<pid>/stat on Linux): its state

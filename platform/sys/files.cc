@@ -240,7 +240,9 @@ std::vector<FolderEntry> ScanFolder(std::string_view win_folder, std::string_vie
     FolderEntry entry;
     entry.upper_name = Upper(name);
     if (!Matches(entry.upper_name, pat)) continue;
-    entry.is_folder = env.Stat(host + "/" + name, true).is_folder;
+    const FileInfo info = env.Stat(host + "/" + name, true);
+    entry.is_folder = info.is_folder;
+    if (info.is_regular) entry.size = info.size;
     entry.name = std::move(name);
     entries.push_back(std::move(entry));
   }

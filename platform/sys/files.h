@@ -4,6 +4,7 @@
 // host's error number) for a failure.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,7 @@ struct FolderEntry {
   std::string name;        // the real name, as the host holds it
   std::string upper_name;  // upper-cased (Windows-1252 rules)
   bool is_folder = false;
+  std::uint64_t size = 0;  // bytes of a file (0 for a folder)
 };
 
 // Lists a folder's entries whose names match `pattern` (* and ? wildcards)

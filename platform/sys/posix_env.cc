@@ -208,6 +208,7 @@ class PosixEnv : public Env {
     info.is_link = S_ISLNK(st.st_mode);
     info.mode = st.st_mode & 07777;
     info.owner = st.st_uid;
+    info.size = static_cast<std::uint64_t>(st.st_size);
     return info;
   }
 

@@ -203,5 +203,16 @@ TEST(SysFiles, ScanFolderMatchesIgnoringCase) {
   EXPECT_TRUE(ScanFolder("C:\\QV\\NONE", "*").empty());
 }
 
+TEST(SysFiles, ScanFolderGivesEachFilesSize) {
+  TempHome home;
+  home.Write("C/QV/XML/VAZIO.XML", "");
+  home.Write("C/QV/XML/NOTA.XML", std::string(50000, 'x'));
+  fs::create_directories(home.root().string() + "/C/QV/XML/SUB");
+  std::vector<std::pair<std::string, std::uint64_t>> got;
+  for (const FolderEntry& e : ScanFolder("C:\\QV\\XML")) got.emplace_back(e.name, e.size);
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, std::uint64_t>>{
+                     {"NOTA.XML", 50000}, {"SUB", 0}, {"VAZIO.XML", 0}}));
+}
+
 }  // namespace
 }  // namespace qv::sys
