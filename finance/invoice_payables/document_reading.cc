@@ -240,11 +240,17 @@ ListReading ReadListRow(std::string_view bytes, std::string_view file_name, char
     // Nothing of a document that cannot be read is listed but its reason.
     out = ListReading();
     out.problem = problem;
-    ClearListRow(row);
-    PutBytes(row, list_row::kText, list_row::kTextWidth, qv::sys::FromUtf8(ProblemText(problem)));
+    ListProblemRow(problem, file_name, row);
+    return out;
   }
   PutBytes(row, list_row::kFileName, 90, file_name.substr(0, 90));
   return out;
+}
+
+void ListProblemRow(DocumentProblem problem, std::string_view file_name, char* row) {
+  ClearListRow(row);
+  PutBytes(row, list_row::kText, list_row::kTextWidth, qv::sys::FromUtf8(ProblemText(problem)));
+  PutBytes(row, list_row::kFileName, 90, file_name.substr(0, 90));
 }
 
 DocumentProblem ReadDocumentFields(std::string_view bytes, FiscalDocumentData* data) {

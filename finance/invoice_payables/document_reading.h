@@ -60,6 +60,9 @@ struct ListReading {
 // 000000, no identifier and the reason as its text.
 ListReading ReadListRow(std::string_view bytes, std::string_view file_name, char* row);
 
+// The row of a document that cannot be read: the reason as its text.
+void ListProblemRow(DocumentProblem problem, std::string_view file_name, char* row);
+
 inline constexpr int kInstallmentRows = 36;
 inline constexpr int kIssuerRecordLength = 320;
 
