@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <deque>
+#include <set>
 
 #include "common/records/person_record.h"
 #include "platform/sys/fields.h"
@@ -116,6 +120,46 @@ TEST_F(Issuer, GivingUpAndAFailedFormCallWriteNothing) {
   EXPECT_EQ(Look(), IssuerOutcome::kGivenUp);  // the form fails after the code
   rf::Status s;
   EXPECT_EQ(qvmap05::LowestFreeCode(persons, &s), "000001");
+}
+
+// Two workstations registering new suppliers at once: a code taken between
+// one's search and its write sends it on to the next free code, so no
+// registration is lost and no two persons share a code.
+TEST_F(Issuer, TwoProcessesRegisteringAtOnceGetDifferentCodes) {
+  persons.Close();
+  constexpr int kEach = 15;
+  pid_t children[2];
+  for (int c = 0; c < 2; ++c) {
+    children[c] = fork();
+    ASSERT_GE(children[c], 0);
+    if (children[c] == 0) {
+      rf::RecordFile mine(qv::records::PersonFileDescriptor());
+      mine.set_path("C:\\QV\\DTA\\QVMAN12.DTA");
+      if (!mine.Open(rf::OpenMode::kUpdate).ok()) _exit(2);
+      qvmap05::IssuerDialogue d{[](const std::string&) {}, [] { return IssuerAnswer{IssuerAnswer::kRegister, ""}; }};
+      for (int i = 0; i < kEach; ++i) {
+        char id[16];
+        std::snprintf(id, sizeof id, "%d%013d", c + 1, i);
+        std::string rec = Person("000000", id, "");
+        if (qvmap05::LookUpIssuer(mine, id, &rec, d) != IssuerOutcome::kRegistered) _exit(1);
+      }
+      mine.Close();
+      _exit(0);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  ASSERT_TRUE(persons.Open(rf::OpenMode::kInput).ok());
+  std::set<std::string> codes;
+  persons.set_key_of_reference(0);
+  qv::sys::PutBytes(persons.record(), 0, 6, "000000");
+  rf::Status s = persons.Start(rf::Relation::kGreater, 6);
+  while (s.ok() && (s = persons.ReadNext()).ok()) codes.insert(std::string(persons.record_view().substr(0, 6)));
+  EXPECT_EQ(codes.size(), 2u * kEach);
+  EXPECT_EQ(*codes.rbegin(), "000030");
 }
 
 TEST(FileStatusMessage, Table) {
