@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/records/supplier_memory_record.h"
+#include "platform/loader/loader.h"
 #include "platform/recfile/recfile.h"
 #include "platform/sys/fields.h"
 #include "platform/sys/files.h"
@@ -82,6 +83,15 @@ void SaveSupplierMemory(std::string_view path, std::string_view code, const Inst
     m.file().Write();
   }
   // The last save of a supplier wins; a failed store leaves the values stored.
+}
+
+bool CallPostingLibrary(InstallmentPostingParameters& p) {
+  std::string* items[] = {&p.amount, &p.issue,  &p.number, &p.due,         &p.supplier, &p.total,
+                          &p.value1, &p.value2, &p.value3, &p.installment, &p.nature};
+  std::vector<qv::loader::Item> call;
+  for (std::string* item : items) call.push_back({item->data(), static_cast<int>(item->size())});
+  const int rc = qv::loader::CallProgram(kPostingLibraryPath, call);
+  return rc != qv::loader::kLibraryNotFound && rc != qv::loader::kEntryNotFound;
 }
 
 HandOffResult HandOffInstallments(const FiscalDocumentData& d, std::string_view supplier,

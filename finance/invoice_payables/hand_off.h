@@ -38,6 +38,11 @@ struct InstallmentPostingParameters {
 using PostingCall = std::function<bool(InstallmentPostingParameters&)>;
 
 inline constexpr char kModuleNotFoundText[] = "Módulo não localizado";
+inline constexpr char kPostingLibraryPath[] = "C:\\QV\\PRG\\QVMAP05A.DLL";
+
+// The call of QVMAP05A through the loader, loaded and unloaded around each
+// call; false when the library or its entry is not there.
+bool CallPostingLibrary(InstallmentPostingParameters& p);
 
 struct HandOffResult {
   bool stopped = false;     // SINAL-ERRO "1": the document is not marked imported
