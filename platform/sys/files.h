@@ -4,6 +4,7 @@
 // host's error number) for a failure.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>

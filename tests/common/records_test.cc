@@ -17,6 +17,8 @@
 #include "common/records/menu_user_record.h"
 #include "common/records/payable_title_record.h"
 #include "common/records/payment_selection_record.h"
+#include "common/records/imported_document_record.h"
+#include "common/records/supplier_memory_record.h"
 #include "common/records/person_record.h"
 #include "common/records/posting_record.h"
 #include "common/records/report_user_record.h"
@@ -199,6 +201,13 @@ std::vector<Layout> Layouts() {
        {{hour_type::kCode, hour_type::kCodeWidth},
         {hour_type::kDescription, hour_type::kDescriptionWidth},
         {hour_type::kRate, hour_type::kRateWidth}, {44, 20}}},
+      {"imported document", ImportedDocumentDescriptor(), kImportedDocumentLength,
+       {{imported_document::kNumber, 6}, {imported_document::kIssuer, 14},
+        {imported_document::kSituation, 1}}},
+      {"supplier memory", SupplierMemoryDescriptor(), kSupplierMemoryLength,
+       {{supplier_memory::kCode, 6}, {supplier_memory::kValue1, supplier_memory::kValue1Width},
+        {supplier_memory::kValue2, supplier_memory::kValue2Width},
+        {supplier_memory::kValue3, supplier_memory::kValue3Width}}},
       {"reversal candidate", ReversalCandidateDescriptor(), kReversalCandidateLength,
        {{candidate::kCode, candidate::kCodeWidth}, {candidate::kDate, 8},
         {candidate::kDaySequence, 2}, {candidate::kText, candidate::kTextWidth},

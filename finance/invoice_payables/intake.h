@@ -1,0 +1,55 @@
+// Intake of the dropped fiscal documents: the drop folder C:\QV\XML, the copy
+// folder C:\QV\NML (the queue of documents waiting for import) and the
+// one-element-per-line form of a copy.
+//
+// Every non-empty *.XML of the drop folder (found whatever its letter case)
+// takes its normalised upper-case name on disk, is read whole, written to
+// C:\QV\NML as its copy and only then deleted. A failure at any step keeps
+// the source where it is and gives a message naming it. A file over the
+// fiscal XML reader's size bound stays in the drop folder, named in a
+// message. A twin (its normalised name already taken, in the drop folder or
+// among the waiting copies) is deleted only when its bytes equal the other
+// file's; otherwise it takes a free variant of the name (the stem followed by
+// a number). Files are opened, renamed and deleted by their real names.
+// At most 500 names a cycle in each listing; the rest wait for the next.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qvmap05 {
+
+inline constexpr int kNamesPerCycle = 500;
+inline constexpr char kDropFolder[] = "C:\\QV\\XML";
+inline constexpr char kCopyFolder[] = "C:\\QV\\NML";
+
+// The messages of a file left in the drop folder, followed by " - " and its
+// name (UTF-8).
+inline constexpr char kNotCopiedText[] = "Arquivo XML não copiado";
+inline constexpr char kNotDeletedText[] = "Arquivo XML copiado e não apagado";
+
+// The normalised form of an upper-cased file name: before the first "." a
+// blank or any character but a digit or a letter becomes "0"; after it a
+// blank ends the name and any other such character becomes a blank (so the
+// name ends at the first of them, trailing blanks being no part of a name).
+std::string NormaliseName(std::string_view upper_name);
+
+// The copy's bytes: CR LF after every ">" that is followed by "<" and not by
+// "</"; every other byte kept.
+std::string SplitElementLines(std::string_view document);
+
+// What one intake did. Messages are UTF-8, one per file left alone.
+struct IntakeResult {
+  std::vector<std::string> copied;    // names of the copies written
+  std::vector<std::string> messages;
+};
+
+// Normalises, copies and deletes the drop folder's documents (at most 500).
+IntakeResult TakeInDocuments();
+
+// The names of the copies waiting (non-empty, upper-cased, at most 500, in
+// name order).
+std::vector<std::string> ListCopyFolder();
+
+}  // namespace qvmap05

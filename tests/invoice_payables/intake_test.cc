@@ -1,0 +1,123 @@
+// QVMAP05's intake: the name normalisation table, the one-element-per-line
+// copy, and the drop folder taken in on a throw-away workstation: names put
+// right on disk, twins equal and different, empty files left alone, 600
+// files over two cycles, a document over the size bound and a failed copy
+// keeping their source.
+#include "finance/invoice_payables/intake.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/support/fault_env.h"
+#include "tests/support/temp_workstation.h"
+
+namespace {
+
+using qvmap05::NormaliseName;
+using qvmap05::SplitElementLines;
+
+TEST(Intake, NameNormalisation) {
+  const struct {
+    const char* upper;
+    const char* normal;
+  } cases[] = {
+      {"NOTA.XML", "NOTA.XML"},
+      {"NOTA-1 A.XML", "NOTA010A.XML"},
+      {"NOTA.X_ML", "NOTA.X"},
+      {"NOTA.XML  ", "NOTA.XML"},
+      {"N\xC3\x89OTA.XML", "N00OTA.XML"},    // an accented letter, two bytes of UTF-8
+      {"NF(1).V2.XML", "NF010.V2.XML"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NormaliseName(c.upper), c.normal) << c.upper;
+}
+
+TEST(Intake, SplitElementLines) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"<a><b>1</b><c>2</c></a>", "<a>\r\n<b>1</b>\r\n<c>2</c></a>"},
+      {"<a>\n  <b>1</b>\n</a>\n", "<a>\n  <b>1</b>\n</a>\n"},  // pretty-printed: byte for byte
+      {"<a/><b/>", "<a/>\r\n<b/>"},
+      {"x>", "x>"},
+      {"><", ">\r\n<"},  // nothing after the "<": still a tag that follows a tag
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitElementLines(c.in), c.out) << c.in;
+}
+
+class IntakeRun : public ::testing::Test {
+ protected:
+  qv::testing::TempWorkstation ws{"payimp", {"C/QV/PRG", "C/QV/TMP", "C/QV/DTA", "C/QV/XML", "C/QV/NML"}};
+  void Drop(const std::string& name, const std::string& bytes) { ws.Write("C/QV/XML/" + name, bytes); }
+};
+
+TEST_F(IntakeRun, NamesPutRightTwinsAndEmptyFiles) {
+  Drop("nota-1 a.xml", "<a><b>1</b></a>");
+  Drop("nota.xml", "<n/>");
+  Drop("NOTA010A.XML", "<a><b>1</b></a>");     // the twin of nota-1 a.xml, same bytes
+  Drop("doc_2.xml", "<d>2</d>");
+  Drop("DOC02.XML", "<d>other</d>");          // a twin of doc_2.xml with other bytes
+  Drop("vazio.xml", "");
+  Drop("leia.txt", "<x/>");
+  const qvmap05::IntakeResult r = qvmap05::TakeInDocuments();
+  EXPECT_TRUE(r.messages.empty());
+  EXPECT_EQ(ws.Files(), (std::vector<std::string>{"C/QV/NML/DOC02.XML", "C/QV/NML/DOC021.XML",
+                                                  "C/QV/NML/NOTA.XML", "C/QV/NML/NOTA010A.XML",
+                                                  "C/QV/XML/leia.txt", "C/QV/XML/vazio.xml"}));
+  EXPECT_EQ(ws.Read("C/QV/NML/NOTA010A.XML"), "<a>\r\n<b>1</b></a>");
+  EXPECT_EQ(ws.Read("C/QV/NML/DOC02.XML") + ws.Read("C/QV/NML/DOC021.XML"), "<d>other</d><d>2</d>");
+  EXPECT_EQ(qvmap05::ListCopyFolder(),
+            (std::vector<std::string>{"DOC02.XML", "DOC021.XML", "NOTA.XML", "NOTA010A.XML"}));
+  ws.Write("C/QV/NML/OCO.XML", "");
+  EXPECT_EQ(qvmap05::ListCopyFolder().size(), 4u);  // an empty copy is not listed
+}
+
+TEST_F(IntakeRun, ADocumentDroppedAgainWithOtherBytesNeverReplacesTheWaitingCopy) {
+  ws.Write("C/QV/NML/NOTA.XML", "<old/>");
+  Drop("NOTA.XML", "<new/>");
+  Drop("MESMA.XML", "<same/>");
+  ws.Write("C/QV/NML/MESMA.XML", "<same/>");
+  EXPECT_TRUE(qvmap05::TakeInDocuments().messages.empty());
+  EXPECT_EQ(ws.Read("C/QV/NML/NOTA.XML"), "<old/>");
+  EXPECT_EQ(ws.Read("C/QV/NML/NOTA1.XML"), "<new/>");
+  EXPECT_FALSE(ws.Exists("C/QV/XML/MESMA.XML"));
+  EXPECT_FALSE(ws.Exists("C/QV/NML/MESMA1.XML"));
+}
+
+TEST_F(IntakeRun, SixHundredFilesOverTwoCycles) {
+  for (int i = 0; i < 600; ++i) Drop("N" + std::to_string(1000 + i) + ".XML", "<n/>");
+  EXPECT_EQ(qvmap05::TakeInDocuments().copied.size(), 500u);
+  EXPECT_EQ(qvmap05::ListCopyFolder().size(), 500u);
+  EXPECT_TRUE(ws.Exists("C/QV/XML/N1599.XML"));
+  EXPECT_FALSE(ws.Exists("C/QV/XML/N1499.XML"));
+  EXPECT_EQ(qvmap05::TakeInDocuments().copied.size(), 100u);
+  EXPECT_EQ(ws.Files().size(), 600u);
+}
+
+TEST_F(IntakeRun, OverTheSizeBoundOrAFailedCopyKeepsTheSource) {
+  setenv("QV_XML_MAX_BYTES", "10", 1);
+  Drop("GRANDE.XML", "<a>0123456789</a>");
+  qvmap05::IntakeResult r = qvmap05::TakeInDocuments();
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0], "Arquivo XML grande demais - GRANDE.XML");
+  unsetenv("QV_XML_MAX_BYTES");
+
+  qv::testing::FaultEnv env;
+  env.FillDiskAfter(5);
+  r = qvmap05::TakeInDocuments();
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0], "Arquivo XML não copiado - GRANDE.XML");
+  EXPECT_EQ(ws.Read("C/QV/XML/GRANDE.XML"), "<a>0123456789</a>");
+  EXPECT_FALSE(ws.Exists("C/QV/NML/GRANDE.XML"));
+  env.Clear();
+  Drop("nome-novo.xml", "<b/>");
+  env.FailRenames(EIO);
+  r = qvmap05::TakeInDocuments();
+  EXPECT_EQ(r.messages, (std::vector<std::string>{"Arquivo XML não copiado - nome-novo.xml"}));
+  EXPECT_TRUE(ws.Exists("C/QV/XML/nome-novo.xml"));
+  EXPECT_TRUE(ws.Exists("C/QV/NML/GRANDE.XML"));
+}
+
+}  // namespace
