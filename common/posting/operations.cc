@@ -6,6 +6,7 @@
 #include "common/file_status/file_status.h"
 #include "common/records/operation_account_record.h"
 #include "common/records/vehicle_operation_record.h"
+#include "platform/sys/dates.h"
 #include "platform/sys/digits.h"
 
 namespace qv::posting {
@@ -48,7 +49,7 @@ void FindVehicleOperations(rf::RecordFile& accounts, rf::RecordFile& operations,
     found->code[i] = "000000";
   }
   const char* d = data + places.date;  // DDMMYYYY
-  const std::string reference = std::string(d + 4, 4) + std::string(d + 2, 2) + std::string(d, 2);
+  const std::string reference = qv::sys::YyyymmddOfDdmmyyyy(std::string_view(d, 8));
 
   rf::Status failure;
   bool failed = false;

@@ -5,6 +5,7 @@
 
 #include "common/file_status/file_status.h"
 #include "common/records/tank_reading_record.h"
+#include "platform/sys/dates.h"
 
 namespace qv::posting {
 
@@ -40,7 +41,7 @@ void EnterTankReading(rf::RecordFile& tank, dialog::Dialog& dialog, const TankPl
     return;
   }
   const char* d = data + p.date;
-  const std::string date8 = std::string(d + 4, 4) + std::string(d + 2, 2) + std::string(d, 2);
+  const std::string date8 = qv::sys::YyyymmddOfDdmmyyyy(std::string_view(d, 8));
   tank.set_key_of_reference(0);
   SetKey(tank, std::string_view(data + p.item_code, tk::kItemCodeWidth), data[p.garage], date8);
   const rf::Status read = ReadLockedWithRetry(tank, retry);

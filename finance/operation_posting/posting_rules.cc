@@ -20,7 +20,7 @@ void Set(char* r, fn::Field f, const Wide& v) { qv::sys::StoreLast(r + f.offset,
 
 std::string KeyDate(const char* r, fn::Field f) {
   const char* d = r + f.offset;
-  return std::string(d + 4, 4) + std::string(d + 2, 2) + std::string(d, 2);
+  return qv::sys::YyyymmddOfDdmmyyyy(std::string_view(d, 8));
 }
 
 }  // namespace

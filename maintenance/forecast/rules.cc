@@ -70,7 +70,7 @@ void CleanVehicle(char* v) {
 }
 
 std::string AmdOf(const char* d) {
-  return std::string(d + 4, 4) + std::string(d + 2, 2) + std::string(d, 2);
+  return qv::sys::YyyymmddOfDdmmyyyy(std::string_view(d, 8));
 }
 
 long long DaysBetween(std::string_view a, std::string_view b) {

@@ -77,7 +77,7 @@ class PostingRunSteps {
     if (hours_.zero()) return Refuse("Campo Horas inválido");
     if (rate_.zero() || rate_ > Wide(kLargestRate)) return Refuse("Campo Valor inválido");
     const char* d = db_ + kDate;
-    date8_ = std::string(d + 4, 4) + std::string(d + 2, 2) + std::string(d, 2);
+    date8_ = qv::sys::YyyymmddOfDdmmyyyy(std::string_view(d, 8));
     if (!qv::sys::IsCalendarDate(date8_)) return Refuse("Data inválida");
     for (const qv::rf::RecordFile* f : {&s_.postings, &s_.services, &s_.vehicles}) {
       if (!f->is_open()) {

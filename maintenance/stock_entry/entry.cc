@@ -17,6 +17,7 @@
 #include "common/stock/stock_update.h"
 #include "maintenance/stock_entry/rules.h"
 #include "maintenance/stock_entry/stock_entry.h"
+#include "platform/sys/dates.h"
 
 namespace qvman06 {
 
@@ -41,7 +42,7 @@ void StockEntry::PostStockEntry() {
     std::memcpy(as_read, items.record(), sizeof as_read);
 
     const char* d = db() + kDate;
-    const std::string date8 = std::string(d + 4, 4) + std::string(d + 2, 2) + std::string(d, 2);
+    const std::string date8 = qv::sys::YyyymmddOfDdmmyyyy(std::string_view(d, 8));
     const char garage = db()[kGarage];
     const EntryCheck check = CheckManualEntry(as_read, date8, garage, db() + kUnitCost,
                                               db() + kQuantity, user());

@@ -96,12 +96,16 @@ std::int64_t DayNumber(std::string_view yyyymmdd) {
   return DaysFromCivil(y, m, d) - kEpoch;
 }
 
-std::int64_t DayNumberDdmmyyyy(std::string_view ddmmyyyy) {
-  if (ddmmyyyy.size() != 8) return 0;
+std::string YyyymmddOfDdmmyyyy(std::string_view ddmmyyyy) {
   std::string ymd;
   ymd.reserve(8);
   ymd.append(ddmmyyyy.substr(4, 4)).append(ddmmyyyy.substr(2, 2)).append(ddmmyyyy.substr(0, 2));
-  return DayNumber(ymd);
+  return ymd;
+}
+
+std::int64_t DayNumberDdmmyyyy(std::string_view ddmmyyyy) {
+  if (ddmmyyyy.size() != 8) return 0;
+  return DayNumber(YyyymmddOfDdmmyyyy(ddmmyyyy));
 }
 
 std::string DateOfDay(std::int64_t day) {

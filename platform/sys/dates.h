@@ -21,6 +21,10 @@ std::int64_t DayNumber(std::string_view yyyymmdd);
 // Day number of a DDMMYYYY date, as the screens and the vehicle record hold it.
 std::int64_t DayNumberDdmmyyyy(std::string_view ddmmyyyy);
 
+// The YYYYMMDD key form of the 8 characters of a DDMMYYYY date, character
+// for character (no calendar check: IsCalendarDate tells).
+std::string YyyymmddOfDdmmyyyy(std::string_view ddmmyyyy);
+
 // YYYYMMDD of a day number; "00000000" for a day number below 1 or past
 // 31 December 9999.
 std::string DateOfDay(std::int64_t day);
