@@ -81,6 +81,11 @@ struct ShowItem {
   Kind kind = Kind::kField;
   std::string name;          // a field path (REC.FIELD) or a table name
   bool editable = false;
+  // An edit field asked for afresh: the run-time puts the field's empty
+  // value (zeros for digits and dates, blanks otherwise) into the data block
+  // before every call of the procedure, so the user types it again whatever
+  // the program left there.
+  bool afresh = false;
   std::string label;         // empty: the declaration's label
   std::string group;         // the group it belongs to ("" none)
   // Records shown as one grid (a "grid" line): the items of one grid follow

@@ -355,7 +355,13 @@ class Parser {
       item.group = group_;
       if (t.size() < 2 || t[1].quoted) return Fail("expected a field name");
       item.name = t[1].text;
-      if (!TrailingLabel(t, 2, &item.label)) return false;
+      std::size_t next = 2;
+      if (next < t.size() && !t[next].quoted && t[next].text == "afresh") {
+        if (!item.editable) return Fail("\"afresh\" is for an edit field");
+        item.afresh = true;
+        ++next;
+      }
+      if (!TrailingLabel(t, next, &item.label)) return false;
       uses_.push_back({line_, &p - def_->procedures.data(), p.items.size()});
       p.items.push_back(std::move(item));
       return true;
@@ -580,6 +586,7 @@ class Parser {
         return Fail("show a table with \"table " + item.name + "\"");
       }
       if (!ResolveField(*def_, item.name, &ref, &why)) return Fail(why);
+      if (item.afresh && ref.raw) return Fail("\"afresh\" is for a field, not a record: " + item.name);
       return true;
     }
     const TableDecl* tab = def_->FindTable(item.name);

@@ -1,6 +1,7 @@
 #include "platform/forms/forms.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/forms/control_block.h"
 #include "platform/forms/definition_parser.h"
@@ -42,8 +43,21 @@ int CheckBlock(const char* control, const Definition& def, const char* data, int
   return kOk;
 }
 
+// The fields a procedure asks for afresh start the call at their empty value.
+void ClearAfresh(const Procedure& proc, FormCall& call) {
+  for (const ShowItem& item : proc.items) {
+    if (!item.afresh) continue;
+    FieldRef ref;
+    std::string why;
+    if (!ResolveField(call.definition(), item.name, &ref, &why)) continue;
+    const bool digits = ref.kind == FieldKind::kDigits || ref.kind == FieldKind::kDate;
+    std::memset(call.data() + ref.offset, digits ? '0' : ' ', ref.length);
+  }
+}
+
 // Serves one call through the front end and leaves its line in the transcript.
 int Serve(FrontEnd* fe, FormCall& call) {
+  if (const Procedure* proc = call.procedure(); proc != nullptr) ClearAfresh(*proc, call);
   int error = fe->Run(call);
   if (error < 0 || error > 0xFFFF) error = kFrontEndFailure;
   const Procedure* proc = call.procedure();

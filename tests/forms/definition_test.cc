@@ -175,6 +175,10 @@ TEST(FormsDefinition, MalformedFilesNameTheLineAndTheFault) {
       {head + "procedure P1\nbutton A \"x\" when\nend\n", "line 5: expected \"key KEY\" or \"when FIELD\""},
       {head + "field A 0 1 text\nprocedure P1\ngrid show A\nend\n", "line 6: a grid row must be a record: A"},
       {head + "procedure P1\ngrid A\nend\n", "line 5: expected \"grid show\" or \"grid edit\""},
+      {head + "field A 0 2 digits\nprocedure P1\nshow A afresh\nend\n",
+       "line 6: \"afresh\" is for an edit field"},
+      {head + "layout L 4\nfield X 0 2 digits\nend\nrecord R 0 L\nprocedure P1\nedit R afresh\nend\n",
+       "line 9: \"afresh\" is for a field, not a record: R"},
       {head + "procedure P1\ngrid show \"x\"\nend\n", "line 5: a grid needs at least one record"},
       {head + "layout L 4\nfield X 0 2 digits \"X\"\nend\nlayout M 4\nfield Y 0 2 digits \"Y\"\nend\n" +
            "record R1 0 L\nrecord R2 4 M\nprocedure P1\ngrid show R1 R2\nend\n",

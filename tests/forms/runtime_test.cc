@@ -254,6 +254,38 @@ TEST(FormsRuntime, ImmediateProceduresAndStartlessFirstCalls) {
   EXPECT_THAT(seen, ::testing::ElementsAre("- immediate", "NEXT immediate", "SAME immediate"));
 }
 
+// A field asked for afresh reaches the front end at its empty value at every
+// call of its procedure, whatever the program left in it; the others keep
+// their bytes.
+TEST(FormsRuntime, FieldsAskedForAfreshStartEmpty) {
+  FormsHome home;
+  home.Write("C/QV/PRG/FRESH.qvf",
+             "program FRESH\nversion 1\nsize 20\nfield ACAO 0 1 text\n"
+             "field DATA 1 8 digits\nfield NOME 9 5 text\nfield KEPT 14 6 digits\n"
+             "procedure ASK\nedit DATA afresh \"De (DDMMAAAA)\"\nedit NOME afresh\nedit KEPT\n"
+             "button 0 \"Ok\"\nend\n");
+  auto fe = UseHandlers();
+  std::vector<std::string> seen;
+  for (int i = 0; i < 3; ++i) {
+    fe->Add([&seen](FormCall& call) {
+      seen.push_back(std::string(call.data() + 1, 19));
+      if (call.procedure_name() == "ASK") std::memcpy(call.data() + 1, "01032024", 8);
+      return 0;
+    });
+  }
+  char data[20];
+  qv::dialog::Dialog d({"C:\\QV\\PRG\\FRESH", 1, 'S', 'Z', 0, qv::dialog::kNoMessageField, 0},
+                       data, 20);
+  ASSERT_TRUE(d.StartDialog());
+  std::memcpy(data + 1, "20240301ABCDE123456", 19);
+  d.CallDialog("ASK");
+  EXPECT_EQ(std::string(data + 1, 8), "01032024");
+  std::memcpy(data + 1, "20240301", 8);  // the program converts it in place
+  d.CallDialog("ASK");
+  EXPECT_THAT(seen, ::testing::ElementsAre(std::string(19, ' '), "00000000     123456",
+                                           "00000000     123456"));
+}
+
 // A program whose data block has no message field still shows its messages,
 // through the run-time's own message call; its data block is not touched.
 TEST(FormsRuntime, MessageCallForProgramsWithoutAMessageField) {
