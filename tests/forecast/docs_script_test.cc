@@ -14,14 +14,7 @@ namespace {
 using namespace forecast::testing;
 using qv::testing::Digits;
 
-std::string PageScript(const char* page_path) {
-  const std::string page = qv::testing::ReadHostFile(page_path);
-  const std::string open = "```qvscript\n";
-  const std::size_t from = page.find(open);
-  if (from == std::string::npos) return "";
-  const std::size_t to = page.find("```", from + open.size());
-  return page.substr(from + open.size(), to - from - open.size());
-}
+using qv::testing::PageScript;
 
 TEST(Qvman13Docs, WorkedScriptRuns) {
   ForecastHome home;

@@ -19,14 +19,7 @@ using namespace stock::testing;
 
 constexpr char kOneItem[] = "NFe35200159594315000157550010000000012062777161.xml";
 
-std::string PageScript(const std::string& page_path) {
-  const std::string page = qv::testing::ReadHostFile(page_path);
-  const std::string open = "```qvscript\n";
-  const std::size_t from = page.find(open);
-  if (from == std::string::npos) return "";
-  const std::size_t to = page.find("```", from + open.size());
-  return page.substr(from + open.size(), to - from - open.size());
-}
+using qv::testing::PageScript;
 
 class InvoiceDocs : public ::testing::Test {
  protected:

@@ -302,15 +302,7 @@ TEST_F(Qvman09, MissingItemLeavesOutItsSteps) {
   EXPECT_THAT(Of(rec::AccountMovementDescriptor(), "C:\\QV\\DTA\\MN000200.DTA"), IsEmpty());
 }
 
-// The page's worked script, as it stands between its qvscript fences.
-std::string PageScript(const char* page_path) {
-  const std::string page = qv::testing::ReadHostFile(page_path);
-  const std::string open = "```qvscript\n";
-  const std::size_t from = page.find(open);
-  if (from == std::string::npos) return "";
-  const std::size_t to = page.find("```", from + open.size());
-  return page.substr(from + open.size(), to - from - open.size());
-}
+using qv::testing::PageScript;
 
 TEST_F(Qvman09, Qvman09DocsWorkedScriptRuns) {
   const std::string script = PageScript(QV_SOURCE_DIR "/docs/QVMAN09.md");

@@ -12,17 +12,10 @@ namespace {
 
 using namespace qv::payables::testing;
 
-std::string ScriptOf(const char* page_file) {
-  const std::string page = qv::testing::ReadHostFile(page_file);
-  const std::string open = "```qvscript\n";
-  const std::size_t from = page.find(open);
-  if (from == std::string::npos) return "";
-  const std::size_t to = page.find("```", from + open.size());
-  return page.substr(from + open.size(), to - from - open.size());
-}
+using qv::testing::PageScript;
 
 TEST(PayablesDocs, TitleEntryWorkedScriptRuns) {
-  const std::string script = ScriptOf(QV_SOURCE_DIR "/docs/QVMAP01.md");
+  const std::string script = PageScript(QV_SOURCE_DIR "/docs/QVMAP01.md");
   ASSERT_FALSE(script.empty());
   PayablesHome home;
   home.Put(kPersonFile, {Person("001234", "ALFA TRANSPORTES")});
@@ -39,7 +32,7 @@ TEST(PayablesDocs, TitleEntryWorkedScriptRuns) {
 }
 
 TEST(PayablesDocs, SettlementWorkedScriptRuns) {
-  const std::string script = ScriptOf(QV_SOURCE_DIR "/docs/QVMAP04.md");
+  const std::string script = PageScript(QV_SOURCE_DIR "/docs/QVMAP04.md");
   ASSERT_FALSE(script.empty());
   PayablesHome home;
   home.Put(kTitleFile, {Title({.number = "000001", .due = "20240325", .amount = 2000}),

@@ -14,17 +14,10 @@ namespace {
 using qv::payables::testing::kTitleFile;
 using qv::payables::testing::TitleSpec;
 
-std::string ScriptOf(const char* page_file) {
-  const std::string page = qv::testing::ReadHostFile(page_file);
-  const std::string open = "```qvscript\n";
-  const std::size_t from = page.find(open);
-  if (from == std::string::npos) return "";
-  const std::size_t to = page.find("```", from + open.size());
-  return page.substr(from + open.size(), to - from - open.size());
-}
+using qv::testing::PageScript;
 
 TEST(PayablesListingsDocs, WorkedScriptRuns) {
-  const std::string script = ScriptOf(QV_SOURCE_DIR "/docs/QVMAP06.md");
+  const std::string script = PageScript(QV_SOURCE_DIR "/docs/QVMAP06.md");
   ASSERT_FALSE(script.empty());
   ListingHome home;
   TitleSpec a;

@@ -316,15 +316,7 @@ TEST_F(Qvman11, SelectionOnTheScreen) {
   EXPECT_EQ(WorkFile()[1].back(), '1');
 }
 
-// The page's worked script, as it stands between its qvscript fences.
-std::string PageScript(const char* page_path) {
-  const std::string page = qv::testing::ReadHostFile(page_path);
-  const std::string open = "```qvscript\n";
-  const std::size_t from = page.find(open);
-  if (from == std::string::npos) return "";
-  const std::size_t to = page.find("```", from + open.size());
-  return page.substr(from + open.size(), to - from - open.size());
-}
+using qv::testing::PageScript;
 
 TEST_F(Qvman11, Qvman11DocsWorkedScriptRuns) {
   const std::string script = PageScript(QV_SOURCE_DIR "/docs/QVMAN11.md");

@@ -24,14 +24,6 @@ std::string Pad(std::string_view s, std::size_t n) {
   return out;
 }
 
-std::string PageScript(const char* page_path) {
-  const std::string page = qv::testing::ReadHostFile(page_path);
-  const std::string open = "```qvscript\n";
-  const std::size_t from = page.find(open);
-  if (from == std::string::npos) return "";
-  const std::size_t to = page.find("```", from + open.size());
-  return page.substr(from + open.size(), to - from - open.size());
-}
 
 namespace {
 void Put(std::string& r, int at, std::string_view v) { r.replace(at, v.size(), v); }

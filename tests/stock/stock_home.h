@@ -22,6 +22,7 @@
 #include "platform/recfile/recfile.h"
 #include "tests/support/temp_workstation.h"
 #include "tests/support/test_records.h"
+#include "tests/support/text_files.h"
 
 namespace stock::testing {
 
@@ -32,9 +33,7 @@ inline constexpr char kLedgerPad[] = "C:\\QV\\RAZ\\P-100.DTA";
 
 std::string Pad(std::string_view s, std::size_t n);
 
-// The worked script of a program's docs page: the body of its first
-// ```qvscript block ("" when there is none).
-std::string PageScript(const char* page_path);
+using qv::testing::PageScript;  // the worked script of a program's docs page
 
 std::string Pastilha();
 std::string Filtro();

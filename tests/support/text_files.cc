@@ -16,6 +16,15 @@ void WriteHostFile(const std::filesystem::path& host, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::string PageScript(const std::filesystem::path& page_path) {
+  const std::string page = ReadHostFile(page_path);
+  const std::string open = "```qvscript\n";
+  const std::size_t from = page.find(open);
+  if (from == std::string::npos) return "";
+  const std::size_t to = page.find("```", from + open.size());
+  return page.substr(from + open.size(), to - from - open.size());
+}
+
 std::vector<std::string> Lines(std::string_view text) {
   std::vector<std::string> out;
   std::size_t at = 0;

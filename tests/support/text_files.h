@@ -15,6 +15,10 @@ std::string ReadHostFile(const std::filesystem::path& host);
 // Writes a host file with exactly these bytes, creating its folders.
 void WriteHostFile(const std::filesystem::path& host, std::string_view bytes);
 
+// The worked script of a program's page: the text of its first ```qvscript
+// block ("" when the page has none).
+std::string PageScript(const std::filesystem::path& page);
+
 // The lines of a text, split at each LF; a CR before the LF stays, and a last
 // line without an LF counts.
 std::vector<std::string> Lines(std::string_view text);
