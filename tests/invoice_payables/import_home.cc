@@ -98,13 +98,13 @@ std::string TwoInstallmentsCall(const std::string& amount, const std::string& du
          installment + " VENDA" + std::string(45, ' ');
 }
 
-PersonFileHolder::PersonFileHolder() {
+FileHolder::FileHolder(const char* file) {
   int held[2], release[2];
   if (::pipe(held) != 0 || ::pipe(release) != 0) return;
   pid_ = ::fork();
   if (pid_ == 0) {
-    qv::rf::RecordFile f(rec::PersonFileDescriptor());
-    f.set_path(kPersonFile);
+    qv::rf::RecordFile f(DescriptorOf(file));
+    f.set_path(file);
     const char ok = f.Open(qv::rf::OpenMode::kOutput).ok() ? 'H' : 'X';
     (void)!::write(held[1], &ok, 1);
     char c;
@@ -119,7 +119,7 @@ PersonFileHolder::PersonFileHolder() {
   ::close(held[0]);
 }
 
-PersonFileHolder::~PersonFileHolder() {
+FileHolder::~FileHolder() {
   if (pid_ <= 0) return;
   (void)!::write(release_, "x", 1);
   ::close(release_);

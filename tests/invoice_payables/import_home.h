@@ -59,12 +59,13 @@ std::string TwoInstallmentsCall(const std::string& amount, const std::string& du
                                 const std::string& installment, const std::string& supplier,
                                 const std::string& remembered = "0000 0000 0000000000");
 
-// Another workstation holding the person file open for output (a child
-// process), so that any other opening is refused, until destruction.
-class PersonFileHolder {
+// Another workstation holding one of the three data files open for output
+// (a child process), so that any other opening is refused, until
+// destruction.
+class FileHolder {
  public:
-  PersonFileHolder();
-  ~PersonFileHolder();
+  explicit FileHolder(const char* file);
+  ~FileHolder();
   bool holding() const { return holding_; }
 
  private:

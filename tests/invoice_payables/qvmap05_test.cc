@@ -307,15 +307,24 @@ TEST(Qvmap05Cycle, APickTheListDoesNotHoldReadsAndDeletesNothing) {
   EXPECT_THAT(home.Records(kRegisterFile), IsEmpty());
 }
 
-TEST(Qvmap05Cycle, APersonFileHeldElsewhereIsSaidWithItsPathAndTheCopyStays) {
-  ImportHome home;
-  home.Drop("NOTA.XML", PublicDocument(kTwoInstallments));
-  PersonFileHolder holder;
-  ASSERT_TRUE(holder.holding());
-  home.Run(kList + kPickFirst + Message("Arquivo bloqueado - C:\\\\QV\\\\DTA\\\\QVMAN12.DTA") + kLeave);
-  EXPECT_THAT(home.Failures(), IsEmpty()) << home.Read("transcript.txt");
-  EXPECT_TRUE(home.Exists("C/QV/NML/NOTA.XML"));
-  EXPECT_THAT(home.PostingCalls(), IsEmpty());
+TEST(Qvmap05Cycle, AFileHeldElsewhereIsSaidAndTheCopyStays) {
+  struct Case {
+    const char* file;
+    const char* message;
+  } cases[] = {{kPersonFile, "Arquivo bloqueado - C:\\\\QV\\\\DTA\\\\QVMAN12.DTA"},
+               {kRegisterFile, "Arquivo bloqueado"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ImportHome home;
+    home.Put(kRegisterFile, {});
+    home.Drop("NOTA.XML", PublicDocument(kTwoInstallments));
+    FileHolder holder(c.file);
+    ASSERT_TRUE(holder.holding());
+    home.Run(kList + kPickFirst + Message(c.message) + kLeave);
+    EXPECT_THAT(home.Failures(), IsEmpty()) << home.Read("transcript.txt");
+    EXPECT_TRUE(home.Exists("C/QV/NML/NOTA.XML"));
+    EXPECT_THAT(home.PostingCalls(), IsEmpty());
+  }
 }
 
 TEST(Qvmap05Cycle, GivingTheIssuerUpOrAFailedQuestionImportsNothing) {
