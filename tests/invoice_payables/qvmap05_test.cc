@@ -11,11 +11,13 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "finance/invoice_payables/document_reading.h"
 #include "finance/invoice_payables/layout.h"
 #include "platform/forms/definition_check.h"
+#include "platform/sys/fields.h"
 #include "platform/sys/text.h"
 #include "tests/invoice_payables/import_home.h"
 #include "tests/support/handler_front_end.h"
@@ -325,6 +327,42 @@ TEST(Qvmap05Cycle, AFileHeldElsewhereIsSaidAndTheCopyStays) {
     EXPECT_TRUE(home.Exists("C/QV/NML/NOTA.XML"));
     EXPECT_THAT(home.PostingCalls(), IsEmpty());
   }
+}
+
+// The register taken by another workstation while the user answers
+// "TESTA-CAD": the check let the document through, the installments go to the
+// posting library, the mark is refused. The user is told, and the copy stays.
+TEST(Qvmap05Cycle, AMarkRefusedAfterTheHandOffIsSaidAndTheCopyStays) {
+  ImportHome home;
+  home.Drop("NOTA.XML", PublicDocument(kTwoInstallments));
+  auto fe = qv::forms::UseHandlers();
+  std::unique_ptr<FileHolder> holder;
+  std::vector<std::string> messages;
+  auto answer = [&](char action, bool pick = false) {
+    fe->Add([&, action, pick](qv::forms::FormCall& call) {
+      if (call.procedure_name() == "MENSAGEM") {
+        messages.push_back(std::string(qv::sys::TrimRight(std::string_view(call.data() + 1, 100))));
+      }
+      if (call.procedure_name() == "TESTA-CAD") holder = std::make_unique<FileHolder>(kRegisterFile);
+      if (pick) std::memcpy(call.data() + block::kChosenName.offset, "NOTA.XML", 8);
+      call.set_action(action);
+      return 0;
+    });
+  };
+  answer(' ');
+  answer('L');
+  answer('I', true);
+  answer('0');  // "Cadastro fornecedor não localizado"
+  answer('I');  // "TESTA-CAD": register the issuer
+  answer('0');  // the refused mark
+  answer('F');
+  home.Call();
+  ASSERT_TRUE(holder != nullptr && holder->holding());
+  EXPECT_EQ(fe->pending(), 0u);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1], qv::sys::FromUtf8("Parcelas entregues, documento não registrado - Arquivo bloqueado"));
+  EXPECT_EQ(home.PostingCalls().size(), 2u);
+  EXPECT_TRUE(home.Exists("C/QV/NML/NOTA.XML"));
 }
 
 TEST(Qvmap05Cycle, GivingTheIssuerUpOrAFailedQuestionImportsNothing) {
