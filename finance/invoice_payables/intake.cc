@@ -165,7 +165,7 @@ std::vector<std::string> ListCopyFolder() {
   for (const sys::FolderEntry& e : sys::ScanFolder(kCopyFolder, "*.XML")) {
     if (e.is_folder || e.size == 0) continue;
     if (static_cast<int>(names.size()) == kNamesPerCycle) break;
-    names.push_back(e.upper_name);
+    names.push_back(e.name);  // read and deleted by the name the host holds
   }
   return names;
 }

@@ -48,8 +48,10 @@ struct IntakeResult {
 // Normalises, copies and deletes the drop folder's documents (at most 500).
 IntakeResult TakeInDocuments();
 
-// The names of the copies waiting (non-empty, upper-cased, at most 500, in
-// name order).
+// The names of the copies waiting (non-empty, found whatever their letter
+// case, at most 500, in upper-cased name order), as the host holds them: a
+// copy placed there by hand under a lower-case name is read and deleted by
+// that name.
 std::vector<std::string> ListCopyFolder();
 
 }  // namespace qvmap05

@@ -72,6 +72,8 @@ TEST_F(IntakeRun, NamesPutRightTwinsAndEmptyFiles) {
             (std::vector<std::string>{"DOC02.XML", "DOC021.XML", "NOTA.XML", "NOTA010A.XML"}));
   ws.Write("C/QV/NML/OCO.XML", "");
   EXPECT_EQ(qvmap05::ListCopyFolder().size(), 4u);  // an empty copy is not listed
+  ws.Write("C/QV/NML/manual.xml", "<m/>");  // placed by hand: listed by its own name
+  EXPECT_EQ(qvmap05::ListCopyFolder().at(2), "manual.xml");
 }
 
 TEST_F(IntakeRun, ADocumentDroppedAgainWithOtherBytesNeverReplacesTheWaitingCopy) {
