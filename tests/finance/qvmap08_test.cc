@@ -229,12 +229,14 @@ TEST_F(Qvmap08, NothingIsPrintedWithoutMovements) {
 }
 
 // A second report, its period typed afresh, converts the dates once; the
-// dates a report used stay YYYYMMDD in the block.
+// dates a report used stay YYYYMMDD in the block, and the period screen asks
+// for them again, empty.
 TEST_F(Qvmap08, ASecondRunConvertsItsPeriodOnce) {
   home_.PutMovements("000123", {Movement("20240301", "0001", 100, 'C')});
   RunClean(Print("01032024", "31032024") +
            "expect ROTINA\n  check INICIO 20240301\n  check FIM 20240331\n  action 0\n"
-           "expect LEITURA\n  set INICIO 01032024\n  set FIM 31032024\n  action 0\n");
+           "expect LEITURA\n  check INICIO 00000000\n  check FIM 00000000\n  set INICIO 01032024\n"
+           "  set FIM 31032024\n  action 0\n");
   const std::string second = home_.Read("C/QV/TMP/IMPRESSOS/QVIMP-000002.LSP");
   EXPECT_EQ(second, home_.Read(kFirstSpoolCopy));
   EXPECT_NE(second.find("01/03/24 0001"), std::string::npos);
