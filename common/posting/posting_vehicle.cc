@@ -107,4 +107,21 @@ bool TakeExecutor(dialog::Dialog& dialog, const ExecutorPlaces& places, const ch
   return dialog.error_code() == 0 && dialog.action() != 'D';
 }
 
+void VehicleStages(rf::RecordFile& vehicles, dialog::Dialog& dialog, const VehicleStepPlaces& places,
+                   const ExecutorPlaces& executor, char* copy542, int* return_code,
+                   const std::function<bool()>& stage) {
+  for (;;) {
+    switch (ChooseVehicle(vehicles, dialog, places, copy542, /*repair_numbers=*/true, return_code)) {
+      case VehicleChoice::kLeave:
+      case VehicleChoice::kFailed: return;
+      case VehicleChoice::kAgain: continue;
+      case VehicleChoice::kRead: break;
+    }
+    const bool on = TakeExecutor(dialog, executor, copy542, return_code);
+    if (dialog.error_code() != 0) return;
+    if (!on) continue;
+    if (!stage()) return;
+  }
+}
+
 }  // namespace qv::posting

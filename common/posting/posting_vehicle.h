@@ -21,6 +21,8 @@
 // step again.
 #pragma once
 
+#include <functional>
+
 #include "common/dialog/dialog.h"
 #include "platform/recfile/recfile.h"
 
@@ -75,5 +77,13 @@ struct ExecutorPlaces {
 
 bool TakeExecutor(dialog::Dialog& dialog, const ExecutorPlaces& places, const char* vehicle542,
                   int* return_code);
+
+// The vehicle stage of a posting dialogue, round and round: the vehicle
+// chosen (its number fields repaired), the executor taken, then the
+// program's own stage for that vehicle (`stage`, false after a failed form
+// call). Ends when the user leaves at the vehicle step or a form call fails.
+void VehicleStages(rf::RecordFile& vehicles, dialog::Dialog& dialog, const VehicleStepPlaces& places,
+                   const ExecutorPlaces& executor, char* copy542, int* return_code,
+                   const std::function<bool()>& stage);
 
 }  // namespace qv::posting

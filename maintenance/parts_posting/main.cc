@@ -99,22 +99,11 @@ void PartsPosting::BuildPaths() {
 }
 
 void PartsPosting::Dialogue() {
-  for (;;) {
-    // The vehicle stage.
-    switch (qv::posting::ChooseVehicle(s_.vehicles, d_, VehicleStepPlaces(), s_.vehicle,
-                                       /*repair_numbers=*/true, &s_.return_code)) {
-      case qv::posting::VehicleChoice::kLeave:
-      case qv::posting::VehicleChoice::kFailed: return;
-      case qv::posting::VehicleChoice::kAgain: continue;
-      case qv::posting::VehicleChoice::kRead: break;
-    }
-    const bool on = qv::posting::TakeExecutor(d_, {kExecutor, kGarage, kVehicleGarage},
-                                              s_.vehicle, &s_.return_code);
-    if (Failed()) return;
-    if (!on) continue;
-    s_.amount_owed = 0;
-    if (!ItemStage()) return;
-  }
+  qv::posting::VehicleStages(s_.vehicles, d_, VehicleStepPlaces(), {kExecutor, kGarage, kVehicleGarage}, s_.vehicle,
+                             &s_.return_code, [this] {
+                               s_.amount_owed = 0;
+                               return ItemStage();
+                             });
 }
 
 // One item after another; true when "D" at "ROTINA2" goes back to the

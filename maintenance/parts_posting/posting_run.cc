@@ -28,6 +28,7 @@
 #include "common/posting/monthly_totals.h"
 #include "common/posting/movements.h"
 #include "common/posting/operations.h"
+#include "common/posting/posting_run.h"
 #include "common/posting/posting_vehicle.h"
 #include "common/posting/previous_posting.h"
 #include "common/posting/tank.h"
@@ -68,42 +69,21 @@ class PostingRunSteps {
     s_.postings.Close();  // closing releases whatever lock is left
     s_.items.Close();
     s_.vehicles.Close();
-    for (const std::string& text : messages_) {
-      s_.return_code = d_.ShowMessage(text);
-      if (d_.error_code() != 0) return;
-    }
+    msgs_.Show(d_, &s_.return_code);
   }
 
  private:
-  bool Refuse(std::string text) {
-    messages_.push_back(std::move(text));
-    return false;
-  }
-  bool RefuseRead(Status s, const char* missing) {
-    return Refuse(s.invalid_key() ? std::string(missing)
-                                  : qv::common::FileFailureText(s, qv::common::FileStep::kRead));
-  }
-
   bool Check() {
     quantity_ = Digits(db_ + kQuantity, 10);
-    if (quantity_.zero()) return Refuse("Campo Quantidade inválido");
-    if (Digits(db_ + kUnitValue, 10).zero()) return Refuse("Campo Valor inválido");
-    const char* d = db_ + kDate;
-    date8_ = qv::sys::YyyymmddOfDdmmyyyy(std::string_view(d, 8));
-    if (!qv::sys::IsCalendarDate(date8_)) return Refuse("Data inválida");
-    for (const qv::rf::RecordFile* f : {&s_.postings, &s_.items, &s_.vehicles}) {
-      if (!f->is_open()) return Refuse(qv::common::FileFailureText(f->status(),
-                                                                   qv::common::FileStep::kRead));
-    }
+    if (quantity_.zero()) return msgs_.Refuse("Campo Quantidade inválido");
+    if (Digits(db_ + kUnitValue, 10).zero()) return msgs_.Refuse("Campo Valor inválido");
+    date8_ = qv::posting::PostingDate(std::string_view(db_ + kDate, 8));
+    if (date8_.empty()) return msgs_.Refuse("Data inválida");
+    if (!msgs_.RefuseUnopened({&s_.postings, &s_.items, &s_.vehicles})) return false;
 
     // The vehicle, then the item, each read with lock and held.
-    qv::rf::RecordFile& vf = s_.vehicles;
-    vf.set_key_of_reference(qv::records::kVehicleKeyPlate);
-    std::memset(vf.record(), ' ', qv::records::kVehicleRecordLength);
-    std::memcpy(vf.record(), s_.vehicle + vh::kPlate.offset, 9);
-    Status read = vf.ReadKey(/*lock=*/true);
-    if (!read.ok()) return RefuseRead(read, "Veículo não cadastrado");
-    std::memcpy(vehicle_, vf.record(), sizeof vehicle_);
+    Status read = qv::posting::ReadVehicleLocked(s_.vehicles, s_.vehicle + vh::kPlate.offset, vehicle_);
+    if (!read.ok()) return msgs_.RefuseRead(read, "Veículo não cadastrado");
     for (const qv::records::VehicleField f :
          {vh::kConsumptionRate, vh::kConsumptionTolerance, vh::kKmhOffset, vh::kMeterMode}) {
       const std::string_view v(vehicle_ + f.offset, f.width);
@@ -116,7 +96,7 @@ class PostingRunSteps {
     std::memset(itf.record(), ' ', qv::records::kItemRecordLength);
     std::memcpy(itf.record(), db_ + kItemCode, 20);
     read = itf.ReadKey(/*lock=*/true);
-    if (!read.ok()) return RefuseRead(read, "Peça/Insumo não cadastrada");
+    if (!read.ok()) return msgs_.RefuseRead(read, "Peça/Insumo não cadastrada");
     std::memcpy(s_.item, itf.record(), sizeof s_.item);
     std::memcpy(item_, itf.record(), sizeof item_);
 
@@ -132,18 +112,18 @@ class PostingRunSteps {
                                Digits(vehicle_ + vh::kConsumptionTolerance.offset, 2), reading_,
                                Digits(vehicle_ + vh::kCurrentReading.offset, 8))) {
         case ConsumptionCheck::kIncompatible:
-          return Refuse("Atenção: dados incompatíveis com consumo veículo");
+          return msgs_.Refuse("Atenção: dados incompatíveis com consumo veículo");
         case ConsumptionCheck::kReadingBelow:
-          return Refuse("Inconsistência na quilometragem|horas");
+          return msgs_.Refuse("Inconsistência na quilometragem|horas");
         case ConsumptionCheck::kPass: break;
       }
     }
 
     const qv::posting::DaySequence seq = qv::posting::NextDaySequence(
         s_.postings, std::string_view(key_, 9), std::string_view(key_ + 9, 20), date8_);
-    if (seq.failed) return RefuseRead(seq.failure, "");
+    if (seq.failed) return msgs_.RefuseRead(seq.failure, "");
     if (seq.next > qv::posting::kLastDaySequence) {
-      return Refuse("Lançamentos excederam limite do dia");
+      return msgs_.Refuse("Lançamentos excederam limite do dia");
     }
     qv::sys::StoreLast(key_ + 37, 2, seq.next);
 
@@ -154,28 +134,28 @@ class PostingRunSteps {
       std::memcpy(item + it::kAverageCost.offset, db_ + kUnitValue, 10);
       std::memcpy(item + it::kLastEntryPrice.offset, db_ + kUnitValue, 10);
     } else {
-      if (garage_ == '0') return Refuse("Garagem inválida");
+      if (garage_ == '0') return msgs_.Refuse("Garagem inválida");
       if (quantity_ > Digits(item + it::kTotalStock.offset, 10)) {
-        return Refuse("Estoque geral insuficiente");
+        return msgs_.Refuse("Estoque geral insuficiente");
       }
       const bool garage_block = garage_ >= '1' && garage_ <= '6';
       const int g = garage_ - '0';
       if (garage_block) {
         if (quantity_ > Digits(item_ + qv::records::ItemGarageField(g, it::kGarageStock), 10)) {
-          return Refuse("Estoque garagem insuficiente");
+          return msgs_.Refuse("Estoque garagem insuficiente");
         }
         if (!qv::sys::Fits(
                 Digits(item_ + qv::records::ItemGarageField(g, it::kIssuedQuantity), 10) +
                     quantity_,
                 10)) {
-          return Refuse(kTooLarge);
+          return msgs_.Refuse(kTooLarge);
         }
       }
       char path[100];
       std::string why;
       if (!qv::ledger::BuildLedgerPath(s_.data_root, std::string_view(db_ + kItemCode, 20), path,
                                        &why)) {
-        return Refuse(why);
+        return msgs_.Refuse(why);
       }
     }
 
@@ -185,15 +165,15 @@ class PostingRunSteps {
     figures_ = {db_ + kDate, fuel_, reading_, quantity_, average_cost_, factor()};
     char trial[qv::records::kVehicleRecordLength];
     std::memcpy(trial, vehicle_, sizeof trial);
-    if (!ApplyVehicleFigures(trial, figures_)) return Refuse(kTooLarge);
+    if (!ApplyVehicleFigures(trial, figures_)) return msgs_.Refuse(kTooLarge);
     Movements();
-    if (!qv::posting::MovementValuesFit(movements_)) return Refuse(kTooLarge);
+    if (!qv::posting::MovementValuesFit(movements_)) return msgs_.Refuse(kTooLarge);
     Monthly();
     const qv::posting::MonthlyOutcome month = qv::posting::CheckMonthlyTotals(s_.totals, monthly_);
-    if (month.result == qv::posting::MonthlyResult::kTooLarge) return Refuse(kTooLarge);
-    if (month.result == qv::posting::MonthlyResult::kFailed) return RefuseRead(month.status, "");
+    if (month.result == qv::posting::MonthlyResult::kTooLarge) return msgs_.Refuse(kTooLarge);
+    if (month.result == qv::posting::MonthlyResult::kFailed) return msgs_.RefuseRead(month.status, "");
     owed_ = s_.amount_owed + PostingValue(quantity_, unit_value_);
-    if (!qv::sys::Fits(owed_, 11)) return Refuse(kTooLarge);
+    if (!qv::sys::Fits(owed_, 11)) return msgs_.Refuse(kTooLarge);
 
     // The tank day of own-stock fuel drawn from a tank: the first write.
     if (fuel_ && item[it::kTankFlag.offset] == '1' && executor_ == '0') {
@@ -201,12 +181,12 @@ class PostingRunSteps {
           s_.tank, std::string_view(db_ + kItemCode, 20), garage_, date8_, quantity_);
       switch (tank.result) {
         case qv::posting::TankOutputResult::kNoReading:
-          return Refuse("Medição do tanque não informada");
+          return msgs_.Refuse("Medição do tanque não informada");
         case qv::posting::TankOutputResult::kLocked:
         case qv::posting::TankOutputResult::kFailed:
-          return RefuseRead(tank.status, "");
+          return msgs_.RefuseRead(tank.status, "");
         case qv::posting::TankOutputResult::kAdded:
-          if (tank.over_meter) messages_.push_back("Saída superior a leitura");
+          if (tank.over_meter) msgs_.Note("Saída superior a leitura");
           break;
       }
     }
@@ -253,7 +233,7 @@ class PostingRunSteps {
       const Status rewritten = s_.items.Rewrite();
       s_.items.Unlock();
       if (!rewritten.ok()) {
-        messages_.push_back(qv::common::FileFailureText(rewritten, qv::common::FileStep::kStore));
+        msgs_.StoreFailed(rewritten);
         return;
       }
       qv::ledger::LedgerMovement issue;
@@ -264,7 +244,7 @@ class PostingRunSteps {
       issue.kind = qv::ledger::LedgerMovementKind::kIssue;
       issue.unit_value = average_cost_;
       if (!qv::ledger::PostItemLedger(s_.ledger, s_.data_root, issue).posted()) {
-        later_.push_back("Razão do item não atualizado");
+        msgs_.Later("Razão do item não atualizado");
       }
     } else {
       s_.items.Unlock();
@@ -284,7 +264,7 @@ class PostingRunSteps {
       const qv::posting::MovementsOutcome written =
           qv::posting::WritePostingMovements(s_.movements, s_.data_root, movements_);
       std::memcpy(rec + ps::kOperationCodes.offset, written.fields, sizeof written.fields);
-      if (written.stopped_slot != 0) later_.push_back(written.message);
+      if (written.stopped_slot != 0) msgs_.Later(written.message);
     }
 
     std::memcpy(rec, key_, sizeof key_);
@@ -308,7 +288,7 @@ class PostingRunSteps {
     s_.postings.SetRecord(std::string_view(rec, sizeof rec));
     const Status posted = s_.postings.Write();
     if (!posted.ok()) {
-      messages_.push_back(qv::common::FileFailureText(posted, qv::common::FileStep::kStore));
+      msgs_.StoreFailed(posted);
       return;
     }
     s_.amount_owed = owed_;
@@ -317,7 +297,7 @@ class PostingRunSteps {
         qv::posting::AddPostingToMonthlyTotals(s_.totals, monthly_);
     if (month.result != qv::posting::MonthlyResult::kAdded &&
         month.result != qv::posting::MonthlyResult::kUnchanged) {
-      later_.push_back("Acumulado mensal não atualizado");
+      msgs_.Later("Acumulado mensal não atualizado");
     }
     qv::posting::NewPosting link;
     link.key39 = std::string_view(key_, 39);
@@ -329,16 +309,16 @@ class PostingRunSteps {
         qv::posting::LinkPreviousPosting(s_.postings, s_.items, link, vehicle_);
     if (linked.result == qv::posting::LinkResult::kLocked ||
         linked.result == qv::posting::LinkResult::kFailed) {
-      later_.push_back("Lançamento anterior não atualizado");
+      msgs_.Later("Lançamento anterior não atualizado");
     }
 
     s_.vehicles.SetRecord(std::string_view(vehicle_, sizeof vehicle_));
     const Status rewritten = s_.vehicles.Rewrite();
     s_.vehicles.Unlock();
     if (!rewritten.ok()) {
-      messages_.push_back(qv::common::FileFailureText(rewritten, qv::common::FileStep::kStore));
+      msgs_.StoreFailed(rewritten);
     }
-    messages_.insert(messages_.end(), later_.begin(), later_.end());
+    msgs_.EndWrites();
   }
 
   Wide factor() const { return ReadDigits(p_.item(2), 10); }
@@ -347,8 +327,7 @@ class PostingRunSteps {
   qv::frame::Params& p_;
   qv::dialog::Dialog& d_;
   char* db_;
-  std::vector<std::string> messages_;  // shown at the end, in order
-  std::vector<std::string> later_;     // updates not made
+  qv::posting::RunMessages msgs_;
   char vehicle_[qv::records::kVehicleRecordLength];
   char item_[qv::records::kItemRecordLength];  // the item as read, for its rewrite
   char key_[39];

@@ -93,22 +93,11 @@ void ServicesPosting::BuildPaths() {
 }
 
 void ServicesPosting::Dialogue() {
-  for (;;) {
-    // The vehicle cycle.
-    switch (qv::posting::ChooseVehicle(s_.vehicles, d_, VehicleStepPlaces(), s_.vehicle,
-                                       /*repair_numbers=*/true, &s_.return_code)) {
-      case qv::posting::VehicleChoice::kLeave:
-      case qv::posting::VehicleChoice::kFailed: return;
-      case qv::posting::VehicleChoice::kAgain: continue;
-      case qv::posting::VehicleChoice::kRead: break;
-    }
-    const bool on = qv::posting::TakeExecutor(d_, {kExecutor, kGarage, kSecondGarage},
-                                              s_.vehicle, &s_.return_code);
-    if (Failed()) return;
-    if (!on) continue;
-    s_.amount_owed = 0;
-    if (!ServiceCycle()) return;
-  }
+  qv::posting::VehicleStages(s_.vehicles, d_, VehicleStepPlaces(), {kExecutor, kGarage, kSecondGarage}, s_.vehicle,
+                             &s_.return_code, [this] {
+                               s_.amount_owed = 0;
+                               return ServiceCycle();
+                             });
 }
 
 // One service after another; true when "D" at "ROTINA2" goes back to the

@@ -22,6 +22,7 @@
 #include "common/posting/monthly_totals.h"
 #include "common/posting/movements.h"
 #include "common/posting/operations.h"
+#include "common/posting/posting_run.h"
 #include "common/records/posting_record.h"
 #include "common/records/service_record.h"
 #include "common/records/vehicle_record.h"
@@ -55,52 +56,30 @@ class PostingRunSteps {
     s_.postings.Close();  // closing releases whatever lock is left
     s_.services.Close();
     s_.vehicles.Close();
-    for (const std::string& text : messages_) {
-      if (d_.error_code() != 0) return;
-      s_.return_code = d_.ShowMessage(text);
-    }
+    msgs_.Show(d_, &s_.return_code);
   }
 
  private:
-  bool Refuse(std::string text) {
-    messages_.push_back(std::move(text));
-    return false;
-  }
-  bool RefuseRead(Status s, const char* missing) {
-    return Refuse(s.invalid_key() ? std::string(missing)
-                                  : qv::common::FileFailureText(s, qv::common::FileStep::kRead));
-  }
-
   bool Check() {
     hours_ = ReadDigits(db_ + kHours, 5);
     rate_ = ReadDigits(db_ + kRate, 11);
-    if (hours_.zero()) return Refuse("Campo Horas inválido");
-    if (rate_.zero() || rate_ > Wide(kLargestRate)) return Refuse("Campo Valor inválido");
-    const char* d = db_ + kDate;
-    date8_ = qv::sys::YyyymmddOfDdmmyyyy(std::string_view(d, 8));
-    if (!qv::sys::IsCalendarDate(date8_)) return Refuse("Data inválida");
-    for (const qv::rf::RecordFile* f : {&s_.postings, &s_.services, &s_.vehicles}) {
-      if (!f->is_open()) {
-        return Refuse(qv::common::FileFailureText(f->status(), qv::common::FileStep::kRead));
-      }
-    }
+    if (hours_.zero()) return msgs_.Refuse("Campo Horas inválido");
+    if (rate_.zero() || rate_ > Wide(kLargestRate)) return msgs_.Refuse("Campo Valor inválido");
+    date8_ = qv::posting::PostingDate(std::string_view(db_ + kDate, 8));
+    if (date8_.empty()) return msgs_.Refuse("Data inválida");
+    if (!msgs_.RefuseUnopened({&s_.postings, &s_.services, &s_.vehicles})) return false;
 
-    qv::rf::RecordFile& vf = s_.vehicles;
-    vf.set_key_of_reference(qv::records::kVehicleKeyPlate);
-    std::memset(vf.record(), ' ', qv::records::kVehicleRecordLength);
-    std::memcpy(vf.record(), s_.vehicle + vh::kPlate.offset, 9);
-    Status read = vf.ReadKey(/*lock=*/true);
-    if (!read.ok()) return RefuseRead(read, "Veículo não cadastrado");
-    std::memcpy(vehicle_, vf.record(), sizeof vehicle_);
+    Status read = qv::posting::ReadVehicleLocked(s_.vehicles, s_.vehicle + vh::kPlate.offset, vehicle_);
+    if (!read.ok()) return msgs_.RefuseRead(read, "Veículo não cadastrado");
 
     std::memcpy(key_, vehicle_, 9);
     std::memcpy(key_ + 9, s_.service + sv::kCode, 20);
     std::memcpy(key_ + 29, date8_.data(), 8);
     const qv::posting::DaySequence seq = qv::posting::NextDaySequence(
         s_.postings, std::string_view(key_, 9), std::string_view(key_ + 9, 20), date8_);
-    if (seq.failed) return RefuseRead(seq.failure, "");
+    if (seq.failed) return msgs_.RefuseRead(seq.failure, "");
     if (seq.next > qv::posting::kLastDaySequence) {
-      return Refuse("Lançamentos excederam limite do dia");
+      return msgs_.Refuse("Lançamentos excederam limite do dia");
     }
     qv::sys::StoreLast(key_ + 37, 2, seq.next);
 
@@ -109,7 +88,7 @@ class PostingRunSteps {
     std::memset(sf.record(), ' ', qv::records::kServiceRecordLength);
     std::memcpy(sf.record(), s_.service + sv::kCode, 20);
     read = sf.ReadKey();
-    if (!read.ok()) return RefuseRead(read, "Serviço não cadastrado");
+    if (!read.ok()) return msgs_.RefuseRead(read, "Serviço não cadastrado");
 
     if (db_[kKind] != '1') db_[kKind] = '2';
     const qv::posting::OperationCheck check =
@@ -122,16 +101,16 @@ class PostingRunSteps {
     figures_ = {db_ + kDate, hours_, rate_, factor(), static_cast<int>(days), db_[kKind] == '1'};
     char trial[qv::records::kVehicleRecordLength];
     std::memcpy(trial, vehicle_, sizeof trial);
-    if (!ApplyServiceFigures(trial, figures_)) return Refuse(kTooLarge);
+    if (!ApplyServiceFigures(trial, figures_)) return msgs_.Refuse(kTooLarge);
     packed_ = PackService(hours_, rate_, factor());
     Movements();
-    if (!qv::posting::MovementValuesFit(movements_)) return Refuse(kTooLarge);
+    if (!qv::posting::MovementValuesFit(movements_)) return msgs_.Refuse(kTooLarge);
     Monthly();
     const qv::posting::MonthlyOutcome month = qv::posting::CheckMonthlyTotals(s_.totals, monthly_);
-    if (month.result == qv::posting::MonthlyResult::kTooLarge) return Refuse(kTooLarge);
-    if (month.result == qv::posting::MonthlyResult::kFailed) return RefuseRead(month.status, "");
+    if (month.result == qv::posting::MonthlyResult::kTooLarge) return msgs_.Refuse(kTooLarge);
+    if (month.result == qv::posting::MonthlyResult::kFailed) return msgs_.RefuseRead(month.status, "");
     owed_ = s_.amount_owed + LabourValue(hours_, rate_);
-    if (!qv::sys::Fits(owed_, 11)) return Refuse(kTooLarge);
+    if (!qv::sys::Fits(owed_, 11)) return msgs_.Refuse(kTooLarge);
     return true;
   }
 
@@ -169,7 +148,7 @@ class PostingRunSteps {
     const Status rewritten = s_.vehicles.Rewrite();
     if (!rewritten.ok()) {
       s_.vehicles.Unlock();
-      messages_.push_back(qv::common::FileFailureText(rewritten, qv::common::FileStep::kStore));
+      msgs_.StoreFailed(rewritten);
       return;
     }
 
@@ -178,7 +157,7 @@ class PostingRunSteps {
     const qv::posting::MovementsOutcome written =
         qv::posting::WritePostingMovements(s_.movements, s_.data_root, movements_);
     std::memcpy(rec + ps::kOperationCodes.offset, written.fields, sizeof written.fields);
-    if (written.stopped_slot != 0) later_.push_back(written.message);
+    if (written.stopped_slot != 0) msgs_.Later(written.message);
 
     std::memcpy(rec, key_, sizeof key_);
     rec[ps::kMaintenanceKind.offset] = db_[kKind];
@@ -200,7 +179,7 @@ class PostingRunSteps {
     const Status posted = s_.postings.Write();
     s_.vehicles.Unlock();
     if (!posted.ok()) {
-      messages_.push_back(qv::common::FileFailureText(posted, qv::common::FileStep::kStore));
+      msgs_.StoreFailed(posted);
       return;
     }
     s_.amount_owed = owed_;
@@ -209,9 +188,9 @@ class PostingRunSteps {
         qv::posting::AddPostingToMonthlyTotals(s_.totals, monthly_);
     if (month.result != qv::posting::MonthlyResult::kAdded &&
         month.result != qv::posting::MonthlyResult::kUnchanged) {
-      later_.push_back("Acumulado mensal não atualizado");
+      msgs_.Later("Acumulado mensal não atualizado");
     }
-    messages_.insert(messages_.end(), later_.begin(), later_.end());
+    msgs_.EndWrites();
   }
 
   Wide factor() const { return ReadDigits(p_.item(2), 10); }
@@ -220,8 +199,7 @@ class PostingRunSteps {
   qv::frame::Params& p_;
   qv::dialog::Dialog& d_;
   char* db_;
-  std::vector<std::string> messages_;  // shown at the end, in order
-  std::vector<std::string> later_;     // updates not made
+  qv::posting::RunMessages msgs_;
   char vehicle_[qv::records::kVehicleRecordLength];
   char key_[39];
   std::string date8_;
