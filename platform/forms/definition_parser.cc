@@ -364,7 +364,9 @@ class Parser {
       if (next < t.size() && !t[next].quoted && t[next].text == "browse") {
         if (!item.editable) return Fail("\"browse\" is for an edit field");
         // A field path, as the field's own: resolved with the others below.
-        if (next + 1 >= t.size() || t[next + 1].quoted) return Fail("expected the browse mask's field");
+        if (next + 1 >= t.size() || t[next + 1].quoted) {
+          return Fail("expected the browse mask's field");
+        }
         item.browse = t[next + 1].text;
         next += 2;
       }

@@ -22,7 +22,9 @@ enum EntryKind { kUp, kFolder, kFile };
 constexpr int kKindRole = Qt::UserRole;
 constexpr int kNameRole = Qt::UserRole + 1;  // the real name's bytes
 
-QString Screen(const std::string& cp1252) { return QString::fromStdString(qv::sys::ToUtf8(cp1252)); }
+QString Screen(const std::string& cp1252) {
+  return QString::fromStdString(qv::sys::ToUtf8(cp1252));
+}
 
 // "1.234.567", as figures are written on the screens.
 QString Size(long long bytes) {
@@ -74,8 +76,8 @@ FilePick::FilePick(const qv::forms::FieldRef& field, const qv::forms::FieldRef& 
 }
 
 void FilePick::Load(const qv::forms::FormCall& call) {
-  const BrowseMask mask =
-      SplitMask(std::string_view(call.data() + mask_.offset, static_cast<std::size_t>(mask_.length)));
+  const BrowseMask mask = SplitMask(
+      std::string_view(call.data() + mask_.offset, static_cast<std::size_t>(mask_.length)));
   pattern_ = mask.pattern;
   std::string folder = mask.folder;
   // A mask without a drive or a share lies in the process's current folder.
