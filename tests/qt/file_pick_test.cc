@@ -9,16 +9,13 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest/QTest>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/forms/control_block.h"
-#include "platform/forms/forms.h"
 #include "platform/forms_qt/browse_paths.h"
-#include "platform/forms_qt/qt_front_end.h"
 #include "tests/forms/forms_home.h"
+#include "tests/qt/program_screens.h"
 #include "tests/qt/screen_driver.h"
 
 namespace qv::forms_qt {
@@ -29,6 +26,7 @@ using qv::forms::testing::FormsHome;
 using ::testing::ElementsAre;
 using testing::Find;
 using testing::Press;
+using testing::ProgramScreens;
 using testing::ScreenDriver;
 using testing::Shown;
 
@@ -84,47 +82,12 @@ TEST(QtFilePick, FoldersGoUpNoFurtherThanTheirRoot) {
   EXPECT_FALSE(HasRoot("QV\\DOC"));
 }
 
-// The document archive's screen, called as the program calls it: the mask
-// filled, "LE-DIR" run.
-class ArchiveScreen {
- public:
-  static constexpr int kSize = 105544;
-  static constexpr int kMask = 104770;
-  static constexpr int kChosen = 105032;
-
-  explicit ArchiveScreen(const FormsHome& home) : data_(kSize, ' ') {
-    fs::copy_file(QV_TEST_PRG_DIR "/QVMAN31.qvf", home.Prg("QVMAN31.qvf"),
-                  fs::copy_options::overwrite_existing);
-    std::memset(control_, 0, sizeof control_);
-    std::memset(control_ + qv::forms::kProcedureAt, ' ', qv::forms::kProcedureLength);
-    std::memset(control_ + qv::forms::kDefinitionAt, ' ', qv::forms::kDefinitionLength);
-    std::memcpy(control_ + qv::forms::kDefinitionAt, "C:\\QV\\PRG\\QVMAN31", 17);
-    qv::forms::PutBinary(control_, qv::forms::kDataVersionAt, 4, 31);
-    control_[qv::forms::kControlVersionAt] = 2;
-  }
-
-  int Open() {
-    control_[qv::forms::kControlValueAt] = 'S';
-    return qv::forms::FormsRun(control_, data_.data(), kSize);
-  }
-  // Puts the mask as the program does (the folder, "*.*" or a pattern, a
-  // zero byte, blanks) and runs "LE-DIR".
-  int Browse(const std::string& mask) {
-    std::fill(data_.begin() + kMask, data_.begin() + kMask + 256, ' ');
-    std::memcpy(data_.data() + kMask, mask.data(), mask.size());
-    data_[kMask + mask.size()] = '\0';
-    control_[qv::forms::kControlValueAt] = 'C';
-    std::memcpy(control_ + qv::forms::kProcedureAt, "LE-DIR", 6);
-    return qv::forms::FormsRun(control_, data_.data(), kSize);
-  }
-  std::string Chosen() const { return std::string(data_.data() + kChosen, 256); }
-  std::string Mask() const { return std::string(data_.data() + kMask, 256); }
-  char Action() const { return data_[0]; }
-
- private:
-  char control_[qv::forms::kControlBlockLength];
-  std::vector<char> data_;
-};
+// Puts the mask as the document archive does (the folder, "*.*" or a
+// pattern, a zero byte, blanks) and runs "LE-DIR".
+int Browse(ProgramScreens& archive, const std::string& mask) {
+  archive.Put("MASCARA", mask + std::string(1, '\0'));
+  return archive.Call("LE-DIR");
+}
 
 std::vector<std::string> Rows(QTreeWidget* list) {
   std::vector<std::string> rows;
@@ -152,20 +115,17 @@ std::string Padded(const std::string& text, std::size_t width) {
 class QtFilePickScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string why;
-    std::unique_ptr<QtFrontEnd> fe = QtFrontEnd::Start(&why);
-    ASSERT_NE(fe, nullptr) << why;
-    qv::forms::SetFrontEnd(std::shared_ptr<qv::forms::FrontEnd>(std::move(fe)));
+    ASSERT_TRUE(testing::UseQtFrontEnd());
     for (const char* name : {"Nota.pdf", "RECIBO.PDF", "foto.Pdf", "leia.txt", "SEMEXT",
                              "Sub/inner.pdf", "Sub/outro.TXT"}) {
       home_.Write(std::string("C/QV/DOC/") + name, "conteúdo");
     }
     fs::create_directories(home_.Host("C/QV/DOC/velhos.txt"));
-    ASSERT_EQ(screen_.Open(), 0);
+    ASSERT_EQ(archive_.First(), 0);
   }
 
   FormsHome home_;
-  ArchiveScreen screen_{home_};
+  ProgramScreens archive_{home_, "QVMAN31", 'S'};
   ScreenDriver driver_;
 };
 
@@ -194,10 +154,10 @@ TEST_F(QtFilePickScreen, ListsTheMaskFolderWalksItsFoldersAndPicksByEnter) {
     EXPECT_EQ(Current(list), "Nota.pdf");
     Press(s, Qt::Key_Return);  // takes the file and the screen's Enter action
   });
-  ASSERT_EQ(screen_.Browse("C:\\QV\\DOC\\*.pdf"), 0);
-  EXPECT_EQ(screen_.Action(), '0');
-  EXPECT_EQ(screen_.Chosen(), Padded("C:\\QV\\DOC\\Nota.pdf", 256));
-  EXPECT_EQ(screen_.Mask().substr(0, 17), std::string("C:\\QV\\DOC\\*.pdf\0 ", 17));
+  ASSERT_EQ(Browse(archive_, "C:\\QV\\DOC\\*.pdf"), 0);
+  EXPECT_EQ(archive_.action(), '0');
+  EXPECT_EQ(archive_.Get("ESCOLHIDO"), Padded("C:\\QV\\DOC\\Nota.pdf", 256));
+  EXPECT_EQ(archive_.Get("MASCARA").substr(0, 17), std::string("C:\\QV\\DOC\\*.pdf\0 ", 17));
 }
 
 TEST_F(QtFilePickScreen, AClickPicksADoubleClickPicksAndReturns) {
@@ -217,9 +177,9 @@ TEST_F(QtFilePickScreen, AClickPicksADoubleClickPicksAndReturns) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at("SEMEXT"));
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at("SEMEXT"));
   });
-  ASSERT_EQ(screen_.Browse("C:\\QV\\DOC\\*.*"), 0);
-  EXPECT_EQ(screen_.Action(), '0');
-  EXPECT_EQ(screen_.Chosen(), Padded("C:\\QV\\DOC\\SEMEXT", 256));
+  ASSERT_EQ(Browse(archive_, "C:\\QV\\DOC\\*.*"), 0);
+  EXPECT_EQ(archive_.action(), '0');
+  EXPECT_EQ(archive_.Get("ESCOLHIDO"), Padded("C:\\QV\\DOC\\SEMEXT", 256));
 }
 
 // The field gets the real name's bytes (Windows-1252 as the data block holds
@@ -241,10 +201,10 @@ TEST_F(QtFilePickScreen, ThePathIsTheRealNameCutToTheFieldsWidth) {
     Press(s, Qt::Key_Return);
   });
   const std::string in = "C:\\QV\\DOC\\" + folder;
-  ASSERT_EQ(screen_.Browse(in + "\\*.PDF"), 0);
-  EXPECT_EQ(screen_.Chosen(), Padded(in + "\\Relat\xF3rio.pdf", 256));
-  ASSERT_EQ(screen_.Browse(in + "\\*.PDF"), 0);
-  EXPECT_EQ(screen_.Chosen(), (in + "\\" + name).substr(0, 256));
+  ASSERT_EQ(Browse(archive_, in + "\\*.PDF"), 0);
+  EXPECT_EQ(archive_.Get("ESCOLHIDO"), Padded(in + "\\Relat\xF3rio.pdf", 256));
+  ASSERT_EQ(Browse(archive_, in + "\\*.PDF"), 0);
+  EXPECT_EQ(archive_.Get("ESCOLHIDO"), (in + "\\" + name).substr(0, 256));
 }
 
 TEST_F(QtFilePickScreen, AMissingFolderListsNothingAndTheScreenStillReturns) {
@@ -273,11 +233,11 @@ TEST_F(QtFilePickScreen, AMissingFolderListsNothingAndTheScreenStillReturns) {
     EXPECT_EQ(Label(s, "browse-folder"), "Pasta: C:\\   (*.*)");
     Find<QPushButton>(s, "button:0")->click();
   });
-  ASSERT_EQ(screen_.Browse("C:\\QV\\NADA\\*.*"), 0);
-  EXPECT_EQ(screen_.Action(), '0');
-  EXPECT_EQ(screen_.Chosen(), std::string(256, ' '));
-  ASSERT_EQ(screen_.Browse("C:\\*.*"), 0);
-  EXPECT_EQ(screen_.Chosen(), std::string(256, ' '));
+  ASSERT_EQ(Browse(archive_, "C:\\QV\\NADA\\*.*"), 0);
+  EXPECT_EQ(archive_.action(), '0');
+  EXPECT_EQ(archive_.Get("ESCOLHIDO"), std::string(256, ' '));
+  ASSERT_EQ(Browse(archive_, "C:\\*.*"), 0);
+  EXPECT_EQ(archive_.Get("ESCOLHIDO"), std::string(256, ' '));
 }
 
 }  // namespace
