@@ -86,6 +86,12 @@ struct ShowItem {
   // before every call of the procedure, so the user types it again whatever
   // the program left there.
   bool afresh = false;
+  // An edit text field that is a file pick (`edit PATH browse MASK`): MASK,
+  // a text field, holds a folder and a file pattern ("C:\*.*"); an
+  // interactive front end lists that folder beside the field and puts the
+  // full system path of the file the user picks into it. A script sets the
+  // field as any other.
+  std::string browse;
   std::string label;         // empty: the declaration's label
   std::string group;         // the group it belongs to ("" none)
   // Records shown as one grid (a "grid" line): the items of one grid follow

@@ -361,6 +361,15 @@ class Parser {
         item.afresh = true;
         ++next;
       }
+      if (next < t.size() && !t[next].quoted && t[next].text == "browse") {
+        if (!item.editable) return Fail("\"browse\" is for an edit field");
+        // A field path, as the field's own: resolved with the others below.
+        if (next + 1 >= t.size() || t[next + 1].quoted) {
+          return Fail("expected the browse mask's field");
+        }
+        item.browse = t[next + 1].text;
+        next += 2;
+      }
       if (!TrailingLabel(t, next, &item.label)) return false;
       uses_.push_back({line_, &p - def_->procedures.data(), p.items.size()});
       p.items.push_back(std::move(item));
@@ -587,6 +596,18 @@ class Parser {
       }
       if (!ResolveField(*def_, item.name, &ref, &why)) return Fail(why);
       if (item.afresh && ref.raw) return Fail("\"afresh\" is for a field, not a record: " + item.name);
+      if (!item.browse.empty()) {
+        // The pick writes a path as text into the field and reads the mask
+        // as text: both must be text fields, not records or numbers.
+        if (ref.raw || ref.kind != FieldKind::kText) {
+          return Fail("the file pick " + item.name + " is not a text field");
+        }
+        FieldRef mask;
+        if (!ResolveField(*def_, item.browse, &mask, &why)) return Fail(why);
+        if (mask.raw || mask.kind != FieldKind::kText) {
+          return Fail("the browse mask " + item.browse + " is not a text field");
+        }
+      }
       return true;
     }
     const TableDecl* tab = def_->FindTable(item.name);

@@ -6,14 +6,17 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "platform/forms_qt/definition_walk.h"
+#include "platform/forms_qt/file_pick.h"
 #include "platform/forms_qt/key_names.h"
 
 namespace qv::forms_qt {
@@ -145,6 +148,7 @@ void ProcedurePage::Build() {
         caption->setBuddy(editor->widget());
         form->addRow(caption, editor->widget());
       }
+      if (!item.browse.empty() && leaf == item.name) AddFilePick(*section.NextRow(), item, *editor);
       editors_.push_back(std::move(editor));
     }
   }
@@ -231,6 +235,33 @@ void ProcedurePage::AddGrid(Section& section, std::size_t first, std::size_t end
   }
   grid->setColumnStretch(static_cast<int>(columns.size()) + 1, 1);
   form->addRow(box);
+}
+
+void ProcedurePage::AddFilePick(QFormLayout& form, const qv::forms::ShowItem& item,
+                                const Editor& editor) {
+  qv::forms::FieldRef field, mask;
+  std::string why;
+  auto* line = qobject_cast<QLineEdit*>(editor.widget());
+  if (line == nullptr || !qv::forms::ResolveField(def_, item.name, &field, &why) ||
+      !qv::forms::ResolveField(def_, item.browse, &mask, &why)) {
+    problems_.push_back(proc_.name + ": no file pick for " + item.name);
+    return;
+  }
+  auto* pick = new FilePick(field, mask, item.name, content_);
+  pick->OnPick([this, line](const QString& path, bool act) {
+    line->setText(path);
+    line->setCursorPosition(0);
+    // A file taken by double-click or Enter also takes the screen's default
+    // action, as choosing a row of a pick list does.
+    if (act && enter_code_ != 0) {
+      Request r;
+      r.kind = Request::Kind::kAction;
+      r.code = enter_code_;
+      Ask(r);
+    }
+  });
+  form.addRow(pick);
+  picks_.push_back(pick);
 }
 
 QPushButton* ProcedurePage::MakeButton(const qv::forms::Button& b) {
@@ -332,6 +363,12 @@ void ProcedurePage::OnEnter() {
     button->click();
     return;
   }
+  for (FilePick* pick : picks_) {
+    if (focus == pick->view()) {
+      pick->ActivateCurrent();
+      return;
+    }
+  }
   for (const auto& table : tables_) {
     QTableWidget* view = table->view();
     if (focus != nullptr && view->viewport()->isAncestorOf(focus)) {
@@ -377,6 +414,7 @@ void ProcedurePage::OnEscape() {
 void ProcedurePage::Load(const qv::forms::FormCall& call) {
   for (const auto& e : editors_) e->Load(call);
   for (const auto& t : tables_) t->Load(call);
+  for (FilePick* pick : picks_) pick->Load(call);
   for (const Gate& g : gated_) g.button->setEnabled(call.data()[g.offset] == '1');
 }
 
@@ -426,6 +464,11 @@ void ProcedurePage::FocusStart() {
   if (last_focus_ != nullptr && last_focus_->isVisibleTo(this) && last_focus_->isEnabled() &&
       last_focus_->focusPolicy() != Qt::NoFocus) {
     last_focus_->setFocus();
+    return;
+  }
+  // A screen with a file pick is worked from its list.
+  if (!picks_.empty()) {
+    picks_.front()->view()->setFocus();
     return;
   }
   for (const auto& e : editors_) {

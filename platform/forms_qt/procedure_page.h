@@ -10,7 +10,8 @@
 //
 // What the keys do, beside the definition's own bindings:
 //   Enter  - in a table being edited: ends the cell's edit; in a pick list:
-//            chooses the row under the cursor; else the action bound to
+//            chooses the row under the cursor; in a file pick's list: opens
+//            the folder, or takes the file and the Enter action; else the action bound to
 //            Enter; else, on a screen that offers no action, OK; else the
 //            next field.
 //   Escape - the action bound to Escape (which "leaves": entries that are
@@ -34,9 +35,12 @@
 #include "platform/forms_qt/editors.h"
 #include "platform/forms_qt/table_item.h"
 
+class QFormLayout;
 class QPushButton;
 
 namespace qv::forms_qt {
+
+class FilePick;
 
 class ProcedurePage : public QWidget {
   Q_OBJECT
@@ -68,7 +72,8 @@ class ProcedurePage : public QWidget {
   // nothing is written, the field is focused and `why` says what is wrong.
   bool Commit(qv::forms::FormCall& call, bool leaving, QString* why);
   // Puts the cursor where the user works: the field last used on this
-  // screen, else the first field that can be changed, else the first button.
+  // screen, else the list of its file pick, else the first field that can be
+  // changed, else the first button.
   void FocusStart();
   // Turns the page's keys on or off (only the page in front takes keys).
   void SetKeysActive(bool active);
@@ -93,6 +98,8 @@ class ProcedurePage : public QWidget {
   // The items [first, end) of one grid, as one grid in the section.
   void AddGrid(Section& section, std::size_t first, std::size_t end);
   Section& SectionFor(const std::string& group);
+  // The listing of a file-pick field, in the row below the field.
+  void AddFilePick(QFormLayout& form, const qv::forms::ShowItem& item, const Editor& editor);
   QPushButton* MakeButton(const qv::forms::Button& b);
   void BindKeys();
   void Bind(const std::string& key, char code);
@@ -104,6 +111,7 @@ class ProcedurePage : public QWidget {
   const qv::forms::Procedure& proc_;
   std::vector<std::unique_ptr<Editor>> editors_;
   std::vector<std::unique_ptr<TableItem>> tables_;
+  std::vector<FilePick*> picks_;  // owned by the page's widgets
   std::vector<QObject*> shortcuts_;
   std::vector<std::pair<QKeySequence, char>> bound_;
   char enter_code_ = 0;

@@ -226,12 +226,20 @@ int AppendHostFile(const std::string& host_path, std::string_view bytes, bool sy
 }
 
 std::vector<FolderEntry> ScanFolder(std::string_view win_folder, std::string_view pattern) {
+  int error = 0;
+  return ScanFolder(win_folder, pattern, &error);
+}
+
+std::vector<FolderEntry> ScanFolder(std::string_view win_folder, std::string_view pattern,
+                                    int* error) {
   std::vector<FolderEntry> entries;
   const std::string host = MapPath(win_folder);
+  *error = ENOENT;
   if (host.empty()) return entries;
   Env& env = CurrentEnv();
   std::vector<std::string> names;
-  if (env.ListFolder(host, &names) != 0) return entries;
+  *error = env.ListFolder(host, &names);
+  if (*error != 0) return entries;
   // "*.*" names every file, those without an extension included, as on the
   // system's own folder scans.
   const std::string upper = Upper(TrimRight(pattern));

@@ -85,4 +85,10 @@ struct FolderEntry {
 std::vector<FolderEntry> ScanFolder(std::string_view win_folder,
                                     std::string_view pattern = "*");
 
+// The same scan for a caller that tells the user when a folder cannot be
+// read: `error` gets 0, or the host's error number (ENOENT for a missing
+// folder), and the list is then empty.
+std::vector<FolderEntry> ScanFolder(std::string_view win_folder, std::string_view pattern,
+                                    int* error);
+
 }  // namespace qv::sys

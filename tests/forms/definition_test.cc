@@ -180,6 +180,18 @@ TEST(FormsDefinition, MalformedFilesNameTheLineAndTheFault) {
       {head + "layout L 4\nfield X 0 2 digits\nend\nrecord R 0 L\nprocedure P1\nedit R afresh\nend\n",
        "line 9: \"afresh\" is for a field, not a record: R"},
       {head + "procedure P1\ngrid show \"x\"\nend\n", "line 5: a grid needs at least one record"},
+      {head + "field F 0 20 text\nfield M 20 20 text\nprocedure P1\nshow F browse M\nend\n",
+       "line 7: \"browse\" is for an edit field"},
+      {head + "field F 0 20 text\nprocedure P1\nedit F browse\nend\n",
+       "line 6: expected the browse mask's field"},
+      {head + "field F 0 20 digits\nfield M 20 20 text\nprocedure P1\nedit F browse M\nend\n",
+       "line 7: the file pick F is not a text field"},
+      {head + "field F 0 20 text\nfield M 20 8 date\nprocedure P1\nedit F browse M\nend\n",
+       "line 7: the browse mask M is not a text field"},
+      {head + "field F 0 20 text\nprocedure P1\nedit F browse NOPE\nend\n", "line 6: no field NOPE"},
+      {head + "layout L 4\nfield X 0 4 text\nend\nrecord R 0 L\nfield M 20 20 text\nprocedure P1\n" +
+           "edit R browse M\nend\n",
+       "line 10: the file pick R is not a text field"},
       {head + "layout L 4\nfield X 0 2 digits \"X\"\nend\nlayout M 4\nfield Y 0 2 digits \"Y\"\nend\n" +
            "record R1 0 L\nrecord R2 4 M\nprocedure P1\ngrid show R1 R2\nend\n",
        "line 13: the rows of a grid share one layout: R2"},

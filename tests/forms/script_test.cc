@@ -130,6 +130,42 @@ TEST(FormsScript, StepsAnswerTheCallsAndTheTranscriptShowsEach) {
                           "error=00009"));
 }
 
+// A file pick is an edit field like any other to a script: the script sets
+// the path the user would pick and checks it; the mask stays the program's.
+TEST(FormsScript, FilePickFieldsAreSetAndCheckedAsText) {
+  FormsHome home;
+  home.Write("C/QV/PRG/PICK.qvf",
+             "program PICK\nversion 1\nsize 61\nfield ACAO 0 1 text\n"
+             "field MASCARA 1 20 text \"Pasta\"\nfield ESCOLHIDO 21 40 text \"Arquivo\"\n"
+             "procedure LE-DIR\nedit ESCOLHIDO browse MASCARA\nbutton 0 \"Escolher\" key Enter\nend\n");
+  home.Write("script.txt",
+             "expect LE-DIR\n  check ESCOLHIDO \"\"\n  set ESCOLHIDO \"C:\\\\QV\\\\DOC\\\\Nota.pdf\"\n"
+             "  check ESCOLHIDO \"C:\\\\QV\\\\DOC\\\\Nota.pdf\"\n  action 0\n"
+             "expect LE-DIR\n  set MASCARA \"C:\\\\X\"\n");
+  ::setenv("QV_DIALOG_SCRIPT", home.Host("script.txt").c_str(), 1);
+  ::setenv("QV_TRANSCRIPT", home.Host("transcript.txt").c_str(), 1);
+  ::setenv("QV_SCRIPT_FAILURE", "error", 1);
+  char data[61];
+  qv::dialog::Dialog d({"C:\\QV\\PRG\\PICK", 1, 'S', 'Z', 0, qv::dialog::kNoMessageField, 0},
+                       data, 61);
+  ASSERT_TRUE(d.StartDialog());
+  std::memcpy(data + 1, "C:\\*.*", 6);
+  data[7] = '\0';
+  d.CallDialog("LE-DIR");
+  EXPECT_EQ(d.error_code(), 0);
+  EXPECT_EQ(d.action(), '0');
+  EXPECT_EQ(std::string(data + 21, 40), "C:\\QV\\DOC\\Nota.pdf" + std::string(22, ' '));
+  EXPECT_EQ(std::string(data + 1, 7), std::string("C:\\*.*\0", 7));
+  ::testing::internal::CaptureStderr();
+  d.CallDialog("LE-DIR");
+  EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+              HasSubstr("LE-DIR does not let the user change MASCARA"));
+  EXPECT_EQ(d.error_code(), kScriptFailed);
+  EXPECT_THAT(ReadLines(home.Host("transcript.txt").string()),
+              ::testing::Contains(HasSubstr(
+                  "PICK LE-DIR message=\"\" action=\"0\" ESCOLHIDO=\"C:\\\\QV\\\\DOC\\\\Nota.pdf\"")));
+}
+
 TEST(FormsScript, FailedExpectationsNameTheirStep) {
   struct Case {
     std::string step;

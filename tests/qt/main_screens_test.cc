@@ -24,6 +24,7 @@
 #include "platform/sys/fields.h"
 #include "platform/sys/text.h"
 #include "tests/forms/forms_home.h"
+#include "tests/qt/program_screens.h"
 #include "tests/qt/screen_driver.h"
 
 namespace qv::forms_qt {
@@ -31,68 +32,14 @@ namespace {
 
 using qv::forms::testing::FormsHome;
 using testing::Find;
+using testing::ProgramScreens;
 using testing::Press;
 using testing::ScreenDriver;
 using testing::Type;
 
-// One program's screens in a fresh workstation tree: its definition, its
-// data block as the definition sizes it, and its control block.
-class ProgramScreens {
- public:
-  ProgramScreens(const FormsHome& home, const std::string& program, char first) {
-    const std::string file = program + ".qvf";
-    std::filesystem::copy_file(std::filesystem::path(QV_TEST_PRG_DIR) / file, home.Prg(file));
-    std::string why;
-    qv::forms::LoadDefinition(home.Prg(file), &def_, &why);
-    data_.assign(static_cast<std::size_t>(def_->size), ' ');
-    std::memset(control_, 0, sizeof control_);
-    std::memset(control_ + qv::forms::kProcedureAt, ' ', qv::forms::kProcedureLength);
-    std::memset(control_ + qv::forms::kDefinitionAt, ' ', qv::forms::kDefinitionLength);
-    const std::string name = "C:\\QV\\PRG\\" + program;
-    std::memcpy(control_ + qv::forms::kDefinitionAt, name.data(), name.size());
-    qv::forms::PutBinary(control_, qv::forms::kDataVersionAt, 4, def_->version);
-    control_[qv::forms::kControlVersionAt] = 2;
-    control_[qv::forms::kControlValueAt] = first;
-  }
-
-  int First() { return qv::forms::FormsRun(control_, data_.data(), def_->size); }
-  int Call(const std::string& procedure) {
-    control_[qv::forms::kControlValueAt] = 'C';
-    std::memset(control_ + qv::forms::kProcedureAt, ' ', qv::forms::kProcedureLength);
-    std::memcpy(control_ + qv::forms::kProcedureAt, procedure.data(), procedure.size());
-    return qv::forms::FormsRun(control_, data_.data(), def_->size);
-  }
-
-  qv::forms::FieldRef Field(const std::string& path) const {
-    qv::forms::FieldRef ref;
-    std::string why;
-    EXPECT_TRUE(qv::forms::ResolveField(*def_, path, &ref, &why)) << why;
-    return ref;
-  }
-  std::string Get(const std::string& path) const {
-    const qv::forms::FieldRef f = Field(path);
-    return std::string(data_.data() + f.offset, static_cast<std::size_t>(f.length));
-  }
-  void Put(const std::string& path, const std::string& bytes) {
-    const qv::forms::FieldRef f = Field(path);
-    qv::sys::PutBytes(data_.data(), f.offset, f.length, bytes);
-  }
-  char action() const { return data_[static_cast<std::size_t>(def_->action_offset)]; }
-
- private:
-  std::shared_ptr<const qv::forms::Definition> def_;
-  std::vector<char> data_;
-  char control_[qv::forms::kControlBlockLength];
-};
-
 class QtMainScreens : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string why;
-    std::unique_ptr<QtFrontEnd> fe = QtFrontEnd::Start(&why);
-    ASSERT_NE(fe, nullptr) << why;
-    qv::forms::SetFrontEnd(std::shared_ptr<qv::forms::FrontEnd>(std::move(fe)));
-  }
+  void SetUp() override { ASSERT_TRUE(testing::UseQtFrontEnd()); }
   static bool Installed(const char* program) {
     return std::filesystem::exists(std::filesystem::path(QV_TEST_PRG_DIR) / (std::string(program) + ".qvf"));
   }

@@ -203,6 +203,27 @@ TEST(SysFiles, ScanFolderMatchesIgnoringCase) {
   EXPECT_TRUE(ScanFolder("C:\\QV\\NONE", "*").empty());
 }
 
+// The scan that says why a folder gave nothing: an empty folder is no error;
+// a missing one, or a file named as a folder, is.
+TEST(SysFiles, ScanFolderTellsAnUnreadableFolderFromAnEmptyOne) {
+  TempHome home;
+  fs::create_directories(home.root().string() + "/C/QV/EMPTY");
+  home.Write("C/QV/FILE.TXT", "x");
+  const struct {
+    const char* folder;
+    int error;
+  } cases[] = {{"C:\\QV\\EMPTY", 0}, {"C:\\QV\\NONE", ENOENT}, {"C:\\QV\\FILE.TXT", ENOTDIR},
+               {"", ENOENT}};
+  for (const auto& c : cases) {
+    int error = -1;
+    EXPECT_TRUE(ScanFolder(c.folder, "*.*", &error).empty()) << c.folder;
+    EXPECT_EQ(error, c.error) << c.folder;
+  }
+  int error = -1;
+  EXPECT_EQ(ScanFolder("C:\\QV", "*.*", &error).size(), 2u);
+  EXPECT_EQ(error, 0);
+}
+
 TEST(SysFiles, ScanFolderGivesEachFileItsSize) {
   TempHome home;
   home.Write("C/QV/LOG/A.CSV", "12345");
