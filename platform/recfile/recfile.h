@@ -68,8 +68,10 @@
 //
 // Line-sequential files read LF or CRLF lines padded with blanks to the record
 // length (a longer line gives its first N characters; an empty file gives "10"
-// at once) and write lines without trailing blanks, ended by CR LF, straight
-// to the file. Write with advancing: before n lines = the line, CR, n LF;
+// at once) and write lines without trailing blanks, ended by CR LF. Lines
+// written are sent to the file in blocks, when the open's buffer is full and
+// at close; a failure to send a block (a full disk) is the status of the
+// write that sent it, of every later write and of the close. Write with advancing: before n lines = the line, CR, n LF;
 // before a page = the line, CR, FF; after n lines = n LF, the line, CR; after
 // a page = FF, the line, CR. Open for update gives "37"; open extend appends.
 //
@@ -82,10 +84,12 @@
 // prime key, with a prime key allowing duplicates, or a key outside the
 // record).
 //
-// Durability: an operation that returned "00" is in the file: a process killed
-// right after it loses nothing, and no file is ever left unreadable.
-// QV_RECFILE_SYNC=full makes it durable against a power loss too
-// (docs/settings.md).
+// Durability: an operation on an indexed or relative file that returned "00"
+// is in the file: a process killed right after it loses nothing, and no file
+// is ever left unreadable. A line file's lines are in the file once it is
+// closed (a killed process loses those still in its buffer). QV_RECFILE_SYNC=full
+// makes every operation that returned "00" durable against a power loss too,
+// each line of a line file included (docs/settings.md).
 //
 // Files without a status item: a status whose first character is above "2"
 // goes to the error report (SetErrorReport), which by default writes a line

@@ -228,6 +228,10 @@ TEST(RecfileDurability, AKilledWriterLosesNoWriteThatReturned00) {
     // An indexed file is the server's on the server run, written there by
     // the other workstation; relative and line files stay in this tree.
     const bool indexed = std::string(kind) == "indexed";
+    // A line file's lines wait in the writer's buffer until it fills or the
+    // file is closed; only a synced open promises each line at its "00".
+    const bool line = std::string(kind) == "line";
+    if (line) ::setenv("QV_RECFILE_SYNC", "full", 1);
     int last = 0;
     {
       Helper h({"write", kind, indexed ? home.SystemPath("W.DTA") : path, "100000"},
@@ -238,6 +242,7 @@ TEST(RecfileDurability, AKilledWriterLosesNoWriteThatReturned00) {
       }
       h.Kill();  // right after a write that returned "00"
     }
+    if (line) ::unsetenv("QV_RECFILE_SYNC");
     ASSERT_GE(last, 3000) << kind;
     FileDescriptor d = VehicleShape();
     if (std::string(kind) == "relative") d.organization = Organization::kRelative;
