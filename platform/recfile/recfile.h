@@ -39,6 +39,11 @@
 //     there is no position: read next and read previous give "46";
 //   * an open for output holds the file alone: it gets 9/065 while another
 //     open of the file exists, and other opens get 9/065 while it lasts;
+//   * a close keeps the file's connection in the process, and the file's next
+//     open in the process takes it up while the file at the path is the one
+//     it opened, unchanged: what every open answers and sees is as with a new
+//     connection, and the file's log stays beside it until the process ends
+//     (docs/recfile.md, "Connections kept between opens");
 //   * a file that is not an indexed data file gives 9/071, a missing folder
 //     9/009 (open for input of a missing file or folder: "35"), no permission
 //     9/037, a full disk 9/007, other failures of the storage "30".
