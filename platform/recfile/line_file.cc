@@ -3,9 +3,19 @@
 // Reading takes a line ended by LF or CR LF (the last line may lack its end),
 // gives its first record_length characters padded with blanks, and drops the
 // rest of a longer line. Writing drops the record's trailing blanks, so that
-// an all-blank record becomes an empty line, and hands each line to the
-// operating system with write(2) at once: no buffer in the process holds
-// what a "00" reported as written.
+// an all-blank record becomes an empty line.
+//
+// Written lines are gathered in the open's buffer and handed to the operating
+// system in blocks of whole lines: when the next line would overflow the
+// buffer, and at close. A listing of thousands of lines then costs a handful
+// of system calls instead of one per line. The price is that a process killed
+// while the file is open loses the lines still in the buffer; an output file
+// is only complete once it is closed, as a spool or an export always was. A
+// block that does not reach the file (a full disk) fails the write that sent
+// it, every later write and the close, so that a program that looks only at
+// the close still learns that its file is short. With QV_RECFILE_SYNC=full
+// each line goes to the file and to the disk within its own write, as a
+// durable write must.
 //
 // Advancing (the print spool and listings):
 //   before advancing n lines: the line, CR, then n LF;
@@ -19,15 +29,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/recfile/open_file.h"
+#include "platform/sys/env.h"
 
 namespace qv::rf {
 namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kWriteBlock = 64 * 1024;
 
 class LineFile final : public OpenFile {
  public:
@@ -35,22 +48,25 @@ class LineFile final : public OpenFile {
   ~LineFile() override { Close(); }
 
   Status Open(const std::string& host_path, OpenMode mode) override {
-    int flags = 0;
+    sync_ = SyncEveryWrite();
+    failed_ = Status::Of(st::kOk);
+    out_.clear();
     switch (mode) {
       case OpenMode::kInput:
-        flags = O_RDONLY;
         break;
       case OpenMode::kOutput:
-        flags = O_WRONLY | O_CREAT | O_TRUNC;
-        break;
-      case OpenMode::kExtend:
-        flags = O_WRONLY | O_APPEND;
-        break;
+        return OpenForWriting(host_path, sys::WriteMode::kTruncate);
+      case OpenMode::kExtend: {
+        // Extend never creates the file; what stands there must be a file.
+        const sys::FileInfo info = sys::CurrentEnv().Stat(host_path, true);
+        if (!info.exists) return Status::Of(st::kMissingFile);
+        if (info.is_folder) return Status::Of(st::kIoError);
+        return OpenForWriting(host_path, sys::WriteMode::kAppend);
+      }
       default:
         return Status::Of(st::kModeNotAllowed);
     }
-    sync_ = SyncEveryWrite();
-    const Status opened = OpenHostFile(host_path, flags, false, &fd_);
+    const Status opened = OpenHostFile(host_path, O_RDONLY, false, &fd_);
     if (!opened.ok()) return opened;
     in_.resize(kReadChunk);
     in_pos_ = in_len_ = 0;
@@ -61,6 +77,12 @@ class LineFile final : public OpenFile {
 
   Status Close() override {
     Status s = Status::Of(st::kOk);
+    if (out_file_ != nullptr) {
+      s = Flush();
+      const int err = out_file_->Close();
+      if (s.ok() && err != 0 && err != EINTR) s = StatusFromErrno(err);
+      out_file_.reset();
+    }
     if (fd_ >= 0 && ::close(fd_) != 0 && errno != EINTR) s = Status::Of(st::kIoError);
     fd_ = -1;
     return s;
@@ -113,8 +135,8 @@ class LineFile final : public OpenFile {
   Status Start(RecordFile&, Relation, int) override { return Status::Of(st::kReadNotAllowed); }
 
   Status Write(RecordFile& f) override {
-    out_.assign(f.record(), Trimmed(f));
-    out_ += "\r\n";
+    line_.assign(f.record(), Trimmed(f));
+    line_ += "\r\n";
     return Put();
   }
 
@@ -122,13 +144,13 @@ class LineFile final : public OpenFile {
     const std::string advance = a.page ? std::string("\f")
                                        : std::string(a.lines > 0 ? a.lines : 0, '\n');
     if (a.when == Advancing::When::kBefore) {
-      out_.assign(f.record(), Trimmed(f));
-      out_ += '\r';
-      out_ += advance;
+      line_.assign(f.record(), Trimmed(f));
+      line_ += '\r';
+      line_ += advance;
     } else {
-      out_ = advance;
-      out_.append(f.record(), Trimmed(f));
-      out_ += '\r';
+      line_ = advance;
+      line_.append(f.record(), Trimmed(f));
+      line_ += '\r';
     }
     return Put();
   }
@@ -156,16 +178,42 @@ class LineFile final : public OpenFile {
     }
   }
 
-  Status Put() {
-    std::size_t put = 0;
-    while (put < out_.size()) {
-      const ssize_t w = ::write(fd_, out_.data() + put, out_.size() - put);
-      if (w < 0 && errno == EINTR) continue;
-      if (w < 0) return StatusFromErrno(errno);
-      put += static_cast<std::size_t>(w);
+  Status OpenForWriting(const std::string& host_path, sys::WriteMode mode) {
+    const int err = sys::CurrentEnv().NewWritableFile(host_path, mode, 0666, &out_file_);
+    if (err != 0) {
+      out_file_.reset();
+      return StatusFromErrno(err);
     }
-    if (sync_ && ::fdatasync(fd_) != 0) return StatusFromErrno(errno);
+    out_.reserve(kWriteBlock);
     return Status::Of(st::kOk);
+  }
+
+  // Adds the line in line_ to the buffer, sending the buffer first when the
+  // line would overflow it. Synced opens send and sync every line.
+  Status Put() {
+    if (!failed_.ok()) return failed_;
+    if (out_.size() + line_.size() > kWriteBlock) {
+      const Status s = Flush();
+      if (!s.ok()) return s;
+    }
+    out_ += line_;
+    if (!sync_) return Status::Of(st::kOk);
+    Status s = Flush();
+    if (s.ok()) {
+      if (const int err = out_file_->Sync()) s = failed_ = StatusFromErrno(err);
+    }
+    return s;
+  }
+
+  // Sends the buffer to the file. A failure is kept: the lines it held are
+  // lost, so every later write and the close answer it too.
+  Status Flush() {
+    if (!failed_.ok()) return failed_;
+    if (out_.empty()) return Status::Of(st::kOk);
+    const int err = out_file_->Append(out_);
+    out_.clear();
+    if (err != 0) failed_ = StatusFromErrno(err);
+    return failed_;
   }
 
   const std::size_t len_;
@@ -176,8 +224,10 @@ class LineFile final : public OpenFile {
   std::size_t in_len_ = 0;
   bool eof_ = false;
   bool positioned_ = false;
-  std::string line_;
-  std::string out_;
+  std::string line_;  // the line being read or written
+  std::unique_ptr<sys::WritableFile> out_file_;  // open for output or extend
+  std::string out_;                              // lines not yet sent to out_file_
+  Status failed_;                                // the first failure to send them
 };
 
 }  // namespace

@@ -39,6 +39,11 @@
 //     there is no position: read next and read previous give "46";
 //   * an open for output holds the file alone: it gets 9/065 while another
 //     open of the file exists, and other opens get 9/065 while it lasts;
+//   * a close keeps the file's connection in the process, and the file's next
+//     open in the process takes it up while the file at the path is the one
+//     it opened, unchanged: what every open answers and sees is as with a new
+//     connection, and the file's log stays beside it until the process ends
+//     (docs/recfile.md, "Connections kept between opens");
 //   * a file that is not an indexed data file gives 9/071, a missing folder
 //     9/009 (open for input of a missing file or folder: "35"), no permission
 //     9/037, a full disk 9/007, other failures of the storage "30".
@@ -68,8 +73,10 @@
 //
 // Line-sequential files read LF or CRLF lines padded with blanks to the record
 // length (a longer line gives its first N characters; an empty file gives "10"
-// at once) and write lines without trailing blanks, ended by CR LF, straight
-// to the file. Write with advancing: before n lines = the line, CR, n LF;
+// at once) and write lines without trailing blanks, ended by CR LF. Lines
+// written are sent to the file in blocks, when the open's buffer is full and
+// at close; a failure to send a block (a full disk) is the status of the
+// write that sent it, of every later write and of the close. Write with advancing: before n lines = the line, CR, n LF;
 // before a page = the line, CR, FF; after n lines = n LF, the line, CR; after
 // a page = FF, the line, CR. Open for update gives "37"; open extend appends.
 //
@@ -82,10 +89,12 @@
 // prime key, with a prime key allowing duplicates, or a key outside the
 // record).
 //
-// Durability: an operation that returned "00" is in the file: a process killed
-// right after it loses nothing, and no file is ever left unreadable.
-// QV_RECFILE_SYNC=full makes it durable against a power loss too
-// (docs/settings.md).
+// Durability: an operation on an indexed or relative file that returned "00"
+// is in the file: a process killed right after it loses nothing, and no file
+// is ever left unreadable. A line file's lines are in the file once it is
+// closed (a killed process loses those still in its buffer). QV_RECFILE_SYNC=full
+// makes every operation that returned "00" durable against a power loss too,
+// each line of a line file included (docs/settings.md).
 //
 // Files without a status item: a status whose first character is above "2"
 // goes to the error report (SetErrorReport), which by default writes a line

@@ -32,6 +32,20 @@
 // is checked against SQLite's shared log index before each record it hands
 // out (see ReadAhead).
 //
+// Connections outlive the opens that use them (idle_stores.h): a close gives
+// the connection back to the process, and the next open of the same file in
+// the process takes it up again, instead of building a connection and, at
+// the last close, writing the log back to the database and removing it (two
+// disk syncs). The log is then written back every 10000 pages and when the
+// process ends. An idle connection holds no transaction and no snapshot, so
+// readers elsewhere see no difference; an open that takes it up reads the
+// stored layout again, as a new connection would. It is taken up only for
+// the file it was opened on: a file removed, replaced (another inode) or
+// written by something other than SQLite since (another size or time) gets
+// a new connection, and a connection whose file is no longer at its path is
+// ended without writing back or removing anything by name, since those names
+// now belong to another file.
+//
 // SQLite's locks on the database and its "-shm" index are POSIX locks, which
 // a process loses on every one of those files as soon as it closes any
 // descriptor of it. Nothing here opens those files itself (the existence
@@ -53,6 +67,7 @@
 
 #include "platform/recfile/backend.h"
 #include "platform/recfile/descriptor_text.h"
+#include "platform/recfile/idle_stores.h"
 #include "platform/recfile/open_file.h"
 #include "platform/recfile/record_check.h"
 #include "platform/recfile/sqlite_sql.h"
@@ -117,46 +132,112 @@ void SqlRecordSum(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_int64(ctx, RecordSum(bytes));
 }
 
-bool FileExists(const std::string& path, bool* is_dir) {
+// Which file stands at a path, and whether anything wrote it since.
+struct FileIdentity {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = -1;
+  struct timespec mtime = {};
+  bool SameFile(const FileIdentity& o) const { return dev == o.dev && ino == o.ino; }
+  bool Unchanged(const FileIdentity& o) const {
+    return SameFile(o) && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+           mtime.tv_nsec == o.mtime.tv_nsec;
+  }
+};
+
+bool Identify(const std::string& path, FileIdentity* id, bool* is_dir) {
   struct stat sb;
   if (::stat(path.c_str(), &sb) != 0) return false;
   *is_dir = S_ISDIR(sb.st_mode);
+  *id = {sb.st_dev, sb.st_ino, sb.st_size, sb.st_mtim};
   return true;
+}
+
+bool FileExists(const std::string& path, bool* is_dir) {
+  FileIdentity id;
+  return Identify(path, &id, is_dir);
 }
 
 class SqliteStore final : public IndexedStore {
  public:
-  ~SqliteStore() override { Close(); }
+  ~SqliteStore() override { Retire(); }
 
+  // Opens the file, taking up this store's idle connection when it is still
+  // the file's (see the top of this file).
   Status Open(const std::string& host_path, OpenMode mode,
               const FileDescriptor& descriptor) override {
-    Close();
+    FileIdentity now;
+    bool is_dir = false;
+    const bool exists = Identify(host_path, &now, &is_dir);
+    if (db_ != nullptr) {
+      if (mode != OpenMode::kOutput && exists && !is_dir && host_path == host_path_ &&
+          now.Unchanged(idle_) && (!read_only_ || mode == OpenMode::kInput)) {
+        kept_ = false;
+        const Status s = Resume(mode, descriptor);
+        if (!s.ok()) Retire();
+        return s;
+      }
+      // Not to be taken up: its file was removed, replaced or written over
+      // (writing its log back would put old pages over what was written),
+      // or is about to be re-created, or is wanted for writing.
+      Abandon();
+    }
     d_ = descriptor;
     layout_ = DescriptorText(d_);
     key_buf_.assign(d_.keys.size(), std::string());
     format_ = StoredFormat::kPlacesAndChecksums;
+    host_path_ = host_path;
+    reusable_ = false;
 
-    const Status s = OpenDatabase(host_path, mode);
-    if (!s.ok()) Close();
+    const Status s = OpenDatabase(host_path, mode, exists, is_dir);
+    if (!s.ok()) {
+      Close();
+      return s;
+    }
+    // The connection may be kept for a later open only when it surely
+    // opened the file that stands at the path now.
+    FileIdentity opened;
+    reusable_ = Identify(host_path, &opened, &is_dir) &&
+                (mode == OpenMode::kOutput || !exists || opened.SameFile(now));
+    opened_ = opened;
     return s;
   }
 
   void Close() override {
-    for (sqlite3_stmt*& s : stmts_) {
-      sqlite3_finalize(s);
-      s = nullptr;
-    }
-    for (auto& per_key : key_stmts_) {
-      for (sqlite3_stmt*& s : per_key) {
-        sqlite3_finalize(s);
-        s = nullptr;
-      }
-    }
-    key_stmts_.clear();
+    kept_ = false;
+    FinalizeStatements();
     log_index_ = nullptr;  // SQLite's mapping goes with the connection
     ahead_.rows_ready = 0;
     if (db_ != nullptr) sqlite3_close_v2(db_);
     db_ = nullptr;
+  }
+
+  // Ends this open and keeps the connection for the next open of the file:
+  // false when it cannot be kept (then the caller ends the store).
+  bool Idle() {
+    ahead_.rows_ready = 0;
+    if (db_ == nullptr || !reusable_ || !sqlite3_get_autocommit(db_)) return false;
+    FileIdentity now;
+    bool is_dir = false;
+    if (!Identify(host_path_, &now, &is_dir) || !now.SameFile(opened_)) return false;
+    idle_ = now;
+    kept_ = true;
+    return true;
+  }
+
+  // Ends the connection: as Close while its file is still at its path (and,
+  // for a kept connection, unchanged since), otherwise without writing back
+  // or removing anything.
+  void Retire() {
+    if (db_ == nullptr) return;
+    FileIdentity now;
+    bool is_dir = false;
+    if (reusable_ && Identify(host_path_, &now, &is_dir) && now.SameFile(opened_) &&
+        (!kept_ || now.Unchanged(idle_))) {
+      Close();
+    } else {
+      Abandon();
+    }
   }
 
   Status Find(int key, std::string_view value, StoredRecord* out) override {
@@ -300,9 +381,7 @@ class SqliteStore final : public IndexedStore {
   }
 
  private:
-  Status OpenDatabase(const std::string& host_path, OpenMode mode) {
-    bool is_dir = false;
-    const bool exists = FileExists(host_path, &is_dir);
+  Status OpenDatabase(const std::string& host_path, OpenMode mode, bool exists, bool is_dir) {
     if (is_dir) return Status::Of(st::kIoError);
     if ((mode == OpenMode::kInput || mode == OpenMode::kExtend) && !exists) {
       return Status::Of(st::kMissingFile);
@@ -321,19 +400,46 @@ class SqliteStore final : public IndexedStore {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (mode == OpenMode::kUpdate || mode == OpenMode::kOutput) flags |= SQLITE_OPEN_CREATE;
     int rc = sqlite3_open_v2(host_path.c_str(), &db_, flags, nullptr);
+    read_only_ = false;
     if (rc != SQLITE_OK && mode == OpenMode::kInput) {
       // A file this user may only read is still open for input.
       sqlite3_close_v2(db_);
       db_ = nullptr;
       rc = sqlite3_open_v2(host_path.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                            nullptr);
+      read_only_ = true;
     }
     if (rc != SQLITE_OK) return FromSqlite(db_, rc);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    Status s = Configure();
+    const Status s = Configure();
     if (!s.ok()) return s;
+    return CheckFile(mode);
+  }
 
+  // Takes up the kept connection for a new open: the stored layout is read
+  // and checked again, and the statements stay while it is the same.
+  Status Resume(OpenMode mode, const FileDescriptor& descriptor) {
+    d_ = descriptor;
+    std::string layout = DescriptorText(d_);
+    if (layout != layout_) {
+      FinalizeStatements();
+      layout_ = std::move(layout);
+    }
+    key_buf_.assign(d_.keys.size(), std::string());
+    if (SyncEveryWrite() != sync_full_) {
+      const Status s = SetSynchronous();
+      if (!s.ok()) return s;
+    }
+    return CheckFile(mode);
+  }
+
+  // What every open checks on the database: the stored layout against the
+  // descriptor, creating the tables of a new file and converting one of the
+  // earlier format where the mode allows.
+  Status CheckFile(OpenMode mode) {
+    const StoredFormat prepared_for = format_;
+    Status s;
     std::string stored;
     s = ReadLayout(&stored, &format_);
     if (s.is(st::kMissingFile)) {
@@ -354,14 +460,50 @@ class SqliteStore final : public IndexedStore {
         return s;
       }
     }
-    key_stmts_.assign(d_.keys.size(), {});
+    // Statements prepared for another format go (the file was converted).
+    if (format_ != prepared_for) FinalizeStatements();
+    if (key_stmts_.empty()) key_stmts_.assign(d_.keys.size(), {});
     FindLogIndex();
     return Status::Of(st::kOk);
   }
 
+  Status SetSynchronous() {
+    sync_full_ = SyncEveryWrite();
+    const int rc = sqlite3_exec(
+        db_, sync_full_ ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", nullptr,
+        nullptr, nullptr);
+    return rc == SQLITE_OK ? Status::Of(st::kOk) : FromSqlite(db_, rc);
+  }
+
+  void FinalizeStatements() {
+    for (sqlite3_stmt*& s : stmts_) {
+      sqlite3_finalize(s);
+      s = nullptr;
+    }
+    for (auto& per_key : key_stmts_) {
+      for (sqlite3_stmt*& s : per_key) {
+        sqlite3_finalize(s);
+        s = nullptr;
+      }
+    }
+    key_stmts_.clear();
+  }
+
+  // Ends the connection without writing its log back and without removing
+  // the log or its index: the files at the path are not (or will not stay)
+  // the ones it opened, and SQLite would otherwise remove them by name.
+  void Abandon() {
+    if (db_ != nullptr) {
+      sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      int persist = 1;
+      sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    }
+    Close();
+  }
+
   Status Configure() {
-    const bool full = SyncEveryWrite();
-    std::string pragmas = full ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;";
+    const Status s = SetSynchronous();
+    if (!s.ok()) return s;
     // Each open keeps a page cache of 4 MB and no memory map of the
     // database: a map would make every page a pass touches resident in the
     // process (a posting run holds twelve files open, some of them large),
@@ -369,9 +511,10 @@ class SqliteStore final : public IndexedStore {
     // for some 30% of the rate of a pass. The log is written back to the
     // database every 10000 pages (about 40 MB), so that the syncs of a
     // write-back are shared by many operations.
-    pragmas += "PRAGMA cache_size=-4096;PRAGMA mmap_size=0;"
-               "PRAGMA wal_autocheckpoint=10000;";
-    int rc = sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr);
+    int rc = sqlite3_exec(db_,
+                          "PRAGMA cache_size=-4096;PRAGMA mmap_size=0;"
+                          "PRAGMA wal_autocheckpoint=10000;",
+                          nullptr, nullptr, nullptr);
     // The checksum as SQL, for the conversion of an older file.
     if (rc == SQLITE_OK) {
       rc = sqlite3_create_function(db_, "qv_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
@@ -716,6 +859,13 @@ class SqliteStore final : public IndexedStore {
   }
 
   sqlite3* db_ = nullptr;
+  std::string host_path_;    // the file the connection was opened on
+  FileIdentity opened_;      // that file, as it stood after the open
+  FileIdentity idle_;        // ... and when the connection was last kept
+  bool reusable_ = false;    // the connection surely opened opened_
+  bool kept_ = false;        // idle, kept for a later open
+  bool read_only_ = false;   // opened read-only (the user may only read)
+  bool sync_full_ = false;   // synchronous=FULL (QV_RECFILE_SYNC=full)
   const unsigned char* log_index_ = nullptr;  // SQLite's log index, only read here
   ReadAhead ahead_;
   FileDescriptor d_;
@@ -729,9 +879,53 @@ class SqliteStore final : public IndexedStore {
   std::vector<std::string> key_buf_;
 };
 
+// The store an indexed file's open uses: a SqliteStore taken from the
+// process's idle stores when one is kept for the file, given back to them at
+// close when its connection may serve again.
+class ReusingStore final : public IndexedStore {
+ public:
+  ~ReusingStore() override { Close(); }
+
+  Status Open(const std::string& host_path, OpenMode mode,
+              const FileDescriptor& descriptor) override {
+    Close();
+    std::unique_ptr<IndexedStore> idle = ProcessIdleStores().Take(host_path);
+    store_.reset(idle != nullptr ? static_cast<SqliteStore*>(idle.release()) : new SqliteStore);
+    host_path_ = host_path;
+    return store_->Open(host_path, mode, descriptor);
+  }
+
+  void Close() override {
+    if (store_ == nullptr) return;
+    if (store_->Idle()) {
+      ProcessIdleStores().Keep(host_path_, std::move(store_));
+    } else {
+      store_.reset();
+    }
+  }
+
+  Status Find(int key, std::string_view value, StoredRecord* out) override {
+    return store_->Find(key, value, out);
+  }
+  Status Seek(int key, SeekOp op, std::string_view value, std::int64_t seq,
+              StoredRecord* out) override {
+    return store_->Seek(key, op, value, seq, out);
+  }
+  Status Insert(std::string_view record) override { return store_->Insert(record); }
+  Status Update(std::string_view record) override { return store_->Update(record); }
+  Status Erase(std::string_view prime_key) override { return store_->Erase(prime_key); }
+  Status FindDamaged(std::vector<std::string>* prime_keys) override {
+    return store_->FindDamaged(prime_keys);
+  }
+
+ private:
+  std::unique_ptr<SqliteStore> store_;
+  std::string host_path_;
+};
+
 }  // namespace
 
-std::unique_ptr<IndexedStore> NewSqliteStore() { return std::make_unique<SqliteStore>(); }
+std::unique_ptr<IndexedStore> NewSqliteStore() { return std::make_unique<ReusingStore>(); }
 
 Status ReadStoredDescriptor(const std::string& host_path, FileDescriptor* out) {
   SqliteStore store;

@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "platform/recfile/idle_stores.h"
 #include "platform/recfile/pg_backend.h"
 #include "platform/sys/files.h"
 
@@ -52,9 +53,14 @@ int ServerFileExistence(const std::string& host_path) {
 
 void UseServerExistenceCheck() {
   static std::once_flag once;
-  std::call_once(once, [] { qv::sys::SetExistenceHook(&ServerFileExistence); });
+  std::call_once(once, [] {
+    qv::sys::SetExistenceHook(&ServerFileExistence);
+    qv::sys::SetReleaseHook([](const std::string& host_path) { ProcessIdleStores().End(host_path); });
+  });
 }
 
 void CloseIdleServerSessions() { pg::Session::CloseIdle(); }
+
+void CloseIdleFiles() { ProcessIdleStores().EndAll(); }
 
 }  // namespace qv::rf

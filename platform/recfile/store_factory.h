@@ -38,13 +38,23 @@ Status ReadStoredShape(const std::string& host_path, FileDescriptor* out);
 int ServerFileExistence(const std::string& host_path);
 
 // Hands ServerFileExistence to the file-system routines' existence check
-// (sys::SetExistenceHook). Called by every RecordFile at its construction,
-// so that a program that declares its files before it tests them for
-// existence gets the server's answer; calling it again changes nothing.
+// (sys::SetExistenceHook), and the ending of a file's kept connection to
+// their copy, rename and delete (sys::SetReleaseHook). Called by every
+// RecordFile at its construction, so that a program that declares its files
+// before it tests them for existence gets the server's answer; calling it
+// again changes nothing.
 void UseServerExistenceCheck();
 
 // Ends the server connections that no open file uses any more (tests do so
 // before they wipe a database; programs never need to).
 void CloseIdleServerSessions();
+
+// Ends the connections to local indexed files that this process keeps after
+// their files were closed, writing each file's log back to it and removing
+// the log where no other process has the file open, as the last close of a
+// file did before connections were kept. The file-system routines do so for
+// a file before they copy, rename or delete it (sys::SetReleaseHook); tests
+// and tools that touch a data file's bytes themselves call it first.
+void CloseIdleFiles();
 
 }  // namespace qv::rf

@@ -83,6 +83,16 @@ std::atomic<ExistenceHook> existence_hook{nullptr};
 
 void SetExistenceHook(ExistenceHook hook) { existence_hook.store(hook); }
 
+namespace {
+std::atomic<ReleaseHook> release_hook{nullptr};
+
+void Release(const std::string& host) {
+  if (const ReleaseHook hook = release_hook.load()) hook(host);
+}
+}  // namespace
+
+void SetReleaseHook(ReleaseHook hook) { release_hook.store(hook); }
+
 int FileExists(std::string_view win_path) {
   const std::string host = MapPath(win_path);
   if (const ExistenceHook hook = existence_hook.load()) {
@@ -100,6 +110,8 @@ int CopyFile(std::string_view from, std::string_view to) {
   Env& env = CurrentEnv();
   const std::string src = MapPath(from), dst = MapPath(to);
   if (src.empty() || dst.empty()) return ENOENT;
+  Release(src);
+  Release(dst);
   const FileInfo info = env.Stat(src, true);
   if (info.exists && !info.is_regular) return EISDIR;
   std::string bytes;
@@ -118,6 +130,7 @@ int CopyFileNew(std::string_view from, std::string_view to) {
   Env& env = CurrentEnv();
   const std::string src = MapPath(from), dst = MapPath(to);
   if (src.empty() || dst.empty()) return ENOENT;
+  Release(src);
   const FileInfo info = env.Stat(src, true);
   if (info.exists && !info.is_regular) return EISDIR;
   if (env.Stat(dst, false).exists) return EEXIST;
@@ -188,6 +201,7 @@ int ChangeFolder(std::string_view win_path) {
 int DeleteFile(std::string_view win_path) {
   const std::string host = MapPath(win_path);
   if (host.empty()) return ENOENT;
+  Release(host);
   return CurrentEnv().RemoveFile(host);
 }
 
@@ -197,6 +211,8 @@ int DeleteFile(std::string_view win_path) {
 int RenameFile(std::string_view from, std::string_view to) {
   const std::string src = MapPath(from), dst = MapPath(to);
   if (src.empty() || dst.empty()) return ENOENT;
+  Release(src);
+  Release(dst);
   return CurrentEnv().RenameFile(src, dst, /*replace=*/false);
 }
 

@@ -22,6 +22,13 @@ int FileExists(std::string_view win_path);
 using ExistenceHook = int (*)(const std::string& host_path);
 void SetExistenceHook(ExistenceHook hook);
 
+// The keeper of indexed files may keep a file's connection, and its log
+// beside it, after the file was closed; it registers a hook that ends them
+// for a host path, which CopyFile, CopyFileNew, RenameFile and DeleteFile
+// call for each file they name before they touch it.
+using ReleaseHook = void (*)(const std::string& host_path);
+void SetReleaseHook(ReleaseHook hook);
+
 // 0 when the library that a loader would load for this name exists (".DLL"
 // mapped as MapLibraryPath does). The menus' existence test.
 int LibraryExists(std::string_view win_path);

@@ -325,6 +325,9 @@ TEST_F(Qvman12, AFormsFailureBeforeTheListingPrintsNothing) {
 // is refused with a message, and the other's lines stay as they are.
 TEST_F(Qvman12, ASpoolHeldByTheOtherProgramIsLeftAlone) {
   home_.Set("QV_SPOOL_WAIT_MS", "100");
+  // The other's lines on the disk as they are written, so that the file
+  // shows what the refused listing left of them.
+  home_.Set("QV_RECFILE_SYNC", "full");
   qv::common::PrintSpool other;
   ASSERT_EQ(other.Open(), qv::common::SpoolOpen::kOpen);
   other.line().Text(0, "OUTRA LISTAGEM");

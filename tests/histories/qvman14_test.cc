@@ -281,6 +281,9 @@ namespace {
 // over, the next listing prints.
 TEST_F(Qvman14, AListingOfAnotherProcessKeepsTheSpoolUntilItsHandOff) {
   home_.Set("QV_SPOOL_WAIT_MS", "150");
+  // The holder's lines on the disk as they are written, so that the file
+  // shows what the refused listing left of them.
+  home_.Set("QV_RECFILE_SYNC", "full");
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {

@@ -26,18 +26,20 @@ TEST(PageHeader, WritesThePageLineAndTheDashesWithTheCallersDate) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     qv::testing::TempWorkstation ws("header");
-    PrintSpool spool;
-    ASSERT_EQ(spool.Open(), SpoolOpen::kOpen);
-    PageHeaderItems items;
-    items.page_number = c.before;
-    std::memcpy(items.report_date, "05032024", 8);
-    PageHeader(spool, items);
-    EXPECT_EQ(items.page_number, (c.before + 1) % 10000);
+    {
+      PrintSpool spool;
+      ASSERT_EQ(spool.Open(), SpoolOpen::kOpen);
+      PageHeaderItems items;
+      items.page_number = c.before;
+      std::memcpy(items.report_date, "05032024", 8);
+      PageHeader(spool, items);
+      EXPECT_EQ(items.page_number, (c.before + 1) % 10000);
+      EXPECT_EQ(spool.line().view(), std::string(132, ' '));
+    }  // the spool's lines are in the file once it is closed
     EXPECT_EQ(ws.Read("C/QV/TMP/QVIMP.LSP"),
               std::string("Pagina: ") + c.field +
                   " - Data: 05/03/2024 - Powered by Quorvane Engenharia de Software\r\n" +
                   dashes + "\r\n");
-    EXPECT_EQ(spool.line().view(), std::string(132, ' '));
   }
 }
 

@@ -46,33 +46,39 @@ TEST(PrintSpool, EachLineIsWrittenBeforeItsAdvanceWithoutTrailingBlanks) {
   for (const WriteCase& c : cases) {
     SCOPED_TRACE(c.name);
     TempWorkstation ws("spool");
-    PrintSpool spool;
-    ASSERT_EQ(spool.Open(), SpoolOpen::kOpen);
-    spool.line().Text(0, c.text);
-    if (c.advance == 0) spool.WritePage(); else spool.Write(c.advance);
-    // The line area is blank again: the next line starts on blanks.
-    EXPECT_EQ(spool.line().view(), std::string(132, ' '));
+    {
+      PrintSpool spool;
+      ASSERT_EQ(spool.Open(), SpoolOpen::kOpen);
+      spool.line().Text(0, c.text);
+      if (c.advance == 0) spool.WritePage(); else spool.Write(c.advance);
+      // The line area is blank again: the next line starts on blanks.
+      EXPECT_EQ(spool.line().view(), std::string(132, ' '));
+    }  // the spool's lines are in the file once it is closed
     EXPECT_EQ(ws.Read(kSpool), c.bytes);
   }
 }
 
 TEST(PrintSpool, TheNextLineFollowsTheFormFeedAndTextsEnterAsWindows1252) {
   TempWorkstation ws("spool");
-  PrintSpool spool;
-  ASSERT_EQ(spool.Open(), SpoolOpen::kOpen);
-  spool.line().Text(0, "ÍTEM");
-  spool.WritePage();
-  spool.line().Text(2, "Veículo").Bytes(131, "XYZ");  // cut at the line's end
-  spool.Write(1);
+  {
+    PrintSpool spool;
+    ASSERT_EQ(spool.Open(), SpoolOpen::kOpen);
+    spool.line().Text(0, "ÍTEM");
+    spool.WritePage();
+    spool.line().Text(2, "Veículo").Bytes(131, "XYZ");  // cut at the line's end
+    spool.Write(1);
+  }
   EXPECT_EQ(ws.Read(kSpool), "\xCDTEM\r\f  Ve\xED" "culo" + std::string(122, ' ') + "X\r\n");
 }
 
 TEST(PrintSpool, TheVoucherLineIsEightyColumns) {
   TempWorkstation ws("spool");
-  PrintSpool spool(qv::common::kVoucherLineWidth);
-  ASSERT_EQ(spool.Open(), SpoolOpen::kOpen);
-  spool.line().Fill('9');
-  spool.Write(3);
+  {
+    PrintSpool spool(qv::common::kVoucherLineWidth);
+    ASSERT_EQ(spool.Open(), SpoolOpen::kOpen);
+    spool.line().Fill('9');
+    spool.Write(3);
+  }
   EXPECT_EQ(ws.Read(kSpool), std::string(80, '9') + "\r\n\n\n");
 }
 
@@ -103,11 +109,13 @@ TEST(PrintSpool, ASecondListingFindsTheSpoolEmptied) {
     first.Write(1);
     EXPECT_EQ(first.HandOff(), 0);
   }
-  PrintSpool second;
-  ASSERT_EQ(second.Open(), SpoolOpen::kOpen);
-  EXPECT_EQ(ws.Read(kSpool), "");
-  second.line().Text(0, "SEGUNDA");
-  second.Write(1);
+  {
+    PrintSpool second;
+    ASSERT_EQ(second.Open(), SpoolOpen::kOpen);
+    EXPECT_EQ(ws.Read(kSpool), "");
+    second.line().Text(0, "SEGUNDA");
+    second.Write(1);
+  }
   EXPECT_EQ(ws.Read(kSpool), "SEGUNDA\r\n");
 }
 
@@ -127,8 +135,8 @@ TEST(PrintSpool, EachHandOffLoadsCallsAndUnloadsQvimpOnceAndItsCopyIsTheSpool) {
     spool.WritePage();
     spool.line().Text(0, "FIM");
     spool.Write(1);
-    spools[n] = ws.Read(kSpool);
     EXPECT_EQ(spool.HandOff(), 0);
+    spools[n] = ws.Read(kSpool);
     EXPECT_EQ(unloads, n + 1);
   }
   qv::loader::RemoveUnloadHook(hook);
@@ -160,6 +168,9 @@ TEST(PrintSpool, ASecondListingWaitsThenIsRefusedAndTheFirstKeepsItsLines) {
   TempWorkstation ws("spool");
   ws.Install("QVIMP.so");
   ws.Set("QV_SPOOL_WAIT_MS", "150");
+  // Each line on the disk as it is written, so that the file shows what the
+  // refused listing left of the first one's lines.
+  ws.Set("QV_RECFILE_SYNC", "full");
   PrintSpool first;
   ASSERT_EQ(first.Open(), SpoolOpen::kOpen);
   first.line().Text(0, "PRIMEIRA");
@@ -187,6 +198,8 @@ TEST(PrintSpool, AListingOfAnotherProcessHoldsTheSpoolUntilItsHandOff) {
   TempWorkstation ws("spool");
   ws.Install("QVIMP.so");
   ws.Set("QV_SPOOL_WAIT_MS", "200");
+  // The holder's lines on the disk as they are written (see above).
+  ws.Set("QV_RECFILE_SYNC", "full");
   const auto ready = ws.Host("C/QV/TMP/ready");
   const auto release = ws.Host("C/QV/TMP/release");
   const pid_t child = ::fork();

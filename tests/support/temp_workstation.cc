@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/forms/forms.h"
+#include "platform/recfile/store_factory.h"
 #include "platform/sys/paths.h"
 #include "tests/support/text_files.h"
 
@@ -29,6 +30,8 @@ TempWorkstation::TempWorkstation(std::string_view tag,
 TempWorkstation::~TempWorkstation() {
   // The forms run-time may hold the transcript open in the tree.
   qv::forms::ResetForms();
+  // The connections the process keeps to the tree's data files go with it.
+  qv::rf::CloseIdleFiles();
   std::filesystem::current_path(old_cwd_);
   std::error_code ec;
   std::filesystem::remove_all(root_, ec);
@@ -39,12 +42,19 @@ TempWorkstation::~TempWorkstation() {
 
 std::filesystem::path TempWorkstation::Write(std::string_view relative,
                                              std::string_view bytes) const {
+  // A file written over here stands for one written while no program has it
+  // open: the connection this process keeps to a data file, and the log
+  // beside it, go first, as they would once every program had closed it.
+  qv::rf::CloseIdleFiles();
   const std::filesystem::path p = Host(relative);
   WriteHostFile(p, bytes);
   return p;
 }
 
 std::string TempWorkstation::Read(std::string_view relative) const {
+  // A data file's bytes as every program's close leaves them: the log the
+  // process keeps beside it is written back first.
+  qv::rf::CloseIdleFiles();
   return ReadHostFile(Host(relative));
 }
 
@@ -53,6 +63,9 @@ bool TempWorkstation::Exists(std::string_view relative) const {
 }
 
 std::vector<std::string> TempWorkstation::Files() const {
+  // The files as the programs leave them once closed: no log beside a data
+  // file that no program has open.
+  qv::rf::CloseIdleFiles();
   std::vector<std::string> out;
   for (const auto& e : std::filesystem::recursive_directory_iterator(root_)) {
     if (e.is_regular_file()) out.push_back(std::filesystem::relative(e.path(), root_).string());

@@ -7,6 +7,7 @@
 
 #include "platform/recfile/backend.h"
 #include "platform/recfile/store_factory.h"
+#include "platform/sys/files.h"
 #include "tests/platform/recfile/recfile_fixture.h"
 
 namespace qv::rf {
@@ -258,6 +259,72 @@ TEST(RecfileIndexedOpen, StatusTexts) {
   EXPECT_EQ(Status::Runtime(255).text(), "9/255");
   EXPECT_EQ(Status::Runtime(7).runtime_error(), 7);
   EXPECT_EQ(Status::Of("23").runtime_error(), -1);
+}
+
+// A closed file's connection is kept for the file's next open in this
+// process. Whatever happened to the file since (removed, copied over,
+// re-created by another open for output, opened with another descriptor),
+// the next open answers and reads as it would on a new connection.
+TEST(RecfileIndexedOpen, AFileChangedSinceItsCloseOpensAsItNowIs) {
+  if (TempHome::OnServer()) GTEST_SKIP() << "host files only";
+  struct Case {
+    const char* name;
+    void (*change)(const std::string& path, const std::string& other);
+    const char* open;    // the status of the next open for input
+    int records;         // then found by a pass, -1 when the open failed
+  };
+  const Case cases[] = {
+      {"nothing", [](const std::string&, const std::string&) {}, "00", 2},
+      {"removed with its log",
+       [](const std::string& path, const std::string&) {
+         for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+       },
+       "35", -1},
+      {"deleted by the file-system routines",
+       [](const std::string& path, const std::string&) { sys::DeleteFile(path); }, "35", -1},
+      {"copied over by the file-system routines",
+       [](const std::string& path, const std::string& other) { sys::CopyFile(other, path); },
+       "00", 1},
+      {"re-created by another open for output",
+       [](const std::string& path, const std::string&) {
+         RecordFile g(VehicleShape());
+         g.set_path(path);
+         g.Open(OpenMode::kOutput);
+         g.Close();
+       },
+       "00", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempHome home;
+    const std::string path = home.Path("V.DTA");
+    const std::string other = home.Path("OTHER.DTA");
+    {
+      RecordFile o(VehicleShape());
+      o.set_path(other);
+      ASSERT_TRUE(o.Open(OpenMode::kOutput).ok());
+      o.SetRecord(Vehicle("ZZZ9999", "9", "OTHER"));
+      ASSERT_TRUE(o.Write().ok());
+      ASSERT_TRUE(o.Close().ok());
+    }
+    MakeVehicles(path);
+    RecordFile f(VehicleShape());
+    f.set_path(path);
+    ASSERT_TRUE(f.Open(OpenMode::kInput).ok());
+    EXPECT_EQ(Pass(f, true).size(), 2u);
+    ASSERT_TRUE(f.Close().ok());
+    c.change(path, other);
+    EXPECT_EQ(f.Open(OpenMode::kInput).text(), c.open);
+    if (c.records >= 0) EXPECT_EQ(static_cast<int>(Pass(f, true).size()), c.records);
+    f.Close();
+    // A descriptor that is not the stored one is refused on a kept
+    // connection as on a new one.
+    if (std::string(c.open) == "00") {
+      RecordFile longer(VehicleShape(61));
+      longer.set_path(path);
+      EXPECT_EQ(longer.Open(OpenMode::kInput).text(), "39");
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -228,6 +229,10 @@ TEST(RecfileDurability, AKilledWriterLosesNoWriteThatReturned00) {
     // An indexed file is the server's on the server run, written there by
     // the other workstation; relative and line files stay in this tree.
     const bool indexed = std::string(kind) == "indexed";
+    // A line file's lines wait in the writer's buffer until it fills or the
+    // file is closed; only a synced open promises each line at its "00".
+    const bool line = std::string(kind) == "line";
+    if (line) ::setenv("QV_RECFILE_SYNC", "full", 1);
     int last = 0;
     {
       Helper h({"write", kind, indexed ? home.SystemPath("W.DTA") : path, "100000"},
@@ -238,6 +243,7 @@ TEST(RecfileDurability, AKilledWriterLosesNoWriteThatReturned00) {
       }
       h.Kill();  // right after a write that returned "00"
     }
+    if (line) ::unsetenv("QV_RECFILE_SYNC");
     ASSERT_GE(last, 3000) << kind;
     FileDescriptor d = VehicleShape();
     if (std::string(kind) == "relative") d.organization = Organization::kRelative;
@@ -281,6 +287,60 @@ TEST(RecfileCreation, ProcessesCreatingOneMissingFileAtOnceAllSucceed) {
     int n = 0;
     while (f.ReadNext().ok()) ++n;
     EXPECT_EQ(n, kProcesses);
+  }
+}
+
+std::string Trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// Each process keeps its connection to a file after closing it and takes it
+// up again at its next open: every open still sees the other process's last
+// commit, and a file that the other process re-created, or that was removed
+// and made again, is read as it now is, never through the kept connection.
+TEST(RecfileReopen, EachReopenSeesTheOtherProcesssLastCommitAndAReplacedFile) {
+  TempHome home;
+  const std::string name = "SHARED.DTA";
+  const std::string path = home.Path(name);
+  RecordFile f(VehicleShape());
+  f.set_path(path);
+  const auto write = [&](const std::string& plate, const std::string& desc) {
+    if (!f.Open(OpenMode::kUpdate).ok()) return "open " + f.status().text();
+    f.SetRecord(Vehicle(plate, plate, desc));
+    const std::string written = f.Write().text();
+    return written + " " + f.Close().text();
+  };
+  const auto read = [&](const std::string& plate) {
+    if (!f.Open(OpenMode::kInput).ok()) return "open " + f.status().text();
+    f.SetRecord(plate);
+    std::string said = f.ReadKey().text();
+    if (f.status().ok()) said += " " + Trimmed(std::string(f.record() + 18, 20));
+    f.Close();
+    return said;
+  };
+  Helper other({"session", home.SystemPath(name)}, home.OtherWorkstation());
+  EXPECT_EQ(write("A1", "FIRST"), "00 00");
+  EXPECT_EQ(other.Ask("read A1"), "00 FIRST");
+  EXPECT_EQ(other.Ask("write B2 SECOND"), "00 00");
+  EXPECT_EQ(read("B2"), "00 SECOND");
+  EXPECT_EQ(write("C3", "THIRD"), "00 00");
+  EXPECT_EQ(other.Ask("read C3"), "00 THIRD");
+  // The other process re-creates the file (open for output).
+  EXPECT_EQ(other.Ask("empty"), "00 00");
+  EXPECT_EQ(read("A1"), "23");
+  EXPECT_EQ(write("D4", "FOURTH"), "00 00");
+  EXPECT_EQ(other.Ask("read D4"), "00 FOURTH");
+  if (!TempHome::OnServer()) {
+    // The file and its log removed and made anew while both processes keep
+    // a connection to the old one.
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+    EXPECT_EQ(write("E5", "FIFTH"), "00 00");
+    EXPECT_EQ(other.Ask("read E5"), "00 FIFTH");
+    EXPECT_EQ(other.Ask("read D4"), "23");
+    EXPECT_EQ(other.Ask("write F6 SIXTH"), "00 00");
+    EXPECT_EQ(read("F6"), "00 SIXTH");
+    EXPECT_EQ(read("D4"), "23");
   }
 }
 

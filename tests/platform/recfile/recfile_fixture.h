@@ -78,6 +78,9 @@ class TempHome {
   // The root of a second workstation on the same data root.
   std::string OtherWorkstation() const { return OnServer() ? home_ + "/WS2" : home_; }
 
+  // A setting for the rest of this tree's life.
+  void Set(const std::string& name, const std::string& value) const { ws_.Set(name, value); }
+
   static std::string Read(const std::string& host) { return qv::testing::ReadHostFile(host); }
   static void Write(const std::string& host, const std::string& bytes) {
     qv::testing::WriteHostFile(host, bytes);

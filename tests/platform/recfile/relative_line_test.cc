@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/platform/recfile/recfile_fixture.h"
+#include "tests/support/fault_env.h"
 
 namespace qv::rf {
 namespace {
@@ -169,16 +170,17 @@ TEST(RecfileLine, WritingLinesAndAdvances) {
   RecordFile f(Lines());
   f.set_path(home.Path("SPOOL.LSP"));
   ASSERT_TRUE(f.Open(OpenMode::kOutput).ok());
-  std::string expected;
-  for (const Case& c : cases) {
-    f.SetRecord(c.record);
-    ASSERT_TRUE((c.plain ? f.Write() : f.WriteAdvancing(c.adv)).ok());
-    expected += c.bytes;
-    // Each write is in the file when it returns.
-    EXPECT_EQ(TempHome::Read(home.Path("SPOOL.LSP")), expected) << c.record;
-  }
   EXPECT_EQ(f.ReadNext().text(), "47");
   ASSERT_TRUE(f.Close().ok());
+  std::string expected;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(f.Open(OpenMode::kExtend).ok());
+    f.SetRecord(c.record);
+    ASSERT_TRUE((c.plain ? f.Write() : f.WriteAdvancing(c.adv)).ok());
+    ASSERT_TRUE(f.Close().ok());
+    expected += c.bytes;
+    EXPECT_EQ(TempHome::Read(home.Path("SPOOL.LSP")), expected) << c.record;
+  }
   // Extend appends; output empties.
   ASSERT_TRUE(f.Open(OpenMode::kExtend).ok());
   f.SetRecord("MORE");
@@ -207,6 +209,96 @@ TEST(RecfileLine, OpenModes) {
   ASSERT_TRUE(f.Write().ok());
   ASSERT_TRUE(f.Close().ok());
   EXPECT_EQ(TempHome::Read(home.Host("C/QV/TMP/FROTA.CSV")), "X;Y\r\n");
+}
+
+// Lines wait in the open's buffer and reach the file in blocks of whole
+// lines, all of them at close; a synced open puts each line in the file
+// before its "00".
+TEST(RecfileLine, LinesReachTheFileInWholeBlocksAndAllAtClose) {
+  constexpr int kLines = 20000;  // 240,000 bytes: several blocks
+  const std::string line = "LINE 00001\r\n";
+  for (const bool synced : {false, true}) {
+    SCOPED_TRACE(synced ? "synced" : "buffered");
+    TempHome home;
+    if (synced) home.Set("QV_RECFILE_SYNC", "full");
+    const std::string path = home.Path("EXPORT.CSV");
+    RecordFile f(Lines());
+    f.set_path(path);
+    ASSERT_TRUE(f.Open(OpenMode::kOutput).ok());
+    for (int n = 1; n <= kLines; ++n) {
+      f.SetRecord("LINE 00001");
+      ASSERT_TRUE(f.Write().ok()) << n;
+      if (n == 1) {
+        EXPECT_EQ(TempHome::Read(path), synced ? line : "");
+      }
+      if (synced && n == 3) {
+        EXPECT_EQ(TempHome::Read(path).size(), 3 * line.size());
+        break;
+      }
+    }
+    if (!synced) {
+      const std::string before_close = TempHome::Read(path);
+      EXPECT_GT(before_close.size(), 0u);
+      EXPECT_LT(before_close.size(), kLines * line.size());
+      EXPECT_EQ(before_close.size() % line.size(), 0u);  // whole lines only
+    }
+    ASSERT_TRUE(f.Close().ok());
+    std::string all;
+    for (int n = 0; n < (synced ? 3 : kLines); ++n) all += line;
+    EXPECT_EQ(TempHome::Read(path), all);
+  }
+}
+
+// A full disk: lines that reported "00" but never reached the file make the
+// close fail; once a block fails, every later write fails too. A synced open
+// fails the very write that does not fit. A file without a status item takes
+// the failure of its close to the error report, which names the file.
+TEST(RecfileLine, AFullDiskFailsTheWriteThatSendsTheBlockAndTheClose) {
+  struct Case {
+    const char* name;
+    bool synced;
+    int lines;           // written before the close, 12 bytes each
+    std::size_t room;    // bytes the disk takes
+    int first_failed;    // the first write that fails: 0 none, -1 one past the first block
+  } const cases[] = {
+      {"the lines fit in the buffer", false, 100, 50, 0},
+      {"a block that does not fit", false, 20000, 1000, -1},
+      {"synced, the fifth line does not fit", true, 10, 50, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempHome home;
+    if (c.synced) home.Set("QV_RECFILE_SYNC", "full");
+    qv::testing::FaultEnv env;
+    env.FillDiskAfter(c.room);
+    FileDescriptor d = Lines();
+    d.has_status_item = false;
+    std::vector<std::string> reports;
+    SetErrorReport([&](const RecordFile& file, Status st) {
+      reports.push_back(file.descriptor().select_name + " " + file.path() + " " + st.text());
+    });
+    RecordFile f(d);
+    f.set_path(home.Path("QVIMP.LSP"));
+    ASSERT_TRUE(f.Open(OpenMode::kOutput).ok());
+    int first_failed = 0;
+    for (int n = 1; n <= c.lines; ++n) {
+      f.SetRecord("LINE 00001");
+      const Status st = f.Write();
+      if (!st.ok() && first_failed == 0) first_failed = n;
+      if (first_failed != 0) EXPECT_EQ(st.text(), "9/007") << n;
+    }
+    if (c.first_failed >= 0) {
+      EXPECT_EQ(first_failed, c.first_failed);
+    } else {
+      EXPECT_GT(first_failed, 1);  // the lines of the first block all said "00"
+      EXPECT_LT(first_failed, c.lines);
+    }
+    EXPECT_EQ(f.Close().text(), "9/007");
+    SetErrorReport(nullptr);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), "LINHAS " + home.Path("QVIMP.LSP") + " 9/007");
+    EXPECT_EQ(TempHome::Read(home.Path("QVIMP.LSP")).size(), c.room);
+  }
 }
 
 }  // namespace

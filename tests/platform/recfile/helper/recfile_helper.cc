@@ -16,13 +16,20 @@
 //       file for update, reads <plate> and rewrites it as it is (so that the
 //       statements are ready), prints that status; on the command "go" prints
 //       "rewriting", rewrites <plate> with <tail> in its last bytes and prints
-//       the status.
+//       the status;
+//   recfile_helper session <path>         runs commands on the vehicle-shaped
+//       file, each its own open and close of one RecordFile, printing the
+//       status: "write <plate> <desc>" (open for update, write, close),
+//       "read <plate>" (open for input, read; prints the status and the
+//       record's description when it was read), "empty" (open for output,
+//       close) and "quit".
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "platform/recfile/recfile.h"
@@ -135,6 +142,49 @@ int Rewrite(const std::string& path, const std::string& plate, const std::string
   return 0;
 }
 
+int Session(const std::string& path) {
+  RecordFile f(Vehicles());
+  f.set_path(path);
+  std::string cmd;
+  while (std::getline(std::cin, cmd) && cmd != "quit") {
+    std::istringstream words(cmd);
+    std::string op, plate, desc;
+    words >> op >> plate >> desc;
+    if (op == "write") {
+      if (!f.Open(OpenMode::kUpdate).ok()) {
+        Say("open " + f.status().text());
+        continue;
+      }
+      std::string r(60, ' ');
+      r.replace(0, plate.size(), plate);
+      r.replace(9, plate.size(), plate);
+      r.replace(18, desc.size(), desc);
+      f.SetRecord(r);
+      const std::string written = f.Write().text();
+      Say(written + " " + f.Close().text());
+    } else if (op == "read") {
+      if (!f.Open(OpenMode::kInput).ok()) {
+        Say("open " + f.status().text());
+        continue;
+      }
+      f.SetRecord(plate);
+      const qv::rf::Status read = f.ReadKey();
+      std::string said = read.text();
+      if (read.ok()) {
+        std::string d(f.record() + 18, 20);
+        while (!d.empty() && d.back() == ' ') d.pop_back();
+        said += " " + d;
+      }
+      f.Close();
+      Say(said);
+    } else if (op == "empty") {
+      const std::string opened = f.Open(OpenMode::kOutput).text();
+      Say(opened + " " + f.Close().text());
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,6 +192,7 @@ int main(int argc, char** argv) {
   if (cmd == "hold" && argc == 4) return Hold(argv[2], argv[3]);
   if (cmd == "write" && argc == 5) return Write(argv[2], argv[3], std::atoi(argv[4]));
   if (cmd == "create" && argc == 3) return Create(argv[2]);
+  if (cmd == "session" && argc == 3) return Session(argv[2]);
   if (cmd == "rewrite" && argc == 5) return Rewrite(argv[2], argv[3], argv[4]);
   std::fprintf(stderr, "usage: recfile_helper hold|write|create ...\n");
   return 2;
