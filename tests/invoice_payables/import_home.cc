@@ -1,8 +1,5 @@
 #include "tests/invoice_payables/import_home.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstring>
 
 #include "common/records/imported_document_record.h"
@@ -98,33 +95,6 @@ std::string TwoInstallmentsCall(const std::string& amount, const std::string& du
          installment + " VENDA" + std::string(45, ' ');
 }
 
-FileHolder::FileHolder(const char* file) {
-  int held[2], release[2];
-  if (::pipe(held) != 0 || ::pipe(release) != 0) return;
-  pid_ = ::fork();
-  if (pid_ == 0) {
-    qv::rf::RecordFile f(DescriptorOf(file));
-    f.set_path(file);
-    const char ok = f.Open(qv::rf::OpenMode::kOutput).ok() ? 'H' : 'X';
-    (void)!::write(held[1], &ok, 1);
-    char c;
-    (void)!::read(release[0], &c, 1);
-    ::_exit(0);
-  }
-  ::close(held[1]);
-  ::close(release[0]);
-  release_ = release[1];
-  char got = 0;
-  holding_ = ::read(held[0], &got, 1) == 1 && got == 'H';
-  ::close(held[0]);
-}
-
-FileHolder::~FileHolder() {
-  if (pid_ <= 0) return;
-  (void)!::write(release_, "x", 1);
-  ::close(release_);
-  int status = 0;
-  ::waitpid(pid_, &status, 0);
-}
+FileHolder::FileHolder(const char* file) : qv::testing::FileHolder(DescriptorOf(file), file) {}
 
 }  // namespace qvmap05::testing

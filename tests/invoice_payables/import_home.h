@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/record_holder.h"
 #include "tests/support/temp_workstation.h"
 
 namespace qvmap05::testing {
@@ -59,19 +60,11 @@ std::string TwoInstallmentsCall(const std::string& amount, const std::string& du
                                 const std::string& installment, const std::string& supplier,
                                 const std::string& remembered = "0000 0000 0000000000");
 
-// Another workstation holding one of the three data files open for output
-// (a child process), so that any other opening is refused, until
-// destruction.
-class FileHolder {
+// Another workstation holding one of the three data files open for output,
+// so that any other opening is refused, until destruction.
+class FileHolder : public qv::testing::FileHolder {
  public:
   explicit FileHolder(const char* file);
-  ~FileHolder();
-  bool holding() const { return holding_; }
-
- private:
-  int pid_ = -1;
-  int release_ = -1;
-  bool holding_ = false;
 };
 
 }  // namespace qvmap05::testing

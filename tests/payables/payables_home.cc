@@ -1,7 +1,5 @@
 #include "tests/payables/payables_home.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -148,35 +146,7 @@ std::string AuditText(const char* prefix_utf8, const std::string& fields) {
   return text;
 }
 
-TitleLockHolder::TitleLockHolder(std::string_view number6) {
-  int locked[2], release[2];
-  if (::pipe(locked) != 0 || ::pipe(release) != 0) return;
-  pid_ = ::fork();
-  if (pid_ == 0) {
-    qv::rf::RecordFile f(rec::PayableTitleDescriptor());
-    f.set_path(kTitleFile);
-    f.Open(qv::rf::OpenMode::kUpdate);
-    std::memcpy(f.record(), number6.data(), 6);
-    const char ok = f.ReadKey(true).ok() ? 'L' : 'X';
-    (void)!::write(locked[1], &ok, 1);
-    char c;
-    (void)!::read(release[0], &c, 1);
-    ::_exit(0);
-  }
-  ::close(locked[1]);
-  ::close(release[0]);
-  release_ = release[1];
-  char got = 0;
-  locked_ = ::read(locked[0], &got, 1) == 1 && got == 'L';
-  ::close(locked[0]);
-}
-
-TitleLockHolder::~TitleLockHolder() {
-  if (pid_ <= 0) return;
-  (void)!::write(release_, "x", 1);
-  ::close(release_);
-  int status = 0;
-  ::waitpid(pid_, &status, 0);
-}
+TitleLockHolder::TitleLockHolder(std::string_view number6)
+    : RecordHolder(rec::PayableTitleDescriptor(), kTitleFile, std::string(number6), -1) {}
 
 }  // namespace qv::payables::testing

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/record_holder.h"
 #include "tests/support/temp_workstation.h"
 
 namespace qv::payables::testing {
@@ -75,16 +76,9 @@ std::string AuditText(const char* prefix_utf8, const std::string& fields);
 
 // Another workstation holding one title under its lock, from construction
 // to destruction (a child process).
-class TitleLockHolder {
+class TitleLockHolder : public qv::testing::RecordHolder {
  public:
   explicit TitleLockHolder(std::string_view number6);
-  ~TitleLockHolder();
-  bool locked() const { return locked_; }
-
- private:
-  int pid_ = -1;
-  int release_ = -1;
-  bool locked_ = false;
 };
 
 }  // namespace qv::payables::testing

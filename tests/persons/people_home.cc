@@ -121,36 +121,8 @@ std::string AuditText(const char* prefix_utf8, const std::string& fields) {
   return text;
 }
 
-LockHolder::LockHolder(const char* file, std::string_view key) {
-  int locked[2], release[2];
-  if (::pipe(locked) != 0 || ::pipe(release) != 0) return;
-  pid_ = ::fork();
-  if (pid_ == 0) {
-    qv::rf::RecordFile f(DescriptorOf(file));
-    f.set_path(file);
-    f.Open(qv::rf::OpenMode::kUpdate);
-    f.SetRecord(key);
-    const char ok = f.ReadKey(true).ok() ? 'L' : 'X';
-    (void)!::write(locked[1], &ok, 1);
-    char c;
-    (void)!::read(release[0], &c, 1);
-    ::_exit(0);
-  }
-  ::close(locked[1]);
-  ::close(release[0]);
-  release_ = release[1];
-  char got = 0;
-  locked_ = ::read(locked[0], &got, 1) == 1 && got == 'L';
-  ::close(locked[0]);
-}
-
-LockHolder::~LockHolder() {
-  if (pid_ <= 0) return;
-  (void)!::write(release_, "x", 1);
-  ::close(release_);
-  int status = 0;
-  ::waitpid(pid_, &status, 0);
-}
+LockHolder::LockHolder(const char* file, std::string_view key)
+    : RecordHolder(DescriptorOf(file), file, std::string(key), -1) {}
 
 }  // namespace qv::people::testing
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/record_holder.h"
 #include "tests/support/temp_workstation.h"
 
 namespace qv::people::testing {
@@ -59,17 +60,10 @@ std::string AuditText(const char* prefix_utf8, const std::string& fields);
 
 // Another workstation holding one record of a file under its lock, from its
 // construction to its destruction (a child process).
-class LockHolder {
+class LockHolder : public qv::testing::RecordHolder {
  public:
   // `file` is one of the files above; `key` is its prime key.
   LockHolder(const char* file, std::string_view key);
-  ~LockHolder();
-  bool locked() const { return locked_; }
-
- private:
-  int pid_ = -1;
-  int release_ = -1;
-  bool locked_ = false;
 };
 
 }  // namespace qv::people::testing
