@@ -1,6 +1,5 @@
 #include "tests/payables/payables_home.h"
 
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
