@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "common/file_status/file_status.h"
-#include "common/records/person_record.h"
 #include "finance/invoice_payables/document_register.h"
 #include "finance/invoice_payables/hand_off.h"
 #include "finance/invoice_payables/intake.h"
@@ -14,7 +13,6 @@
 #include "platform/sys/fields.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
-#include "platform/sys/text.h"
 
 namespace qvmap05 {
 
