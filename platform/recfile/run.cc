@@ -1,0 +1,43 @@
+// The run of this process (run.h). This first form keeps the run's depth only:
+// each write is still its own commit.
+#include "platform/recfile/run.h"
+
+namespace qv::rf {
+
+namespace {
+int run_depth = 0;
+}  // namespace
+
+Status BeginRun() {
+  ++run_depth;
+  return Status::Of(st::kOk);
+}
+
+Status CommitRun() {
+  if (run_depth > 0) --run_depth;
+  return Status::Of(st::kOk);
+}
+
+void AbortRun() { run_depth = 0; }
+
+bool InRun() { return run_depth > 0; }
+
+Run::Run() : open_(BeginRun().ok()) {}
+
+Run::~Run() {
+  if (open_) AbortRun();
+}
+
+Status Run::Commit() {
+  if (!open_) return Status::Of(st::kOk);
+  open_ = false;
+  return CommitRun();
+}
+
+void Run::Abort() {
+  if (!open_) return;
+  open_ = false;
+  AbortRun();
+}
+
+}  // namespace qv::rf

@@ -1,0 +1,70 @@
+// Runs: the writes of one user action (a posting, a reversal, a stock entry,
+// an invoice import, a register's store) made visible all together or not at
+// all.
+//
+// A program opens a run before the first write of the action and commits it
+// after the last:
+//
+//   rf::Run run;                   // begins the run
+//   ... writes, rewrites, deletes of any indexed and relative files ...
+//   if (!run.Commit().ok()) { ... say why; nothing of the run is on file ... }
+//   // leaving the scope without a commit rolls every file back
+//
+// Between the begin and the commit:
+//   * every write, rewrite and delete of every indexed and relative file of
+//     the process becomes visible to other processes, and to a restart after
+//     a crash, together at the commit, or not at all; a process killed at any
+//     point of the run or of its commit leaves each file as before the run or
+//     as after it, and all files the same way;
+//   * reads in the process see the run's own writes; other processes see
+//     every file as it stood before the run until the commit, and each file
+//     either before or after the run while it commits;
+//   * record locks taken during the run are held to its end, whatever the
+//     program's unlocks and closes say; a close inside the run keeps the
+//     file's writes in the run;
+//   * line-sequential files are not part of a run (a listing, an export or a
+//     log is written as ever).
+// A run that ends without its commit (a refusal found late, a failed form
+// call, an error status) rolls back every write made in it. A run never spans
+// a form call that waits for the user: the checks and the questions come
+// first, then the run.
+//
+// Runs do not nest: a Run made while another is open joins it (the inner
+// Commit does nothing, the inner Abort aborts the whole run); the outermost
+// one commits.
+#pragma once
+
+#include "platform/recfile/status.h"
+
+namespace qv::rf {
+
+// Opens the run of this process ("00"); inside a run, joins it.
+Status BeginRun();
+// Commits the run opened by the outermost BeginRun: "00" when every write of
+// the run is on file; otherwise the failure's status, with every write of the
+// run rolled back. Inside a joined run it only leaves it ("00").
+Status CommitRun();
+// Rolls back every write of the run (of the whole run, when called inside a
+// joined one) and ends it.
+void AbortRun();
+// Whether a run is open in this process.
+bool InRun();
+
+// A run for one scope: begins at construction; rolled back at destruction
+// unless committed.
+class Run {
+ public:
+  Run();
+  ~Run();
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  Status Commit();
+  void Abort();
+  bool open() const { return open_; }
+
+ private:
+  bool open_ = false;
+};
+
+}  // namespace qv::rf
