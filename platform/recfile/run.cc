@@ -2,10 +2,17 @@
 // each write is still its own commit.
 #include "platform/recfile/run.h"
 
+#include <utility>
+#include <vector>
+
 namespace qv::rf {
 
 namespace {
 int run_depth = 0;
+std::vector<std::function<void()>>& Pending() {
+  static std::vector<std::function<void()>> pending;
+  return pending;
+}
 }  // namespace
 
 Status BeginRun() {
@@ -15,10 +22,26 @@ Status BeginRun() {
 
 Status CommitRun() {
   if (run_depth > 0) --run_depth;
+  if (run_depth == 0) {
+    std::vector<std::function<void()>> due = std::move(Pending());
+    Pending().clear();
+    for (auto& f : due) f();
+  }
   return Status::Of(st::kOk);
 }
 
-void AbortRun() { run_depth = 0; }
+void AbortRun() {
+  run_depth = 0;
+  Pending().clear();
+}
+
+void OnCommit(std::function<void()> after) {
+  if (run_depth == 0) {
+    after();
+    return;
+  }
+  Pending().push_back(std::move(after));
+}
 
 bool InRun() { return run_depth > 0; }
 

@@ -34,6 +34,8 @@
 // one commits.
 #pragma once
 
+#include <functional>
+
 #include "platform/recfile/status.h"
 
 namespace qv::rf {
@@ -49,6 +51,11 @@ Status CommitRun();
 void AbortRun();
 // Whether a run is open in this process.
 bool InRun();
+// Calls `after` once the run has committed, in the order given (at once when
+// no run is open); a run rolled back drops it uncalled. For the calls to
+// programs outside the system that a run owes (an audit line, a stock-log
+// line, a hand-over), which must never happen for writes that did not land.
+void OnCommit(std::function<void()> after);
 
 // A run for one scope: begins at construction; rolled back at destruction
 // unless committed.
