@@ -13,7 +13,9 @@
 //     and nothing is written back.
 // Any other layout records nothing and returns 1. Each line goes to the file
 // in one write to a descriptor opened for appending, so that several
-// workstations never interleave their lines.
+// workstations never interleave their lines. A caller can hand over an id
+// before the call and ask afterwards whether the call of that id reached the
+// file (common/data_log/data_log.h, the companion QVMAN18.IDS).
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -29,6 +31,12 @@ namespace {
 constexpr char kLogFolderSuffix[] = "\\QV\\LOG";
 constexpr char kLogSuffix[] = "\\QV\\LOG\\QVMAN18.LOG";
 
+}  // namespace
+
+QV_KEEPS_CALL_IDS(kLogSuffix)
+
+namespace {
+
 struct PayablesState : qv::frame::ProgramState {
   PayablesState() {
     qv::common::InitialDataRoot(data_root);
@@ -42,13 +50,14 @@ bool Refusing() {
   return qv::sys::Setting("QV_QVMAN18_REFUSE") == std::optional<std::string>("1");
 }
 
-int Append(PayablesState& s, const std::string& items) {
+int Append(PayablesState& s, const std::string& items, const std::string& id) {
   return qv::common::AppendDataLog(s.ini, s.data_root, kLogFolderSuffix, kLogSuffix,
                                    qv::sys::Today() + " " + qv::sys::NowTime() + items + "\r\n",
-                                   /*sync=*/true);
+                                   /*sync=*/true, id);
 }
 
 void Run(PayablesState& s, qv::frame::Params& p) {
+  const std::string id = qv_take_call_id();
   std::string items;
   for (int n = 1; n <= 4; ++n) items += " " + std::string(p.item(n), p.length(n));
   if (p.length(2) == 11 && p.length(1) == 8 && p.length(3) == 8 && p.length(4) == 6) {
@@ -56,12 +65,12 @@ void Run(PayablesState& s, qv::frame::Params& p) {
       s.return_code = 1;
       return;
     }
-    s.return_code = Append(s, items);
+    s.return_code = Append(s, items, id);
     if (s.return_code == 0) std::memset(p.item(2), '0', 11);
     return;
   }
   if (p.length(2) == 112 && p.length(4) == 176) {
-    s.return_code = Append(s, items);
+    s.return_code = Append(s, items, id);
     return;
   }
   s.return_code = 1;

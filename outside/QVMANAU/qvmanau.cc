@@ -6,7 +6,10 @@
 // is changed; nothing is shown.
 //
 // Several workstations append to one log: each line goes to the file in one
-// write to a descriptor opened for appending, so lines never interleave.
+// write to a descriptor opened for appending, so lines never interleave. A
+// caller can hand over an id before the call and ask afterwards whether the
+// call of that id reached the log (common/data_log/data_log.h, the companion
+// QVMANAU.IDS).
 #include <string>
 
 #include "common/data_log/data_log.h"
@@ -20,6 +23,12 @@ constexpr int kUserWidth = 10;
 constexpr int kTextWidth = 102;
 constexpr char kLogFolderSuffix[] = "\\QV\\LOG";
 constexpr char kLogSuffix[] = "\\QV\\LOG\\QVMANAU.LOG";
+
+}  // namespace
+
+QV_KEEPS_CALL_IDS(kLogSuffix)
+
+namespace {
 
 struct AuditState : qv::frame::ProgramState {
   AuditState() {
@@ -44,7 +53,8 @@ std::string BuildLine(const char* user, const char* text) {
 
 void Run(AuditState& s, qv::frame::Params& p) {
   s.return_code = qv::common::AppendDataLog(s.ini, s.data_root, kLogFolderSuffix, kLogSuffix,
-                                            BuildLine(p.item(1), p.item(2)), /*sync=*/true);
+                                            BuildLine(p.item(1), p.item(2)), /*sync=*/true,
+                                            qv_take_call_id());
 }
 
 constexpr qv::frame::ItemDecl kItems[] = {{kUserWidth}, {kTextWidth}};

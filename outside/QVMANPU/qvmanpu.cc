@@ -9,7 +9,10 @@
 // and nothing is shown.
 //
 // Several workstations append to one log: each line goes to the file in one
-// write to a descriptor opened for appending, so lines never interleave.
+// write to a descriptor opened for appending, so lines never interleave. A
+// caller can hand over an id before the call and ask afterwards whether the
+// call of that id reached the log (common/data_log/data_log.h, the companion
+// QVMANPU.IDS).
 #include <string>
 
 #include "common/data_log/data_log.h"
@@ -23,6 +26,12 @@ constexpr int kUserWidth = 10;
 constexpr int kLineWidth = 272;
 constexpr char kLogFolderSuffix[] = "\\QV\\LOG";
 constexpr char kLogSuffix[] = "\\QV\\LOG\\QVMANPU.LOG";
+
+}  // namespace
+
+QV_KEEPS_CALL_IDS(kLogSuffix)
+
+namespace {
 
 struct StockLogState : qv::frame::ProgramState {
   StockLogState() {
@@ -44,7 +53,8 @@ std::string BuildLine(const char* user, const char* line) {
 
 void Run(StockLogState& s, qv::frame::Params& p) {
   s.return_code = qv::common::AppendDataLog(s.ini, s.data_root, kLogFolderSuffix, kLogSuffix,
-                                            BuildLine(p.item(1), p.item(2)), /*sync=*/true);
+                                            BuildLine(p.item(1), p.item(2)), /*sync=*/true,
+                                            qv_take_call_id());
 }
 
 constexpr qv::frame::ItemDecl kItems[] = {{kUserWidth}, {kLineWidth}};
