@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "common/owed/owed_calls.h"
 #include "common/supervisor/supervisor.h"
-#include "platform/loader/loader.h"
 #include "platform/sys/text.h"
 
 namespace qv::common {
@@ -31,8 +31,7 @@ AuditText& AuditText::Field(const char* bytes, int width) {
 }
 
 int WriteAuditLog(char* user, AuditText& text) {
-  return qv::loader::CallProgram(kAuditProgramPath,
-                                 {{user, kUserWidth}, {text.data(), kAuditTextWidth}});
+  return CallOnceCommitted({kAuditProgramPath, {{user, kUserWidth}, {text.data(), kAuditTextWidth}}});
 }
 
 }  // namespace qv::common

@@ -13,6 +13,11 @@
 // of the audit program does not undo the store it reports. When to call is the
 // caller's business; the project hands the line over only once the store it
 // reports has taken effect.
+//
+// Inside a run the line is owed with the run's writes and handed over once the
+// run has committed, never for a run rolled back; a line owed by a process
+// killed before it was handed over is handed over at the next start, once
+// (common/owed/owed_calls.h).
 #pragma once
 
 #include <string_view>
@@ -45,9 +50,10 @@ class AuditText {
   int used_ = 0;
 };
 
-// Hands the line to QVMANAU and unloads it. Returns the callee's return code,
-// or the loader's own when QVMANAU cannot be loaded; callers store it in their
-// return code and never act on it.
+// Hands the line to QVMANAU and unloads it: at once without an open run,
+// after its commit inside one. Returns the callee's return code, or the
+// loader's own when QVMANAU cannot be loaded (0 inside a run); callers store
+// it in their return code and never act on it.
 int WriteAuditLog(char* user, AuditText& text);
 
 }  // namespace qv::common

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/recfile/run.h"
+
 namespace qv::common {
 namespace {
 
@@ -82,23 +84,35 @@ std::string Maintenance::OpenFile(bool read, FileStep step) {
   return got.ok() ? std::string() : FileFailureText(got, FileStep::kRead);
 }
 
-bool Maintenance::Finish(const std::string& refused, std::string_view prefix, char* user,
-                         const std::vector<char>& record) {
-  if (!way_.file_held_open && file_.is_open()) file_.Close();
-  if (!refused.empty()) {
-    Refuse(refused);
-    return false;
-  }
-  if (record_.audit.fields == nullptr) return true;
+void Maintenance::Audit(std::string_view prefix, char* user, const std::vector<char>& record) {
+  if (record_.audit.fields == nullptr) return;
   AuditText text;
   text.Literal(prefix);
   record_.audit.fields(text, record.data());
   return_code_ = WriteAuditLog(user, text);
+}
+
+std::string Maintenance::EndRun(rf::Run& run, std::string refused) {
+  if (!refused.empty()) {
+    run.Abort();
+  } else if (const rf::Status committed = run.Commit(); !committed.ok()) {
+    refused = FileFailureText(committed, FileStep::kStore);
+  }
+  if (!way_.file_held_open && file_.is_open()) file_.Close();
+  return refused;
+}
+
+bool Maintenance::Finish(const std::string& refused) {
+  if (!refused.empty()) {
+    Refuse(refused);
+    return false;
+  }
   return true;
 }
 
 bool Maintenance::Insert(char* user, const MaintenanceRules& rules) {
   if (!MayStore(/*needs_same_key=*/false, &rules)) return false;
+  rf::Run run;
   std::string refused = OpenFile(/*read=*/false, FileStep::kStore);
   if (refused.empty()) {
     file_.SetRecord(std::string_view(Image(), file_.record_length()));
@@ -107,13 +121,18 @@ bool Maintenance::Insert(char* user, const MaintenanceRules& rules) {
     const rf::Status wrote = file_.Write();
     if (!wrote.ok()) refused = FileFailureText(wrote, FileStep::kStore);
   }
-  const std::vector<char> written(file_.record(), file_.record() + file_.record_length());
-  return Finish(refused, record_.audit.insert_prefix, user, written);
+  if (refused.empty()) {
+    const std::vector<char> written(file_.record(), file_.record() + file_.record_length());
+    Audit(record_.audit.insert_prefix, user, written);
+  }
+  return Finish(EndRun(run, refused));
 }
 
 bool Maintenance::Change(char* user, const MaintenanceRules& rules) {
   if (!MayStore(/*needs_same_key=*/true, &rules)) return false;
+  rf::Run run;
   std::string refused = OpenFile(/*read=*/true, FileStep::kRead);
+  std::vector<char> rewritten;
   if (refused.empty()) {
     const int length = file_.record_length();
     char* rec = file_.record();
@@ -123,19 +142,22 @@ bool Maintenance::Change(char* user, const MaintenanceRules& rules) {
     if (rules.keep) rules.keep(rec, stored.data());
     const rf::Status rewrote = file_.Rewrite();
     if (!way_.file_held_open) file_.Unlock();
+    rewritten.assign(rec, rec + length);
     if (rewrote.ok()) {
-      // The screen holds the record as stored.
-      std::memcpy(Image(), rec, length);
+      Audit(record_.audit.change_prefix, user, rewritten);
     } else {
       refused = FileFailureText(rewrote, FileStep::kStore);
     }
   }
-  const std::vector<char> rewritten(file_.record(), file_.record() + file_.record_length());
-  return Finish(refused, record_.audit.change_prefix, user, rewritten);
+  refused = EndRun(run, refused);
+  // The screen holds the record as stored.
+  if (refused.empty()) std::memcpy(Image(), rewritten.data(), rewritten.size());
+  return Finish(refused);
 }
 
 bool Maintenance::Delete(char* user) {
   if (!MayStore(/*needs_same_key=*/true, nullptr)) return false;
+  rf::Run run;
   std::string refused = OpenFile(/*read=*/true, FileStep::kRead);
   std::vector<char> stored;
   if (refused.empty()) {
@@ -144,8 +166,11 @@ bool Maintenance::Delete(char* user) {
     file_.Unlock();
     if (!deleted.ok()) refused = FileFailureText(deleted, FileStep::kStore);
   }
-  if (refused.empty() && way_.after_delete) way_.after_delete(stored.data());
-  return Finish(refused, record_.audit.delete_prefix, user, stored);
+  if (refused.empty()) {
+    if (way_.after_delete) way_.after_delete(stored.data());
+    Audit(record_.audit.delete_prefix, user, stored);
+  }
+  return Finish(EndRun(run, refused));
 }
 
 }  // namespace qv::common

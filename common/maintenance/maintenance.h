@@ -27,9 +27,13 @@
 //     record another workstation holds, "Registro inexistente" for one that is
 //     not on file, otherwise the file-status text (common/file_status). A file
 //     that does not open is answered the same way, with the open's status.
-//   * The audit line is handed over only after a write, rewrite or delete that
-//     took effect: the operation's prefix, then the register's fields of the
-//     record as stored (the delete's: as it was read).
+//   * Each insert, change or delete is one run (platform/recfile/run.h): the
+//     store and its audit line (the operation's prefix, then the register's
+//     fields of the record as stored; the delete's: as it was read) are owed
+//     together, and the line is handed over once the run has committed; a
+//     store that did not take effect rolls the run back and leaves no line.
+//     The run begins after the checks and ends before any message, so it
+//     never spans a form call that waits for the user.
 // The file is opened for update with manual locks for the operation and
 // closed after it, whatever the outcome, unless the register holds it open
 // (MaintenanceWay).
@@ -60,6 +64,7 @@
 #include "common/dialog/dialog.h"
 #include "common/file_status/file_status.h"
 #include "platform/recfile/recfile.h"
+#include "platform/recfile/run.h"
 
 namespace qv::common {
 
@@ -153,10 +158,13 @@ class Maintenance {
   // `read` is set. The failure's text, or an empty string.
   std::string OpenFile(bool read, FileStep step);
   void Refuse(std::string_view text);
-  // Closes the file, then says why the store did not take effect, or hands
-  // over the audit line of `record`; true for the latter.
-  bool Finish(const std::string& refused, std::string_view prefix, char* user,
-              const std::vector<char>& record);
+  // Owes the audit line of `record` to the run.
+  void Audit(std::string_view prefix, char* user, const std::vector<char>& record);
+  // Commits the run when nothing was refused, otherwise rolls it back, then
+  // closes the file: the refusal's text, or the commit's failure, or "".
+  std::string EndRun(rf::Run& run, std::string refused);
+  // Says why the store did not take effect; true when it did.
+  bool Finish(const std::string& refused);
 
   MaintainedRecord record_;
   MaintenanceWay way_;

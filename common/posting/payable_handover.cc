@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/loader/loader.h"
+#include "common/owed/owed_calls.h"
 
 namespace qv::posting {
 
@@ -13,8 +13,8 @@ int HandOverAmountOwed(const sys::Wide& amount_owed, char* date8, char* document
   sys::StoreLast(amount, sizeof amount, amount_owed);
   char party[6];
   std::memset(party, '0', sizeof party);
-  return loader::CallProgram("C:\\QV\\PRG\\QVMAN18.DLL",
-                             {{date8, 8}, {amount, 11}, {document8, 8}, {party, 6}});
+  return common::CallOnceCommitted(
+      {"C:\\QV\\PRG\\QVMAN18.DLL", {{date8, 8}, {amount, 11}, {document8, 8}, {party, 6}}});
 }
 
 }  // namespace qv::posting

@@ -4,7 +4,9 @@
 // four items and unloaded at once: the posting date (8, DDMMYYYY), the amount
 // (11 digits, 2 decimals), the document number (8 digits) and "000000".
 // Nothing is called for an amount of zero (the return code given back is
-// then `unchanged_rc`), and nothing QVMAN18 returns is relied on.
+// then `unchanged_rc`), and nothing QVMAN18 returns is relied on. Inside a
+// run the amount is owed with the run's writes and handed over once it has
+// committed (common/owed/owed_calls.h).
 #pragma once
 
 #include "platform/sys/digits.h"

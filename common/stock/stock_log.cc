@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "common/owed/owed_calls.h"
 #include "common/records/item_record.h"
 #include "common/supervisor/supervisor.h"
-#include "platform/loader/loader.h"
 #include "platform/sys/text.h"
 
 namespace qv::stock {
@@ -32,8 +32,8 @@ int StockLogFrame(char* line, char garage, const char* item, std::string_view ki
 }
 
 int WriteStockLog(char* user10, char* line) {
-  return qv::loader::CallProgram(kStockLogProgramPath,
-                                 {{user10, qv::common::kUserWidth}, {line, kStockLogLineWidth}});
+  return qv::common::CallOnceCommitted(
+      {kStockLogProgramPath, {{user10, qv::common::kUserWidth}, {line, kStockLogLineWidth}}});
 }
 
 }  // namespace qv::stock

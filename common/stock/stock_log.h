@@ -3,7 +3,9 @@
 // extension) at each call, without an existence test, and unloaded at once.
 // Items by reference: the caller's 10-character user item, passed on as it
 // came, and the 272-character line. The return code is handed back for the
-// caller to store; no caller acts on it.
+// caller to store; no caller acts on it. Inside a run the line is owed with
+// the run's writes and handed over once it has committed (0 is then handed
+// back), never for a run rolled back (common/owed/owed_calls.h).
 //
 // Every line begins with the same frame, which StockLogFrame lays down in a
 // blank line: the garage (1), ";", the item code (20, record offset 0), ";",

@@ -9,12 +9,13 @@
 #include "common/records/item_record.h"
 #include "common/stock/stock_screen.h"
 #include "maintenance/stock_entry/stock_entry.h"
-#include "platform/loader/loader.h"
 #include "platform/sys/dates.h"
 
 namespace qvman06 {
 
 namespace rec = qv::records;
+
+constexpr char kPayablesPath[] = "C:\\QV\\PRG\\QVMAN18.DLL";
 
 void SetStartingValues(char* d) {
   std::memset(d, ' ', kSize);
@@ -72,13 +73,26 @@ void StockEntry::Run() {
 
 void StockEntry::ResetEntryScreen() { qv::stock::ShowGeneral(d_, qv::stock::kModeGeneral, &s_.return_code); }
 
+// The hand-over's four items as the screen and the total stand: the date,
+// the total, the invoice number and a party of zeros.
+qv::common::OutsideCall HandoverCall(char* data, char* total, char* party) {
+  std::memset(party, '0', 6);
+  return {kPayablesPath, {{data + kDate, 8}, {total, 11}, {data + kInvoice, 8}, {party, 6}}};
+}
+
+// The hand-over is owed from the first entry's run on, with the total, the
+// date and the invoice number as each entry's run leaves them, so that an
+// entry killed before the user leaves still hands its total over at the next
+// start; leaving makes it with the date and number the screen then shows.
+void StockEntry::OweHandover() {
+  char party[6];
+  s_.handover.Owe(HandoverCall(db(), s_.entry_value_total, party));
+}
+
 void StockEntry::PayableHandover() {
   if (qv::sys::IsAllZeros(s_.entry_value_total, 11)) return;
   char party[6];
-  std::memset(party, '0', sizeof party);
-  s_.return_code = qv::loader::CallProgram(
-      "C:\\QV\\PRG\\QVMAN18.DLL",
-      {{db() + kDate, 8}, {s_.entry_value_total, 11}, {db() + kInvoice, 8}, {party, 6}});
+  s_.return_code = s_.handover.Make(HandoverCall(db(), s_.entry_value_total, party));
 }
 
 }  // namespace qvman06

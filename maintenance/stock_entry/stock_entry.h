@@ -19,6 +19,7 @@
 
 #include "common/dialog/dialog.h"
 #include "common/frame.h"
+#include "common/owed/owed_calls.h"
 #include "maintenance/stock_entry/layout.h"
 #include "platform/recfile/recfile.h"
 #include "platform/sys/digits.h"
@@ -41,6 +42,8 @@ struct EntryState : qv::frame::ProgramState {
   // EntryValueTotal, 9(9)V99: every entry made adds its value; it is handed
   // to QVMAN18 on leave when it is not zero.
   char entry_value_total[11];
+  // The hand-over of the total, owed from the first entry's run on.
+  qv::common::HeldCall handover;
 };
 
 class StockEntry {
@@ -59,6 +62,7 @@ class StockEntry {
   // entry.cc
   void PostStockEntry();
   // main.cc
+  void OweHandover();
   void PayableHandover();
 
   EntryState& s_;
