@@ -99,4 +99,12 @@ std::vector<std::string> SettleOwedCalls(const char* root50) {
   return missing;
 }
 
+bool SettleOwedCallsAndTell(dialog::Dialog& dialog, const char* root50, int* return_code) {
+  for (const std::string& text : SettleOwedCalls(root50)) {
+    *return_code = dialog.ShowMessage(text);
+    if (dialog.error_code() != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace qv::common

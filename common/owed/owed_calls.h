@@ -39,6 +39,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/dialog/dialog.h"
 #include "platform/loader/loader.h"
 #include "platform/sys/exclusive_lock.h"
 
@@ -85,5 +86,10 @@ class HeldCall {
 // as the header says. Returns the texts (UTF-8) naming each call that may be
 // missing, for the start to show.
 std::vector<std::string> SettleOwedCalls(const char* root50);
+
+// A program's start: SettleOwedCalls, then each text shown through the
+// dialog's message, the return code kept in `return_code`. False when a
+// message call failed (the start then ends as after any forms failure).
+bool SettleOwedCallsAndTell(dialog::Dialog& dialog, const char* root50, int* return_code);
 
 }  // namespace qv::common

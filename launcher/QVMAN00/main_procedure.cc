@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/data_paths.h"
+#include "common/owed/owed_calls.h"
 #include "common/records/local_config_record.h"
 #include "common/records/menu_user_record.h"
 #include "common/records/report_user_record.h"
@@ -121,6 +122,9 @@ void MainProcedure(MainState& s, qv::frame::Params&) {
     }
     CreateUserFiles(s);
   }
+
+  // Calls a killed program owed: made now, and those that may be missing said.
+  if (!qv::common::SettleOwedCallsAndTell(s.dialog, s.data_root, &s.return_code)) return;
 
   for (;;) {
     RunMenuLoop(s);

@@ -10,8 +10,10 @@
 //   7  the data root's \QV must be reachable, else "Sistema Off-Line" and end
 //   8  no main-menu user file: an administrator name creates both, any other
 //      gets "Usuário não autorizado" and ends
-//   9  the main loop, from the option the sign-on screen returned
-//  10  on "Z": QVMANAS, QVMANPS, QVTASK "FIM"; a refusal goes back to 9
+//   9  the calls to outside programs that a killed program owed, made now;
+//      each that may be missing said (common/owed/owed_calls.h)
+//  10  the main loop, from the option the sign-on screen returned
+//  11  on "Z": QVMANAS, QVMANPS, QVTASK "FIM"; a refusal goes back to 10
 //
 // Every end returns from MainProcedure with no file open; the process exit
 // code is then the return code of the last program called.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/data_paths.h"
+#include "common/owed/owed_calls.h"
 #include "common/dialog/dispatch.h"
 #include "common/module_launch/module_launch.h"
 #include "common/records/report_user_record.h"
@@ -75,6 +76,8 @@ void ReportMenuProcedure(LauncherState& s, qv::frame::Params& params) {
 
   LoadReportRights(s);
   if (s.end_flag == '1') return;
+  // Calls a killed program owed: made now, and those that may be missing said.
+  if (!qv::common::SettleOwedCallsAndTell(s.dialog, s.data_root, &s.return_code)) return;
 
   ShowMenu(s);
   std::vector<qv::dialog::DispatchStep> steps;

@@ -16,7 +16,9 @@
 //     5  the first form call (control value "N"); a failure ends after
 //        "Dialog Error", the user file never opened
 //     6  LoadReportRights; a user who may not use the launcher ends it
-//     7  the menu (kind "1", "SHOW-GERAL"), then RunReportOption for each
+//     7  the calls to outside programs that a killed program owed, made now;
+//        each that may be missing said (common/owed/owed_calls.h)
+//     8  the menu (kind "1", "SHOW-GERAL"), then RunReportOption for each
 //        letter until "Z"; any other code shows the menu again
 //   LoadReportRights  the user file opened for update, one read by the user
 //        name without a lock, closed (report_options.h for the rule)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/owed/owed_calls.h"
+#include "common/owed/owed_file.h"
 #include "platform/sys/text.h"
 #include "tests/launcher/support/launcher_home.h"
 #include "tests/launcher/support/scripts.h"
@@ -116,6 +118,36 @@ TEST(LauncherStartup, AdministratorLeavingAtOnceCreatesBothUserFiles) {
     EXPECT_FALSE(home.Exists("C/QV/DTA/TAB01.INI"));
     EXPECT_EQ(home.Calls(), (std::vector<std::string>{"QVMANAS items=0", "QVMANPS items=0"}));
   }
+}
+
+// Calls that killed programs owed on the data root: the start makes the one
+// never begun, and names the one a lost workstation had begun with a callee
+// that cannot be asked, before the main loop; neither is left owed.
+TEST(LauncherStartup, MakesTheOwedCallsAndNamesThoseThatMayBeMissing) {
+  LauncherHome home;
+  home.InstallRecorders({"QVMANAS", "QVMANPS", "QVMANAU"});
+  home.FixClock("20240301", "091500");
+  const std::string root = "C:" + std::string(48, ' ');
+  std::string user = "JOAO      ";
+  for (char state : {qv::common::owed::kOwed, qv::common::owed::kBeingMade}) {
+    std::string text(102, ' ');
+    text.replace(0, 7, state == qv::common::owed::kOwed ? "FEITA 1" : "TALVEZ ");
+    char record[qv::common::owed::kRecordLength];
+    ASSERT_TRUE(qv::common::owed::BuildRecord(
+        {"C:\\QV\\PRG\\QVMANAU", {{user.data(), 10}, {text.data(), 102}}},
+        qv::common::owed::NewId(), state, record));
+    ASSERT_TRUE(qv::common::owed::StoreRecord(root, record));
+  }
+  const RunResult r = home.Run(FirstScreen("ADMIN", "", 'Z') +
+                               Notice("Chamada talvez não feita: QVMANAU de 01/03/2024 09:15:00 TALVEZ"));
+  ASSERT_EQ(r.exit_code, 0) << r.Describe();
+  EXPECT_EQ(Procedures(r), (std::vector<std::string>{"ENTRADA", "MENSAGEM"}));
+  const std::vector<std::string> calls = home.Calls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].substr(0, 44), "QVMANAU items=2 10:\"JOAO      \" 102:\"FEITA 1");
+  EXPECT_EQ(calls[1], "QVMANAS items=0");
+  EXPECT_TRUE(qv::common::SettleOwedCalls(root.data()).empty());
+  EXPECT_EQ(home.Calls().size(), 3u);
 }
 
 TEST(LauncherStartup, OtherNamesOnAMissingUserFileEndTheProgram) {

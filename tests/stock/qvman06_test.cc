@@ -7,12 +7,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <string>
 
+#include "common/owed/owed_calls.h"
 #include "common/records/item_ledger_record.h"
 #include "common/records/item_record.h"
 #include "platform/forms/definition_check.h"
+#include "platform/loader/loader.h"
 #include "tests/stock/stock_home.h"
+#include "tests/support/dying_front_end.h"
 
 namespace {
 
@@ -144,6 +152,45 @@ TEST_F(Qvman06, RunTotalHandedOverOnceOnLeave) {
   EXPECT_THAT(home_.PayableLines(),
               ElementsAre("20240315 103000 16032024 00000002099 00000222 000000"));
   EXPECT_EQ(home_.StockLogLines().size(), 2u);
+}
+
+// Two entries, then the program killed at the screen after the second, before
+// the user left it: the hand-over of the total is owed from the first entry's
+// run, and the next start makes it once, with the total, date and invoice
+// number the second entry's run left.
+TEST_F(Qvman06, AnEntryKilledBeforeTheUserLeftHandsItsTotalOverAtTheNextStart) {
+  Typed first;
+  first.code = "FILTRO-1";
+  first.cost = "10";
+  first.quantity = "2";
+  first.invoice = "111";
+  Typed second = first;
+  second.cost = "0,3333";
+  second.quantity = "3";
+  second.invoice = "222";
+  second.date = "16032024";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    home_.UseScript("expect INICIO\n  action 0\nexpect SHOW-GERAL\n  action D\n" + Entry(first) +
+                    Entry(second));
+    qv::testing::DieAtFormCall(14);  // the screen after the second entry
+    std::string user = Pad("JOAO", 10), factor = kFactorOne;
+    qv::loader::CallProgram("C:\\QV\\PRG\\QVMAN06", {{user.data(), 10}, {factor.data(), 10}});
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(home_.StockLogLines().size(), 2u);
+  EXPECT_FALSE(home_.Exists("C/QV/LOG/QVMAN18.LOG"));
+
+  char root[50];
+  std::memset(root, ' ', sizeof root);
+  std::memcpy(root, "C:", 2);
+  EXPECT_THAT(qv::common::SettleOwedCalls(root), IsEmpty());
+  EXPECT_THAT(qv::common::SettleOwedCalls(root), IsEmpty());
+  EXPECT_THAT(home_.PayableLines(),
+              ElementsAre("20240315 103000 16032024 00000002099 00000222 000000"));
 }
 
 // Leaving without an entry calls no QVMAN18 but still closes with
