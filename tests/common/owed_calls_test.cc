@@ -183,7 +183,7 @@ TEST_F(OwedCalls, ARunRolledBackOwesNothing) {
 // leaves it marked as being made, and the next start makes it no second time
 // but names it; a call owed and never begun is made once.
 TEST_F(OwedCalls, ACallThatMayBeMissingIsNamedAtTheNextStart) {
-  ws_.Install("QVMANAU.so", QV_TEST_COMMON_DIR);
+  ws_.Install("QVMANAU.so", QV_TEST_ITEMS_DIR);
   ws_.Write("C/QV/TMP/DIE", "");
   ASSERT_TRUE(KilledInChild([&] { StoreAndAudit("K001", /*commit=*/true); }));
   ASSERT_TRUE(KilledInChild([&] {

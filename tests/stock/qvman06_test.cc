@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "common/owed/owed_calls.h"
 #include "common/records/item_ledger_record.h"
@@ -48,6 +49,22 @@ std::string Entry(const Typed& t) {
          "\n  set DATA " + t.date + "\n  action 0\n"
          "expect INCLUIR\n  set FORNECEDOR \"" + t.supplier + "\"\n  set TELEFONE " + t.phone +
          "\n  set NOTA " + t.invoice + "\n  action A\n";
+}
+
+// Two entries of FILTRO-1: 2,0000 at 10,0000 on invoice 111, then 3,0000 at
+// 0,3333 on invoice 222 dated 16 March: a total of 20,99.
+std::pair<Typed, Typed> TwoEntries() {
+  Typed first;
+  first.code = "FILTRO-1";
+  first.cost = "10";
+  first.quantity = "2";
+  first.invoice = "111";
+  Typed second = first;
+  second.cost = "0,3333";
+  second.quantity = "3";
+  second.invoice = "222";
+  second.date = "16032024";
+  return {first, second};
 }
 
 class Qvman06 : public ::testing::Test {
@@ -137,16 +154,7 @@ TEST_F(Qvman06, SearchLoadAndEntryWriteEveryRecord) {
 // Two entries, 2,0000 at 10,0000 and 3,0000 at 0,3333: the total is 20,99,
 // handed over once on leave with the date and invoice the screen then shows.
 TEST_F(Qvman06, RunTotalHandedOverOnceOnLeave) {
-  Typed first;
-  first.code = "FILTRO-1";
-  first.cost = "10";
-  first.quantity = "2";
-  first.invoice = "111";
-  Typed second = first;
-  second.cost = "0,3333";
-  second.quantity = "3";
-  second.invoice = "222";
-  second.date = "16032024";
+  const auto [first, second] = TwoEntries();
   RunClean("expect SHOW-GERAL\n  action D\n" + Entry(first) + Entry(second) + kLeave);
   EXPECT_THAT(home_.Messages("QVMAN06"), IsEmpty());
   EXPECT_THAT(home_.PayableLines(),
@@ -159,16 +167,7 @@ TEST_F(Qvman06, RunTotalHandedOverOnceOnLeave) {
 // run, and the next start makes it once, with the total, date and invoice
 // number the second entry's run left.
 TEST_F(Qvman06, AnEntryKilledBeforeTheUserLeftHandsItsTotalOverAtTheNextStart) {
-  Typed first;
-  first.code = "FILTRO-1";
-  first.cost = "10";
-  first.quantity = "2";
-  first.invoice = "111";
-  Typed second = first;
-  second.cost = "0,3333";
-  second.quantity = "3";
-  second.invoice = "222";
-  second.date = "16032024";
+  const auto [first, second] = TwoEntries();
   const pid_t pid = ::fork();
   if (pid == 0) {
     home_.UseScript("expect INICIO\n  action 0\nexpect SHOW-GERAL\n  action D\n" + Entry(first) +
