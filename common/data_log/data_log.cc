@@ -79,8 +79,13 @@ int AppendDataLog(rf::RecordFile& ini, char* root50, std::string_view folder_suf
   if (lock.Acquire(log_path, kLockWaitMs) != 0) return 1;
   const sys::FileInfo info = sys::CurrentEnv().Stat(host, true);
   const long long offset = info.exists ? info.size : 0;
+  // The entry is not synced: a killed process loses nothing the system
+  // holds, and after a power loss an entry lost before its synced line only
+  // makes that call be made again, never lost.
   const std::string companion = sys::MapPath(CompanionPath(log_path));
-  if (sys::AppendHostFile(companion, Entry(offset, line.size(), id), sync) != 0) return 1;
+  if (sys::AppendHostFile(companion, Entry(offset, line.size(), id), /*sync=*/false) != 0) {
+    return 1;
+  }
   return sys::AppendHostFile(host, line, sync) == 0 ? 0 : 1;
 }
 

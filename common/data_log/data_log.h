@@ -17,7 +17,10 @@
 // A call of an id has reached the log when its last entry's line lies whole in
 // the log and the entry after it (if any) begins at or past that line's end:
 // a line that was never appended leaves the next entry at the same offset,
-// so a crash between the two steps is told apart from one after them.
+// so a process killed between the two steps is told apart from one killed
+// after them. The entry is written, not synced: after a power loss a call
+// whose entry was lost while its line was kept is made once more (at least
+// once, never lost).
 #pragma once
 
 #include <string>
