@@ -93,7 +93,25 @@ class RecfileRuns : public ::testing::Test {
         Local() ? Name("RUNR.DAT") : "-", std::to_string(stop)});
   }
 
+  // On the server a killed client's last statement may still be running
+  // there (a commit it sent, a rollback once the server sees it gone); its
+  // record lock on A's counter goes only when the server has ended its
+  // session, after that statement.
+  void AwaitTheKilledSession() {
+    if (Local()) return;
+    RecordFile a(VehicleShape());
+    a.set_path(Name("RUNA.DTA"));
+    ASSERT_TRUE(a.Open(OpenMode::kUpdate).ok());
+    for (int tries = 0; tries < 1000; ++tries) {
+      a.SetRecord(CounterRecord("CTR", 0));
+      if (a.ReadKey(true).ok()) return;
+      ::usleep(10000);
+    }
+    ADD_FAILURE() << "the killed run's session did not end";
+  }
+
   Seen Read() {
+    AwaitTheKilledSession();
     Seen s;
     RecordFile a(VehicleShape()), b(VehicleShape()), c(VehicleShape());
     a.set_path(Name("RUNA.DTA"));
@@ -308,7 +326,8 @@ TEST_F(RecfileRuns, KilledAtRandomPointsEveryFileIsBeforeOrAfterTheSameRun) {
   if (const char* n = std::getenv("QV_RUN_KILLS")) kills = std::max(1, std::atoi(n));
   const unsigned seed = std::random_device{}();
   std::mt19937 rng(seed);
-  std::uniform_int_distribution<int> delay_us(0, 6000);
+  // A run on the server takes a few round trips more.
+  std::uniform_int_distribution<int> delay_us(0, Local() ? 6000 : 40000);
   int journals_replayed = 0;
   int last = 0;
   for (int k = 0; k < kills; ++k) {
