@@ -176,29 +176,32 @@ class SqliteStore final : public IndexedStore {
   // every operation runs inside it and no operation ends it.
   Status BeginRunTransaction(SqliteRunPart* part) {
     sqlite3_busy_timeout(db_, kRunBusyTimeoutMs);
-    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    const Status s = Begin();  // BEGIN IMMEDIATE
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    if (rc != SQLITE_OK) return FromSqlite(db_, rc);
+    if (!s.ok()) return s;
     part_ = part;
-    return Status::Of(st::kOk);
+    return s;
   }
   // Whether the run's transaction still stands (a failed write of some kinds,
   // a full disk, makes SQLite end it by itself).
   bool RunTransactionStands() const { return db_ != nullptr && !sqlite3_get_autocommit(db_); }
   Status StoreRunId(const std::string& run_id) {
     if (!RunTransactionStands()) return Status::Of(st::kIoError);
-    const std::string sql = "INSERT OR REPLACE INTO qv_meta(name,value) VALUES('run','" + run_id + "')";
-    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
-    return rc == SQLITE_OK ? Status::Of(st::kOk) : FromSqlite(db_, rc);
+    if (run_id_stmt_ == nullptr) {
+      run_id_stmt_ = Prepare("INSERT OR REPLACE INTO qv_meta(name,value) VALUES('run',?1)");
+      if (run_id_stmt_ == nullptr) return Failure();
+    }
+    Resetter reset(run_id_stmt_);
+    sqlite3_bind_text(run_id_stmt_, 1, run_id.data(), static_cast<int>(run_id.size()),
+                      SQLITE_STATIC);
+    return Done(sqlite3_step(run_id_stmt_));
   }
   Status CommitRunTransaction() {
-    const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-      const Status why = FromSqlite(db_, rc);
-      RollbackRunTransaction();
-      return why;
-    }
-    return Status::Of(st::kOk);
+    SqliteRunPart* part = part_;
+    part_ = nullptr;  // so that Commit commits
+    const Status s = Commit();  // rolls back when it fails
+    if (!s.ok()) part_ = part;
+    return s;
   }
   void RollbackRunTransaction() {
     ahead_.rows_ready = 0;
@@ -565,6 +568,8 @@ class SqliteStore final : public IndexedStore {
   }
 
   void FinalizeStatements() {
+    sqlite3_finalize(run_id_stmt_);
+    run_id_stmt_ = nullptr;
     for (sqlite3_stmt*& s : stmts_) {
       sqlite3_finalize(s);
       s = nullptr;
@@ -975,6 +980,7 @@ class SqliteStore final : public IndexedStore {
   void Record(runs::Operation::Kind kind, std::string_view bytes);
 
   SqliteRunPart* part_ = nullptr;  // the run whose transaction this connection holds
+  sqlite3_stmt* run_id_stmt_ = nullptr;
   bool replaying_ = false;         // a replay's transaction stands
   sqlite3* db_ = nullptr;
   std::string host_path_;    // the file the connection was opened on
