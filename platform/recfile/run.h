@@ -42,7 +42,7 @@
 //     briefly (at most 2 seconds), then the write fails with 9/065 and the
 //     program rolls the run back. At the commit, a run over two files or more
 //     writes one journal of its operations (C:\QV\JNL), commits each file,
-//     and removes the journal; a process that opens a file or begins a run
+//     and wipes the journal; a process that opens a file or begins a run
 //     first replays every journal whose owner is gone;
 //   * relative files: a run's writes are held in the process by slot (its
 //     reads see them) and written at the commit;
