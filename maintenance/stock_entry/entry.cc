@@ -79,8 +79,8 @@ void StockEntry::PostStockEntry() {
                                       kNotMade, &refusal)) {
       break;
     }
+    OweHandover(total);
     qv::sys::StoreLast(s_.entry_value_total, 11, total);
-    OweHandover();
     char line[qv::stock::kStockLogLineWidth];
     BuildEntryLine(line, changed, garage, edited, db() + kInvoice, db() + kSupplier);
     s_.return_code = qv::stock::WriteStockLog(user(), line);

@@ -80,13 +80,16 @@ qv::common::OutsideCall HandoverCall(char* data, char* total, char* party) {
   return {kPayablesPath, {{data + kDate, 8}, {total, 11}, {data + kInvoice, 8}, {party, 6}}};
 }
 
-// The hand-over is owed from the first entry's run on, with the total, the
-// date and the invoice number as each entry's run leaves them, so that an
-// entry killed before the user leaves still hands its total over at the next
-// start; leaving makes it with the date and number the screen then shows.
-void StockEntry::OweHandover() {
+// The hand-over is owed from the first entry's run on, inside each entry's
+// run with the total that entry leaves and the date and invoice number then
+// on the screen, so that an entry killed before the user leaves still hands
+// its total over at the next start; leaving makes it with the date and number
+// the screen then shows.
+void StockEntry::OweHandover(const qv::sys::Wide& total) {
+  char amount[11];
+  qv::sys::StoreLast(amount, sizeof amount, total);
   char party[6];
-  s_.handover.Owe(HandoverCall(db(), s_.entry_value_total, party));
+  s_.handover.Owe(HandoverCall(db(), amount, party));
 }
 
 void StockEntry::PayableHandover() {

@@ -62,7 +62,7 @@ class StockEntry {
   // entry.cc
   void PostStockEntry();
   // main.cc
-  void OweHandover();
+  void OweHandover(const qv::sys::Wide& total);
   void PayableHandover();
 
   EntryState& s_;
