@@ -66,6 +66,12 @@ int CallOnceCommitted(const OutsideCall& call) {
   return 0;
 }
 
+HeldCall::~HeldCall() {
+  // The lock's file goes with its holder; a start probing for a holder makes
+  // it anew and finds it free.
+  if (owner_.held()) sys::DeleteFile(owed::HolderLockPath(root_, id_) + ".lck");
+}
+
 void HeldCall::Owe(const OutsideCall& call) {
   char record[owed::kRecordLength];
   if (id_.empty()) {
@@ -87,8 +93,8 @@ int HeldCall::Make(const OutsideCall& call) {
   Owe(call);
   if (id_.empty()) return owed::CallNow(call);
   const int rc = owed::MakeOwed(root_, {id_}, 0);
-  owner_.Release();
   sys::DeleteFile(owed::HolderLockPath(root_, id_) + ".lck");
+  owner_.Release();
   id_.clear();
   return rc;
 }

@@ -63,7 +63,7 @@ class HeldCall {
  public:
   HeldCall() = default;
   // The owner goes: a call still owed is made at the next start.
-  ~HeldCall() = default;
+  ~HeldCall();
   HeldCall(const HeldCall&) = delete;
   HeldCall& operator=(const HeldCall&) = delete;
 

@@ -206,7 +206,7 @@ TEST_F(OwedCalls, ACallThatMayBeMissingIsNamedAtTheNextStart) {
 
 // A held call: each owing replaces its items; a start leaves it alone while
 // its holder lives, and makes it once, with the items last owed, when the
-// holder has gone without making it.
+// holder has gone without making it. No holder's lock outlives its holder.
 TEST_F(OwedCalls, AHeldCallWaitsForItsHolder) {
   auto owe = [](qv::common::HeldCall& held, const std::string& key) {
     std::string user = kUser;
@@ -236,6 +236,9 @@ TEST_F(OwedCalls, AHeldCallWaitsForItsHolder) {
   EXPECT_FALSE(made.owed());
   EXPECT_THAT(AuditTexts(), ElementsAre(Line("K002"), Line("K004")));
   EXPECT_THAT(Owed(), IsEmpty());
+  for (const std::string& file : ws_.Files()) {
+    EXPECT_EQ(file.find("QVPEND-"), std::string::npos) << "a holder's lock stays: " << file;
+  }
 }
 
 // The log stand-ins answer whether a call of an id reached the log: not
