@@ -1,9 +1,11 @@
-// The employee register QVMAP19 at a workstation: run whole through the
-// loader on the Qt front end, driven as a person would. The call that tells
-// the screen of the photo returns at once, so what the user types on the
-// employee shown next reaches the program; "K" shows the photo in the
-// screen's picture box. The box's pictures on their own: the three kinds
-// scaled into the box, and the empty box with its text.
+// The people registers at a workstation: run whole through the loader on
+// the Qt front end, driven as a person would. In the employee register
+// QVMAP19 the call that tells the screen of the photo returns at once, so
+// what the user types on the employee shown next reaches the program, and
+// "K" shows the photo in the screen's picture box; the box's pictures on
+// their own: the three kinds scaled into the box, the empty box with its
+// text. The person register QVMAP20 offers "Incluir" only for a person not
+// on file, "Alterar" and "Excluir" only for one on file.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScrollArea>
 #include <filesystem>
 #include <string>
@@ -109,6 +112,38 @@ TEST(QtEmployeeRegister, ThePhotoStateReturnsAtOnceAndKShowsThePhoto) {
   EXPECT_EQ(driver.screens(), 4);
   EXPECT_EQ(home.Records(kEmployeeFile),
             (std::vector<std::string>{Employee("00123", "MARIA SOUZA"), Employee("00124", "JOSE")}));
+}
+
+TEST(QtPersonRegister, IncludeAlterAndDeleteStandEachInItsState) {
+  PeopleHome home;
+  home.Put(qv::people::testing::kPersonFile, {qv::people::testing::Person("000001", "UM")});
+  ASSERT_TRUE(testing::UseQtFrontEnd());
+  ScreenDriver driver;
+  // The enabled of "Incluir", "Alterar", "Excluir" on the person's screen.
+  auto offered = [](QWidget* s) {
+    std::string enabled;
+    for (const char code : std::string("FGH")) {
+      auto* button = Find<QPushButton>(s, std::string("button:") + code);
+      enabled += button != nullptr && button->isEnabled() ? code : '-';
+    }
+    return enabled;
+  };
+  for (const char* code : {"2", "1"}) {
+    driver.Then([code](QWidget* s) {
+      Type(s, "PESSOA.CODIGO", code);
+      Press(s, Qt::Key_Return);  // "Ler"
+    });
+    driver.Then([&offered, code](QWidget* s) {
+      EXPECT_EQ(offered(s), std::string(code) == "1" ? "-GH" : "F--") << code;
+      // The key of a button that does not stand does nothing either.
+      Press(s, std::string(code) == "1" ? Qt::Key_F2 : Qt::Key_F4);
+      Press(s, Qt::Key_Escape);  // "Voltar"
+    });
+  }
+  driver.Then([](QWidget* s) { Press(s, Qt::Key_Escape); });  // "Sair"
+  EXPECT_EQ(home.Call("QVMAP20"), 0);
+  EXPECT_EQ(home.Records(qv::people::testing::kPersonFile),
+            std::vector<std::string>{qv::people::testing::Person("000001", "UM")});
 }
 
 // The photo box in state "5" over what the path names: a picture, a file
