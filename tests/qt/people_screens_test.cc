@@ -98,14 +98,15 @@ TEST(QtEmployeeRegister, ThePhotoStateReturnsAtOnceAndKShowsThePhoto) {
     // Scaled into the 160 x 200 box, its proportions kept.
     EXPECT_EQ(box->pixmap().size(), QSize(150, 200));
     EXPECT_EQ(box->pixmap().toImage().pixelColor(75, 100), QColor(240, 200, 40));
-    if (!testing::ScreenshotDir().empty()) {
-      // The screen scrolls on a small display: the photo in view.
-      for (QScrollArea* area : s->findChildren<QScrollArea*>()) {
-        if (area->isVisible() && area->isAncestorOf(box)) area->ensureWidgetVisible(box);
-      }
-      fs::create_directories(testing::ScreenshotDir());
-      s->grab().save(QString::fromStdString(testing::ScreenshotDir() + "/QVMAP19-photo.png"));
+    // For a person to look at: the screen scrolls on a small display, so
+    // the photo is brought into view first.
+    for (QScrollArea* area : s->findChildren<QScrollArea*>()) {
+      if (area->isVisible() && area->isAncestorOf(box)) area->ensureWidgetVisible(box);
     }
+    std::string shots = testing::ScreenshotDir();
+    if (shots.empty()) shots = QV_TEST_OUTPUT_DIR "/screens";
+    fs::create_directories(shots);
+    EXPECT_TRUE(s->grab().save(QString::fromStdString(shots + "/QVMAP19-photo.png")));
     Press(s, Qt::Key_Escape);  // "Sair"
   });
   EXPECT_EQ(home.Call("QVMAP19"), 0);
