@@ -91,13 +91,16 @@ struct ServiceLines {
 };
 using ServiceCache = std::map<std::string, ServiceLines>;
 
-// Where the routine walk writes its lines: the work file, or (the fleet run)
-// memory keyed as the file is. Either way the first line of a key stands.
-struct LineSink {
-  qv::rf::RecordFile* file = nullptr;
-  std::map<std::string, std::string>* memory = nullptr;
-  void Put(const char* line92);
-};
+// The routine lines a walk goes through, in the order the routine file gave
+// them; read once per run.
+using RoutineLines = std::vector<std::string>;
+
+// The last service posting of each service of one vehicle, by service code.
+using LastServices = std::map<std::string, RoutineBase>;
+
+// One vehicle's forecast lines by their key (type and code): the first line
+// of a key stands, as in the lines file, which is written from them once.
+using ForecastLines = std::map<std::string, std::string>;
 
 class Forecast {
  public:
@@ -120,16 +123,15 @@ class Forecast {
   // vehicle_forecast.cc
   void OpenShared();
   void CloseShared();
-  void EmptyLines();
+  RoutineLines ReadRoutines();
   void BuildVehicleForecast();
-  void RoutineWalk(const std::string& limit_amd, LineSink sink, ServiceCache& cache);
+  void RoutineWalk(const std::string& limit_amd, const RoutineLines& routines,
+                   ForecastLines& lines, ServiceCache& cache);
   const ServiceLines& ServiceOf(std::string_view code, ServiceCache& cache);
-  RoutineBase FindLastServicePosting(const char* routine);
+  LastServices LastServicePostings();
   bool PrintVehicleForecast();
   // fleet_forecast.cc
   bool ForecastFleet();
-  void FleetForecastLines(const std::string& limit_amd, std::map<std::string, std::string>& lines,
-                          ServiceCache& cache);
   // fuel_export.cc
   bool ExportFuelDays();
 
