@@ -72,8 +72,17 @@ class Workstation {
   qv::testing::TempWorkstation ws_;
 };
 
+// The run's workstation, made at its first use. main removes it before the
+// process's statics go: removing a tree still uses the forms run-time and
+// the record-file handler.
+std::unique_ptr<Workstation>& TheWorkstation() {
+  static std::unique_ptr<Workstation> w;
+  return w;
+}
+
 Workstation& Ws() {
-  static std::unique_ptr<Workstation> w = std::make_unique<Workstation>();
+  std::unique_ptr<Workstation>& w = TheWorkstation();
+  if (!w) w = std::make_unique<Workstation>();
   return *w;
 }
 
@@ -147,4 +156,10 @@ BENCHMARK(Listing)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  TheWorkstation().reset();
+  return 0;
+}
