@@ -131,14 +131,24 @@ TitleTexts ReadTexts(const ListingFiles& f, const char* title) {
   return TextsOf(f, title, ReadText);
 }
 
-TitleTexts RunTexts(ListingRun& run, const char* title) {
-  auto& known = run.memo.texts;
-  return TextsOf(run.files, title,
-                 [&known](rf::RecordFile* f, std::string_view key, int text, int width) {
-                   auto [at, added] = known.try_emplace({f, std::string(key)});
-                   if (added) at->second = ReadText(f, key, text, width);
-                   return at->second;
-                 });
+const TitleTexts& RunTexts(ListingRun& run, const char* title) {
+  std::string codes;
+  for (t::Field f : {t::kHistory, t::kLink, t::kSupplier, t::kCostCentres[0], t::kCostCentres[1],
+                     t::kCostCentres[2]}) {
+    codes.append(Of(title, f));
+  }
+  auto& texts = run.memo.texts;
+  if (texts.size() >= 4096 && texts.find(codes) == texts.end()) texts.clear();
+  auto [at, added] = texts.try_emplace(codes);
+  if (!added) return at->second;
+  auto& reads = run.memo.reads;
+  at->second = TextsOf(run.files, title,
+                       [&reads](rf::RecordFile* f, std::string_view key, int text, int width) {
+                         auto [read, first] = reads.try_emplace({f, std::string(key)});
+                         if (first) read->second = ReadText(f, key, text, width);
+                         return read->second;
+                       });
+  return at->second;
 }
 
 bool Selected(ListingRun& run, const char* title) {
@@ -168,13 +178,13 @@ ExportOutcome ListingByPosting(ListingRun& run, PrintSpool& spool) {
     const std::string_view date = OrderingDate(o.order, title);
     if (o.date_subtotals && !IsZero(current) && !date.empty() && date != current) pages.Totals(true);
     if (!date.empty()) current.assign(date);
-    const TitleTexts x = RunTexts(run, title);
+    const TitleTexts& x = RunTexts(run, title);
     const std::string amount(ChosenAmount(run, title));
     if (!Selected(run, title)) continue;
     pages.Add(title[t::kNature.offset], Cents(amount));
     spool.line().Bytes(0, DetailLine(title, x, amount));
     spool.Write(1);
-    exp.Write(ExportLine(title, x, amount));
+    if (exp.on()) exp.Write(ExportLine(title, x, amount));
     const std::string second = SecondLine(x);
     if (!second.empty()) {
       spool.line().Bytes(0, second);

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <utility>
 
@@ -37,9 +38,12 @@ struct ListingFiles {
 };
 
 // What a run has read by key: the answers of the register reads, by file
-// and key, and the selection's answer for each link code.
+// and key; the texts of the titles met, by their six codes (history, link,
+// supplier, three cost centres), emptied when they grow past a few thousand;
+// and the selection's answer for each link code.
 struct RegisterMemo {
-  std::map<std::pair<const qv::rf::RecordFile*, std::string>, std::string> texts;
+  std::map<std::pair<const qv::rf::RecordFile*, std::string>, std::string> reads;
+  std::unordered_map<std::string, TitleTexts> texts;
   std::map<std::string, bool> selected;
 };
 
@@ -56,8 +60,9 @@ bool PositionTitles(const ListingRun& run, qv::rf::RecordFile& titles);
 
 // The texts of the title in the titles' record area.
 TitleTexts ReadTexts(const ListingFiles& files, const char* title);
-// The same texts, each register record read once per run.
-TitleTexts RunTexts(ListingRun& run, const char* title);
+// The same texts, each register record read once per run; valid until the
+// next call.
+const TitleTexts& RunTexts(ListingRun& run, const char* title);
 
 // The link-code selection lets the title through (each code looked up once
 // per run).
