@@ -8,8 +8,9 @@
 // purchase forecast at the last purchase price and corrected by the value
 // factor ("PREVISAO DE COMPRAS"), all on one spool.
 //
-// The routine lines are read once for the run, each vehicle's postings once
-// (vehicle_forecast.cc), and the totals are kept in memory: the work files
+// The routine lines are read once for the run, the postings in one pass
+// beside the vehicles' (vehicle_forecast.cc), and the totals are kept in
+// memory: the work files
 // are written once each, as the run leaves them, C:\QV\TMP\QVMAN23.TMP
 // with the totals after the replenishment and C:\QV\TMP\QVMAN13.TMP with
 // the last vehicle's lines.
@@ -88,6 +89,7 @@ bool Forecast::ForecastFleet() {
   ServiceCache cache;
   // The item totals by item code: TotalRecord images.
   std::map<std::string, std::string> totals;
+  PostingCursor postings;
   bool taken = false;
 
   RoutineLines routines;
@@ -110,7 +112,7 @@ bool Forecast::ForecastFleet() {
     std::memcpy(s_.vehicle, v, rec::kVehicleRecordLength);
     qv::sys::StoreLast(db() + kForecastReading, 8,
                        ProjectVehicleReading(s_.vehicle, today, limit));
-    RoutineWalk(limit, routines, lines, cache);
+    RoutineWalk(limit, routines, LastServicePostings(postings), lines, cache);
     taken = true;
 
     pages.Heading({DashLine(), FleetVehicleHeadLine(s_.vehicle), ColumnHeading()});

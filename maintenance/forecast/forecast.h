@@ -34,6 +34,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/dialog/dialog.h"
@@ -89,14 +90,24 @@ struct ServiceLines {
   std::string hour_type;        // HourTypeRecord, when rated
   std::vector<std::string> parts;  // its part lines, in item order
 };
-using ServiceCache = std::map<std::string, ServiceLines>;
+using ServiceCache = std::unordered_map<std::string, ServiceLines>;
 
 // The routine lines a walk goes through, in the order the routine file gave
 // them; read once per run.
 using RoutineLines = std::vector<std::string>;
 
 // The last service posting of each service of one vehicle, by service code.
-using LastServices = std::map<std::string, RoutineBase>;
+using LastServices = std::unordered_map<std::string, RoutineBase>;
+
+// Where a run's pass over the posting file stands. The fleet run takes the
+// vehicles in plate order, and the postings lie in that order too, so one
+// pass gives every vehicle its postings; a vehicle behind the pass positions
+// it again.
+struct PostingCursor {
+  bool positioned = false;
+  bool at_end = false;
+  std::string plate;  // of the vehicle last served
+};
 
 // One vehicle's forecast lines by their key (type and code): the first line
 // of a key stands, as in the lines file, which is written from them once.
@@ -126,9 +137,9 @@ class Forecast {
   RoutineLines ReadRoutines();
   void BuildVehicleForecast();
   void RoutineWalk(const std::string& limit_amd, const RoutineLines& routines,
-                   ForecastLines& lines, ServiceCache& cache);
+                   const LastServices& last, ForecastLines& lines, ServiceCache& cache);
   const ServiceLines& ServiceOf(std::string_view code, ServiceCache& cache);
-  LastServices LastServicePostings();
+  LastServices LastServicePostings(PostingCursor& cursor);
   bool PrintVehicleForecast();
   // fleet_forecast.cc
   bool ForecastFleet();

@@ -5,14 +5,17 @@
 // done; and its listing (PrintVehicleForecast), read back from that file.
 // The routine walk and LastServicePostings serve the fleet forecast too.
 //
-// A run reads the routine lines once and the vehicle's postings once: the
-// last service posting of every service comes from one pass over the
-// vehicle's key range of the posting file, not from a search per routine.
+// A run reads the routine lines once and each vehicle's postings once: the
+// last service posting of every service comes from the vehicle's key range
+// of the posting file, which the fleet run reads in one pass beside its
+// vehicles (both in plate order), not from a search per routine.
 //
 // Reading: only a status "0" is a record read; every pass ends at its first
 // status above "2" as at its end, and a keyed read that fails is not found.
 // A shared file that did not open reads as empty.
 #include <cstring>
+#include <unordered_map>
+#include <utility>
 
 #include "common/print_spool/print_spool.h"
 #include "common/records/item_record.h"
@@ -79,7 +82,8 @@ void Forecast::BuildVehicleForecast() {
   }
   ServiceCache cache;
   ForecastLines lines;
-  RoutineWalk(limit, ReadRoutines(), lines, cache);
+  PostingCursor cursor;
+  RoutineWalk(limit, ReadRoutines(), LastServicePostings(cursor), lines, cache);
   CloseShared();
   WriteWorkFile(s_.lines, lines);
 }
@@ -112,12 +116,11 @@ const ServiceLines& Forecast::ServiceOf(std::string_view code, ServiceCache& cac
 }
 
 void Forecast::RoutineWalk(const std::string& limit, const RoutineLines& routines,
-                           ForecastLines& lines, ServiceCache& cache) {
+                           const LastServices& last, ForecastLines& lines, ServiceCache& cache) {
   lines.clear();
   if (routines.empty()) return;
   const Wide margin = MarginReading(qv::sys::ReadDigits(db() + kForecastReading, 8),
                                     qv::sys::ReadDigits(db() + kReadingPercent, 3));
-  const LastServices last = LastServicePostings();
   auto put = [&lines](const char* l) {
     lines.emplace(std::string(l, line::kKeyWidth), std::string(l, line::kLength));
   };
@@ -140,26 +143,36 @@ void Forecast::RoutineWalk(const std::string& limit, const RoutineLines& routine
   }
 }
 
-// One pass over the vehicle's postings: for each service, its service
-// posting ("2") of the latest date and, on that date, the highest day
-// sequence, with its reading; none found: date "00000000" and reading 0.
-LastServices Forecast::LastServicePostings() {
+// The vehicle's postings, from where the cursor stands: for each service,
+// its service posting ("2") of the latest date and, on that date, the
+// highest day sequence, with its reading; none found: date "00000000" and
+// reading 0.
+LastServices Forecast::LastServicePostings(PostingCursor& c) {
   struct Best {
     std::string date = "00000000";
     std::string sequence = "00";
     Wide kmh = 0;
   };
-  std::map<std::string, Best> best;
+  std::unordered_map<std::string, Best> best;
   qv::rf::RecordFile& postings = s_.postings;
   LastServices out;
   if (!postings.is_open()) return out;
-  std::memset(postings.record(), ' ', rec::kPostingRecordLength);
-  std::memcpy(postings.record(), s_.vehicle, 9);
-  postings.set_key_of_reference(rec::kPostingKeyPrime);
-  if (!postings.Start(Relation::kNotLess, 9).ok()) return out;
-  while (postings.ReadNext().ok()) {
+  const std::string_view plate(s_.vehicle, 9);
+  if (!c.positioned || plate < c.plate) {
+    std::memset(postings.record(), ' ', rec::kPostingRecordLength);
+    std::memcpy(postings.record(), s_.vehicle, 9);
+    postings.set_key_of_reference(rec::kPostingKeyPrime);
+    c.positioned = true;
+    c.at_end = !(postings.Start(Relation::kNotLess, 9).ok() && postings.ReadNext().ok());
+  }
+  c.plate.assign(plate);
+  // Past the postings of vehicles the run leaves out.
+  while (!c.at_end && std::memcmp(postings.record(), s_.vehicle, 9) < 0) {
+    c.at_end = !postings.ReadNext().ok();
+  }
+  for (; !c.at_end && std::memcmp(postings.record(), s_.vehicle, 9) == 0;
+       c.at_end = !postings.ReadNext().ok()) {
     const char* p = postings.record();
-    if (std::memcmp(p, s_.vehicle, 9) != 0) break;
     if (p[ps::kType.offset] != '2') continue;
     Best& b = best[std::string(p + 9, rt::kServiceWidth)];
     const std::string_view date(p + ps::kDate.offset, 8);
@@ -169,8 +182,8 @@ LastServices Forecast::LastServicePostings() {
     b.sequence = std::string(seq);
     b.kmh = qv::sys::ReadDigits(p + ps::kReading.offset, 8);
   }
-  for (const auto& [service, b] : best) {
-    if (b.date != "00000000") out.emplace(service, RoutineBase{b.date, b.kmh});
+  for (auto& [service, b] : best) {
+    if (b.date != "00000000") out.emplace(service, RoutineBase{std::move(b.date), b.kmh});
   }
   return out;
 }
