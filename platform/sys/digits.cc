@@ -195,6 +195,18 @@ Wide Wide::Pow10(int n) {
 
 std::string Wide::ToString() const {
   const Wide m = abs();
+  if ((m.w_[1] | m.w_[2] | m.w_[3]) == 0) {
+    // A magnitude of one limb, the usual case, in machine arithmetic.
+    char buf[21];
+    int at = sizeof buf;
+    std::uint64_t v = m.w_[0];
+    do {
+      buf[--at] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v != 0);
+    if (negative()) buf[--at] = '-';
+    return std::string(buf + at, sizeof buf - at);
+  }
   U256 u{{m.w_[0], m.w_[1], m.w_[2], m.w_[3]}};
   std::string digits;
   do {
