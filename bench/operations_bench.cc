@@ -7,8 +7,9 @@
 //     it, through the loader, its screens answered from a dialog script; the
 //     financing record is put back between iterations (untimed);
 //   * the operation listing of QVMAN41 ("P") over 20,000 operation records
-//     of 2,000 vehicles, beside one sequential read of the operation file;
-//     the goal: the listing within 3x of the read.
+//     of 2,000 vehicles, beside one sequential read of the operation file,
+//     in prime-key order and in the operation-code order the listing reads
+//     in; the goal: the listing within 3x of the read.
 // Not a test: run by hand or through the `bench_operations` target.
 //
 // Measured on the shared build machine (load average 12 to 22, other builds
@@ -132,11 +133,16 @@ void BM_OnePosting(benchmark::State& state) {
   state.counters["movements"] = g_movements;
 }
 
-void BM_SequentialRead(benchmark::State& state) {
+// One pass over the operation file on `key` (0 the prime key, 1 the
+// operation code, the order the listing reads in).
+void ReadOperations(benchmark::State& state, int key) {
   for (auto _ : state) {
     qv::rf::RecordFile f(rec::VehicleOperationDescriptor());
     f.set_path(kOperationFile);
     f.Open(qv::rf::OpenMode::kInput);
+    std::memset(f.record(), '0', f.record_length());
+    f.set_key_of_reference(key);
+    f.Start(qv::rf::Relation::kNotLess);
     int n = 0;
     while (f.ReadNext().ok()) ++n;
     f.Close();
@@ -144,6 +150,9 @@ void BM_SequentialRead(benchmark::State& state) {
   }
   state.counters["operations"] = g_operations;
 }
+
+void BM_SequentialRead(benchmark::State& state) { ReadOperations(state, 0); }
+void BM_SequentialReadByCode(benchmark::State& state) { ReadOperations(state, 1); }
 
 void BM_OperationListing(benchmark::State& state) {
   char vehicle[542];
@@ -162,6 +171,7 @@ void BM_OperationListing(benchmark::State& state) {
 
 BENCHMARK(BM_OnePosting)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SequentialRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SequentialReadByCode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OperationListing)->Unit(benchmark::kMillisecond);
 
 }  // namespace
