@@ -18,11 +18,12 @@
 // the whole module call (the library loaded, the screen session, six data
 // files opened and closed, each close checkpointing its log) and the three
 // synced writes, while the posting's own reads are a handful whatever the
-// account's size. The listing 64 to 80 ms of processor time (79 to 102 ms in
-// all) against 11 to 17 ms for the read, 4.6x to 6x: the goal of 3x is not
-// met either; the pass reads each account once per run of its code, and the
-// rest is the spool's one write call per line and the print program's synced
-// copy, as for the person listing.
+// account's size. The listing, three runs with other work running: 55 / 55
+// / 62 ms (min / median / max) beside 8 / 12 / 15 ms for the read in
+// prime-key order and 23 / 25 / 36 ms for the read in operation-code order,
+// 4.2 / 4.7 / 6.6 times the first and 1.7 / 2.2 / 2.3 times the second. The
+// run includes loading the module, its screen calls and the hand-off of the
+// spool to the print program.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
