@@ -43,7 +43,7 @@ void DetailedListing(ListingRun& run, PrintSpool& spool) {
     if (IsZero(Of(title, t::kAmount)) || !Selected(run, title)) return;
     std::int64_t& sum = title[t::kNature.offset] == 'D' ? debits : credits;
     sum = (sum + Cents(Of(title, t::kAmount))) % kTotalModulus;
-    const TitleTexts x = ReadTexts(run.files, title);
+    const TitleTexts& x = RunTexts(run, title);
     Line(spool, DetailedLine1(title), 1);
     Line(spool, DetailedLine2(title), 1);
     Line(spool, DetailedLine3(title, x), 1);
@@ -90,7 +90,7 @@ void SupplierListing(ListingRun& run, PrintSpool& spool) {
   };
   EachTitle(run, [&](const char* title) {
     if (IsZero(Of(title, t::kAmount)) || !Selected(run, title)) return;
-    const TitleTexts x = ReadTexts(run.files, title);
+    const TitleTexts& x = RunTexts(run, title);
     const std::string_view supplier = Of(title, t::kSupplier);
     if (first || supplier != previous) {
       heading(title, x, x.supplier_on_file);
@@ -171,7 +171,7 @@ void ForecastListing(ListingRun& run, PrintSpool& spool) {
   EachTitle(run, [&](const char* title) {
     const std::string_view amount = ChosenAmount(run, title);
     if (IsZero(amount) || !Selected(run, title)) return;
-    const TitleTexts x = ReadTexts(run.files, title);
+    const TitleTexts& x = RunTexts(run, title);
     if (Of(title, t::kDueDate) != current) {
       current.assign(Of(title, t::kDueDate));
       date_heading();
