@@ -81,7 +81,9 @@ bool InvoicePayablesImport::TakeInAndList() {
     if (s_.leave) return false;
   }
   s_.list = BuildDocumentList(ListCopyFolder(), Get(db(), block::kDateFrom), Get(db(), block::kNumberFilter));
-  ClearDocumentList(db());
+  // Every row is blank before the list is put in, the digit columns too: a
+  // row past the documents listed shows nothing.
+  std::memset(db() + block::kList, ' ', static_cast<std::size_t>(block::kListRows) * kListRowLength);
   PutBytes(db(), block::kListed.offset, block::kListed.width, "000");
   if (s_.list.rows.empty()) return false;
   int n = 0;
