@@ -356,10 +356,12 @@ TEST(Qvmap05Cycle, AFileHeldElsewhereIsSaidAndTheCopyStays) {
 
 // The register taken by another workstation while the user answers
 // "TESTA-CAD": the check let the document through, the installments go to the
-// posting library, the mark is refused. The user is told, and the copy stays.
+// posting library, the mark is refused. The user is told, the copy stays, and
+// the supplier memory is not stored without the mark.
 TEST(Qvmap05Cycle, AMarkRefusedAfterTheHandOffIsSaidAndTheCopyStays) {
   ImportHome home;
   home.Drop("NOTA.XML", PublicDocument(kTwoInstallments));
+  home.PostingAnswers("00000000289000 0001 0002 0000000003\n");  // values to remember
   auto fe = qv::forms::UseHandlers();
   std::unique_ptr<FileHolder> holder;
   std::vector<std::string> messages;
@@ -388,6 +390,8 @@ TEST(Qvmap05Cycle, AMarkRefusedAfterTheHandOffIsSaidAndTheCopyStays) {
   EXPECT_EQ(messages[1], qv::sys::FromUtf8("Parcelas entregues, documento não registrado - Arquivo bloqueado"));
   EXPECT_EQ(home.PostingCalls().size(), 2u);
   EXPECT_TRUE(home.Exists("C/QV/NML/NOTA.XML"));
+  // The memory and the mark are stored together or not at all.
+  EXPECT_THAT(home.Records(kMemoryFile), IsEmpty());
 }
 
 TEST(Qvmap05Cycle, GivingTheIssuerUpOrAFailedQuestionImportsNothing) {
