@@ -85,6 +85,16 @@ TEST_F(IntakeRun, NamesPutRightTwinsAndEmptyFiles) {
   EXPECT_EQ(qvmap05::ListCopyFolder().at(2), "manual.xml");
 }
 
+TEST_F(IntakeRun, LongNamesAndTheirTwinsKeepTheirExtension) {
+  // Two documents whose names are cut to the same 90 characters: the second
+  // takes its number in place of the last character before the extension.
+  Drop(std::string(116, 'n') + ".xml", "<a/>");
+  Drop(std::string(117, 'n') + ".xml", "<b/>");
+  EXPECT_TRUE(qvmap05::TakeInDocuments().messages.empty());
+  const std::vector<std::string> listed = qvmap05::ListCopyFolder();
+  EXPECT_EQ(listed, (std::vector<std::string>{std::string(85, 'N') + "1.XML", std::string(86, 'N') + ".XML"}));
+}
+
 TEST_F(IntakeRun, ADocumentDroppedAgainWithOtherBytesNeverReplacesTheWaitingCopy) {
   ws.Write("C/QV/NML/NOTA.XML", "<old/>");
   Drop("NOTA.XML", "<new/>");
