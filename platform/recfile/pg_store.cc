@@ -347,7 +347,8 @@ class PgStore final : public IndexedStore {
   }
 
   // Hands the row over only when it passes the checks of record_check.h.
-  Status Fetch(int, const Stmt& stmt, const std::vector<Param>& params, StoredRecord* out) {
+  Status Fetch(int key, const Stmt& stmt, const std::vector<Param>& params, StoredRecord* out) {
+    out->damaged = false;
     Result r;
     const Status s = session_->Run(stmt.name, stmt.sql, params, &r);
     if (!s.ok()) return s;
@@ -359,8 +360,12 @@ class PgStore final : public IndexedStore {
     }
     const Status checked =
         CheckStoredRecord(d_, rec, !r.IsNull(0, 2), r.Int64(0, 2), key_views_.data());
-    if (!checked.ok()) return checked;
     out->seq = r.Int64(0, 0);
+    out->damaged = !checked.ok();
+    if (!checked.ok()) {
+      out->damaged_key.assign(key_views_[key]);
+      return checked;
+    }
     out->bytes.assign(rec);
     return s;
   }

@@ -7,7 +7,6 @@
 // rewrites a counter in A and B, adds an entry to B, replaces C's one record
 // and (local store) puts the counter in a relative file's slot 1, so that
 // files out of step with each other show at once.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -148,24 +147,24 @@ class RecfileRuns : public ::testing::Test {
     return s;
   }
 
-  // The journals left in the journal folder.
-  static int Journals() {
-    int n = 0;
-    DIR* d = ::opendir(runs::JournalFolder().c_str());
-    if (d == nullptr) return 0;
-    while (struct dirent* e = ::readdir(d)) {
-      const std::string name = e->d_name;
-      if (name.size() > 4 && (name.ends_with(".run") || name.ends_with(".tmp"))) ++n;
+  // The journals in the journal folder that hold a run (a journal file whose
+  // run is on file holds none).
+  static std::vector<std::string> JournalsHoldingARun() {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(runs::JournalFolder(), ec)) {
+      if (e.path().extension() != ".run" && e.path().extension() != ".tmp") continue;
+      if (TempHome::Read(e.path().string()).starts_with("QVRUN 1\n")) {
+        out.push_back(e.path().string());
+      }
     }
-    ::closedir(d);
-    return n;
+    return out;
   }
+  static int Journals() { return static_cast<int>(JournalsHoldingARun().size()); }
 
   static std::string JournalPath() {
-    for (const auto& e : std::filesystem::directory_iterator(runs::JournalFolder())) {
-      if (e.path().extension() == ".run") return e.path().string();
-    }
-    return "";
+    const std::vector<std::string> held = JournalsHoldingARun();
+    return held.empty() ? "" : held.front();
   }
 
   TempHome home_;
