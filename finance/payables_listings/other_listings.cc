@@ -112,11 +112,16 @@ void CostCentreListing(ListingRun& run, PrintSpool& spool) {
   const ReportOptions& o = run.options;
   PostingPages pages(run, spool);
   pages.Header();
-  rf::RecordFile* centres = run.files.cost_centres;
   rf::RecordFile& titles = *run.files.titles;
+  // The pass over the cost centres has a handle of its own: the descriptions
+  // read by key for each title move the other handle's position.
+  rf::RecordFile pass(run.files.cost_centres->descriptor());
+  rf::RecordFile* centres = &pass;
+  pass.set_path(run.files.cost_centres->path());
+  if (run.files.cost_centres->is_open()) pass.Open(rf::OpenMode::kInput);
   std::memset(centres->record(), '0', cc::kCodeWidth);
   centres->set_key_of_reference(0);
-  if (centres->Start(rf::Relation::kGreater).ok()) {
+  if (centres->is_open() && centres->Start(rf::Relation::kGreater).ok()) {
     while (centres->ReadNext().ok()) {
       const std::string code(centres->record() + cc::kCode, cc::kCodeWidth);
       const std::string text(centres->record() + cc::kText, cc::kTextWidth);
@@ -148,6 +153,7 @@ void CostCentreListing(ListingRun& run, PrintSpool& spool) {
       }
     }
   }
+  pass.CloseUnreported();
   pages.Totals(false);
 }
 
