@@ -220,6 +220,10 @@ int ReadHostFile(const std::string& host_path, std::string* bytes) {
   return CurrentEnv().ReadFile(host_path, bytes);
 }
 
+int ReadRegularHostFile(const std::string& host_path, std::size_t limit, std::string* bytes) {
+  return CurrentEnv().ReadRegularFile(host_path, limit, bytes);
+}
+
 namespace {
 
 int WriteWhole(const std::string& host_path, WriteMode mode, std::string_view bytes, bool sync) {

@@ -73,6 +73,10 @@ int RenameFile(std::string_view from, std::string_view to);
 // the end in one write, so that lines that several processes append never
 // interleave, and with `sync` puts them on the disk before it answers 0.
 int ReadHostFile(const std::string& host_path, std::string* bytes);
+// A file from outside the system: read only when it is a regular file (not
+// through a link, not a FIFO or device) of at most `limit` bytes, checked
+// before the read (Env::ReadRegularFile).
+int ReadRegularHostFile(const std::string& host_path, std::size_t limit, std::string* bytes);
 int WriteHostFile(const std::string& host_path, std::string_view bytes);
 int AppendHostFile(const std::string& host_path, std::string_view bytes, bool sync);
 
