@@ -114,6 +114,8 @@ class Env {
   virtual int RenameFile(const std::string& from, const std::string& to, bool replace) = 0;
   virtual int LinkFile(const std::string& from, const std::string& to) = 0;
   virtual int RemoveFile(const std::string& path) = 0;
+  // Sets a file's permission bits (chmod), never through a symbolic link.
+  virtual int ChangePermissions(const std::string& path, unsigned permissions) = 0;
   virtual int MakeFolder(const std::string& path, unsigned permissions) = 0;
   virtual int ChangeFolder(const std::string& path) = 0;
   virtual std::string CurrentFolder() = 0;
@@ -216,6 +218,9 @@ class EnvWrapper : public Env {
     return target_.LinkFile(a, b);
   }
   int RemoveFile(const std::string& p) override { return target_.RemoveFile(p); }
+  int ChangePermissions(const std::string& p, unsigned perm) override {
+    return target_.ChangePermissions(p, perm);
+  }
   int MakeFolder(const std::string& p, unsigned perm) override {
     return target_.MakeFolder(p, perm);
   }

@@ -80,6 +80,13 @@ int ReadRegularHostFile(const std::string& host_path, std::size_t limit, std::st
 int WriteHostFile(const std::string& host_path, std::string_view bytes);
 int AppendHostFile(const std::string& host_path, std::string_view bytes, bool sync);
 
+// Takes every access away from other accounts (the permission bits for
+// "others") on a data file and the companions its storage keeps beside it
+// (the "-wal" and "-shm" files of an indexed file); the owner's and the
+// group's bits stay. A file that is not there, or is not this account's to
+// change, is left as it is: the first error is answered, 0 otherwise.
+int KeepFromOthers(std::string_view win_path);
+
 // One entry of a folder scan.
 struct FolderEntry {
   std::string name;        // the real name, as the host holds it

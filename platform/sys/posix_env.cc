@@ -248,6 +248,13 @@ class PosixEnv : public Env {
     return ::link(from.c_str(), to.c_str()) == 0 ? 0 : Errno();
   }
 
+  int ChangePermissions(const std::string& path, unsigned permissions) override {
+    return ::fchmodat(AT_FDCWD, path.c_str(), static_cast<mode_t>(permissions),
+                      AT_SYMLINK_NOFOLLOW) == 0
+               ? 0
+               : Errno();
+  }
+
   int RemoveFile(const std::string& path) override {
     return ::unlink(path.c_str()) == 0 ? 0 : Errno();
   }
