@@ -149,7 +149,8 @@ void ReadUpdateLimits(UpdateServerSettings* s) {
   s->control_timeout = static_cast<long>(sys::PositiveSetting("QV_UPDATE_CONTROL_TIMEOUT", 20));
   s->batch_max_bytes = sys::PositiveSetting("QV_UPDATE_BATCH_MAX_BYTES", 256ll << 20);
   s->control_max_bytes = sys::PositiveSetting("QV_UPDATE_CONTROL_MAX_BYTES", 64ll << 10);
-  s->max_batches = static_cast<int>(std::min<long long>(sys::PositiveSetting("QV_UPDATE_MAX_BATCHES", 20), 9999));
+  const long long batches = sys::PositiveSetting("QV_UPDATE_MAX_BATCHES", 20);
+  s->max_batches = static_cast<int>(std::min<long long>(batches, 9999));
 }
 
 }  // namespace qv::net

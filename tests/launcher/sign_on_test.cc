@@ -196,7 +196,8 @@ TEST(LauncherSignOn, UserFilesKeepNoAccessForOtherAccounts) {
         ::chmod(home.Host(f).c_str(), 0644);
       }
     }
-    const RunResult r = home.Run(FirstScreen("ADMIN", "") + NewPassword("4321", "4321") + Menu('Z'));
+    const RunResult r =
+        home.Run(FirstScreen("ADMIN", "") + NewPassword("4321", "4321") + Menu('Z'));
     ASSERT_EQ(r.exit_code, 0) << r.Describe();
     for (const char* f : {"C/QV/DTA/QVMAN00.DTA", "C/QV/DTA/QVMAN00.DTA-wal",
                           "C/QV/DTA/QVMAP00.DTA", "C/QV/DTA/QVMAP00.DTA-wal"}) {
@@ -231,7 +232,8 @@ TEST(LauncherSignOn, WrongPasswordsAreLoggedWithTheUserAndSlowTheNextAttempts) {
             Refusal("Senha incorreta") + Menu('Z');
   const RunResult r = home.Run(script, {"QV_SIGNON_DELAY_MS=1"});
   ASSERT_EQ(r.exit_code, 0) << r.Describe();
-  const std::vector<std::string> log = qv::testing::LinesWithoutCr(home.Read("C/QV/LOG/QVMAN00.LOG"));
+  const std::vector<std::string> log =
+      qv::testing::LinesWithoutCr(home.Read("C/QV/LOG/QVMAN00.LOG"));
   const std::vector<std::string> tails = {
       "TESTE      senha incorreta (1 seguidas)",
       "TESTE      senha incorreta (2 seguidas)",

@@ -202,16 +202,22 @@ namespace {
 // screen: one that trickles, one that answers every name, one that sends a
 // huge file without telling its size. Each start returns within the limits
 // set here, and C:\QV\TMP holds no batch.
+qvmansc::testing::ServerOptions Options(bool trickle, long long answer_all, bool hide_size) {
+  qvmansc::testing::ServerOptions o;
+  o.trickle = trickle;
+  o.answer_all = answer_all;
+  o.hide_size = hide_size;
+  return o;
+}
+
 TEST(LauncherStartup, AHostileUpdateServerNeverHoldsUpTheFirstScreen) {
   const struct {
     const char* name;
     qvmansc::testing::ServerOptions options;
   } cases[] = {
-      {"two bytes a second", [] { qvmansc::testing::ServerOptions o; o.trickle = true; return o; }()},
-      {"every name answered",
-       [] { qvmansc::testing::ServerOptions o; o.answer_all = 1000; return o; }()},
-      {"a huge file of no told size",
-       [] { qvmansc::testing::ServerOptions o; o.answer_all = 4 << 20; o.hide_size = true; return o; }()},
+      {"two bytes a second", Options(true, -1, false)},
+      {"every name answered", Options(false, 1000, false)},
+      {"a huge file of no told size", Options(false, 4 << 20, true)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -222,8 +228,9 @@ TEST(LauncherStartup, AHostileUpdateServerNeverHoldsUpTheFirstScreen) {
     qvmansc::testing::TestFtpServer server(home.Host("server"), c.options);
     ASSERT_TRUE(server.running());
     server.Put("PELDIX/LOTE0001.TXT", std::string(200, 'x'));
-    std::vector<std::string> settings = {"QV_UPDATE_BATCH_TIMEOUT=2", "QV_UPDATE_CONTROL_TIMEOUT=2",
-                                         "QV_UPDATE_MAX_BATCHES=3", "QV_UPDATE_BATCH_MAX_BYTES=65536"};
+    std::vector<std::string> settings = {"QV_UPDATE_BATCH_TIMEOUT=2",
+                                         "QV_UPDATE_CONTROL_TIMEOUT=2", "QV_UPDATE_MAX_BATCHES=3",
+                                         "QV_UPDATE_BATCH_MAX_BYTES=65536"};
     for (const auto& [name, value] : server.Settings()) settings.push_back(name + "=" + value);
     const RunResult r = home.Run(FirstScreen("ADMIN", "", 'Z'), settings);
     ASSERT_EQ(r.exit_code, 0) << r.Describe();

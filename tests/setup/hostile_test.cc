@@ -31,7 +31,8 @@ std::vector<std::string> TmpFiles(const SetupHome& home) {
 }
 
 struct HostileStation {
-  explicit HostileStation(ServerOptions options, const char* record = "0000000000000001000001012024")
+  explicit HostileStation(ServerOptions options,
+                          const char* record = "0000000000000001000001012024")
       : home({"C/QV/PRG", "C/QV/DTA", "C/QV/TMP"}), server(home.Host("server"), options) {
     home.SetUp(record);
     home.UseServer(server);
@@ -124,10 +125,14 @@ TEST(SetupHostileBatch, AnArchiveThatExpandsPastItsBoundWritesNothing) {
     long long max_bytes;
     bool ok;
   } cases[] = {
-      {"a few kilobytes that expand to 4 MiB: past the ratio", WriteArchive("zip", {{"QVMAN15.so", zeros}}),
-       1ll << 30, false},
-      {"stored entries past the total", WriteRar4({{"QVMAN15.so", std::string(3000, 'a')}, {"QVMAN16.so", std::string(3000, 'b')}}),
+      {"a few kilobytes that expand to 4 MiB: past the ratio",
+       WriteArchive("zip", {{"QVMAN15.so", zeros}}), 1ll << 30, false},
+      {"stored entries past the total",
+       WriteRar4({{"QVMAN15.so", std::string(3000, 'a')}, {"QVMAN16.so", std::string(3000, 'b')}}),
        5000, false},
+      {"10 KB of tar with a sparse entry of a terabyte",
+       WriteArchive("tar", {{"QVMAN15.so", "abcd", Entry::kFile, 0644, 1ll << 40}}), 1ll << 30,
+       false},
       {"within both", WriteRar4({{"QVMAN15.so", std::string(3000, 'a')}}), 5000, true},
   };
   for (const auto& c : cases) {
