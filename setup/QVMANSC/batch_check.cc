@@ -19,13 +19,6 @@ std::string WithoutLineEnd(std::string text) {
   return text;
 }
 
-// The installed key as its file holds it, without the line end; "" when
-// there is none.
-std::string KeyText(std::string_view key_path) {
-  std::string text;
-  return ReadWhole(key_path, &text, 256) ? WithoutLineEnd(text) : "";
-}
-
 bool HexKey(std::string text, unsigned char* key) {
   text = WithoutLineEnd(std::move(text));
   if (text.size() != 2 * crypto_sign_PUBLICKEYBYTES) return false;
@@ -60,20 +53,23 @@ bool VerifyBatch(std::string_view batch_path, std::string_view signed_name,
                                      message.size(), key) == 0;
 }
 
-bool InstalledBefore(std::string_view batch4, std::string_view key_path,
+std::string InstalledKey(std::string_view key_path) {
+  std::string text;
+  return ReadWhole(key_path, &text, 256) ? WithoutLineEnd(text) : "";
+}
+
+bool InstalledBefore(std::string_view batch4, const std::string& key,
                      std::string_view record_path) {
   std::string record;
   if (!ReadWhole(record_path, &record, 256)) return false;
   record = WithoutLineEnd(record);
-  const std::string key = KeyText(key_path);
   if (record.size() < 5 || record[4] != ' ' || key.empty() || record.substr(5) != key) return false;
   // Four digits compare as numbers do.
   return std::string_view(batch4) <= std::string_view(record).substr(0, 4);
 }
 
-void RecordInstalled(std::string_view batch4, std::string_view key_path,
+void RecordInstalled(std::string_view batch4, const std::string& key,
                      std::string_view record_path) {
-  const std::string key = KeyText(key_path);
   if (key.empty()) return;
   const std::string host = qv::sys::MapPath(record_path);
   // Written beside and renamed over, so the record is never half there.

@@ -29,12 +29,15 @@ bool VerifyBatch(std::string_view batch_path, std::string_view signed_name,
 
 // The batch counter wraps after 9999, and a batch's signature covers its
 // number only, so an old signed batch would be taken again once the counter
-// comes round. A batch is refused when the key that signs today's batches
-// already installed a number as high or higher (kInstalledPath); a new key
-// starts afresh. RecordInstalled keeps the number after a good unpack.
-bool InstalledBefore(std::string_view batch4, std::string_view key_path = kPublicKeyPath,
+// comes round. A batch is refused when the key that verifies it already
+// installed a number as high or higher (kInstalledPath); a new key starts
+// afresh. InstalledKey is the key as its file holds it ("" when there is
+// none), read before the unpacking, since a batch may bring the next key;
+// RecordInstalled keeps the number with the key that verified the batch.
+std::string InstalledKey(std::string_view key_path = kPublicKeyPath);
+bool InstalledBefore(std::string_view batch4, const std::string& key,
                      std::string_view record_path = kInstalledPath);
-void RecordInstalled(std::string_view batch4, std::string_view key_path = kPublicKeyPath,
+void RecordInstalled(std::string_view batch4, const std::string& key,
                      std::string_view record_path = kInstalledPath);
 
 }  // namespace qvmansc

@@ -42,10 +42,12 @@ AttemptNames CurrentNames(const SetupState& s, const std::string& folder_path) {
   return NamesOf(folder_path, std::string_view(s.batch, 4), std::string_view(s.value_file, 6));
 }
 
-// True when the batch was checked and unpacked whole.
-bool CheckAndUnpack(const AttemptNames& n, std::string_view batch4, std::size_t max_bytes) {
+// True when the batch was checked and unpacked whole; `key` is the key that
+// verified it.
+bool CheckAndUnpack(const AttemptNames& n, std::string_view batch4, std::size_t max_bytes,
+                    const std::string& key) {
   if (!VerifyBatch(n.local_batch, n.signed_name, n.local_sig, max_bytes) ||
-      InstalledBefore(batch4)) {
+      InstalledBefore(batch4, key)) {
     return false;
   }
   const std::vector<std::string> words = SplitAtBlanks(UnpackCommandLine(n.local_batch));
@@ -57,13 +59,15 @@ bool CheckAndUnpack(const AttemptNames& n, std::string_view batch4, std::size_t 
 void Install(SetupState& s, const AttemptNames& n, std::size_t max_bytes) {
   if (qv::sys::FileExists(n.local_batch) != 0) return;
   const std::string_view batch4(s.batch, 4);
-  if (!CheckAndUnpack(n, batch4, max_bytes)) {
+  // Read before the unpacking: the batch may bring the publisher's next key.
+  const std::string key = InstalledKey();
+  if (!CheckAndUnpack(n, batch4, max_bytes, key)) {
     WriteLogLine(s, kInstallFailed);
     DeleteWhenPresent(n.local_batch);
     DeleteWhenPresent(n.local_sig);
     return;
   }
-  RecordInstalled(batch4);
+  RecordInstalled(batch4, key);
   qv::sys::DeleteFile(n.local_batch);
   qv::sys::DeleteFile(n.local_sig);
   qv::sys::DeleteFile(n.batch_in_prg);

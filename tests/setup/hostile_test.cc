@@ -176,15 +176,22 @@ TEST(SetupHostileBatch, AWrappedCounterRefusesANumberItInstalled) {
   EXPECT_EQ(r.home.Read("C/QV/PRG/QVMAN15.so"), "9999");
   EXPECT_EQ(r.home.LogLines(), std::vector<std::string>{"Erro gravação da atualização"});
   EXPECT_EQ(r.home.Config(), "0000000000000001000010022024");
+}
 
-  // The publisher's new key, installed by the last batch of the old one,
-  // starts the numbers afresh.
+// The publisher's way through the wrap: batch 9999, signed with the old key,
+// brings the next key; 0000 on are signed with it. A batch of the old key is
+// then refused whatever its number.
+TEST(SetupHostileBatch, ANewKeyShippedInBatch9999StartsTheNumbersAfresh) {
+  HostileStation r(ServerOptions{}, "9998000000000001000001012024");
+  ASSERT_TRUE(r.server.running());
   KeyPair next;
-  r.home.Write("C/QV/PRG/QVMANSC.PUB", next.public_hex + "\n");
-  r.Publish("0001", {{"qvman15.so", "nova série"}}, next);
-  r.home.FixClock("20240211", "083000");
+  r.Publish("9999", {{"qvman15.so", "9999"}, {"QVMANSC.PUB", next.public_hex + "\n"}}, r.key);
+  r.Publish("0000", {{"qvman15.so", "nova série"}}, next);
+  r.Publish("0001", {{"qvman15.so", "chave velha"}}, r.key);
   EXPECT_EQ(r.home.Run(), '0');
   EXPECT_EQ(r.home.Read("C/QV/PRG/QVMAN15.so"), "nova série");
+  EXPECT_EQ(r.home.Read("C/QV/PRG/QVMANSC.PUB"), next.public_hex + "\n");
+  EXPECT_EQ(r.home.LogLines(), std::vector<std::string>{"Erro gravação da atualização"});
 }
 
 TEST(SetupHostileBatch, StagingFilesOfAKilledUnpackingGoAtTheNextStart) {
