@@ -198,3 +198,38 @@ TEST(Qvman08Locks, LedgerDayOrMonthHeldPastTheWaitIsNamed) {
 }
 
 }  // namespace
+
+// No message waits while the posting holds a record: at every "MENSAGEM" of
+// a posting, refused or made, another workstation can take the vehicle's and
+// the item's lock at once.
+TEST(Qvman08Locks, NoMessageWaitsWhileARecordIsHeld) {
+  const struct {
+    const char* name;
+    std::string script;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"the operations refused, then the posting",
+       OwnStockScript("FILTRO-1", "1", "0", false, "  set OPERACAO2 000200\n"),
+       {"Operação 2 inválida", "Operação não localizada"}},
+      {"a refusal", OwnStockScript("FILTRO-1", "20", "0"), {"Estoque geral insuficiente"}},
+  };
+  for (const auto& c : cases) {
+    PostingHome home;
+    home.PutFleet();
+    std::string script = c.script;
+    for (const std::string& m : c.messages) script += "expect MENSAGEM\n  message \"" + m + "\"\n";
+    std::vector<std::string> held;
+    home.RunWatching(script + kLeave, [&](qv::forms::FormCall& call) {
+      if (call.procedure_name() != "MENSAGEM") return;
+      if (!Holder(rec::VehicleFileDescriptor(), kVehicleFile, Pad("ABC1234", 9), 0).locked()) {
+        held.push_back("vehicle");
+      }
+      if (!Holder(rec::ItemFileDescriptor(), kItemFile, Pad("FILTRO-1", 20), 0).locked()) {
+        held.push_back("item");
+      }
+    });
+    EXPECT_THAT(home.Failures(), IsEmpty()) << c.name << home.Read("transcript.txt");
+    EXPECT_EQ(home.Messages(), c.messages) << c.name;
+    EXPECT_THAT(held, IsEmpty()) << c.name;
+  }
+}

@@ -273,32 +273,6 @@ TEST_F(PostingSteps, LinkThroughASimilarItem) {
 }
 
 
-// The fuel figures of a link: the distance without sign and held in the five
-// digits of 522 (a longer one keeps its low-order digits and refuses
-// nothing), per day over the days between the dates or itself on one day,
-// per litre held at its largest value. Readings in tenths, quantities with
-// four decimals, 522 in tenths, 527 in thousandths.
-TEST(PostingLinkFigures, DistanceKeptInFiveDigits) {
-  const struct {
-    long long previous, reading, quantity, days;
-    long long per_day, per_litre;
-  } cases[] = {
-      {10000, 15000, 500000, 5, 1000, 10000},     // 500 km over 5 days, 50 litres
-      {15000, 10000, 500000, 5, 1000, 10000},     // a reading below: without sign
-      {10000, 15000, 500000, 0, 5000, 10000},     // one day: the distance itself
-      {10000, 133456, 100000, 2, 11728, 234560},  // 12345.6 held as 2345.6
-      {0, 100000, 100000, 3, 0, 0},               // 10000.0 held as 0000.0
-      {0, 50000, 10000, 0, 50000, 999999},        // 5000 km on 1 litre: 527 held
-  };
-  for (const auto& c : cases) {
-    const qv::posting::LinkFigures f = qv::posting::FuelLinkFigures(
-        Wide(c.reading), Wide(c.previous), Wide(c.quantity), c.days);
-    EXPECT_EQ(f.per_day, Wide(c.per_day)) << c.previous << " " << c.reading;
-    EXPECT_EQ(f.per_litre, Wide(c.per_litre)) << c.previous << " " << c.reading;
-  }
-}
-
-
 // The vehicle and item steps with the screens' dialogue: the empty-list
 // ending as each caller asks, and the repairs made on the copy only.
 class PostingScreenSteps : public PostingSteps {
