@@ -92,6 +92,14 @@ class IndexedStore {
 
 // The local store: one SQLite database per file (sqlite_store.cc).
 std::unique_ptr<IndexedStore> NewSqliteStore();
+// Ends a kept connection of the local store (idle_stores.h) without writing
+// its file's log back: the log stays beside the file, where every later
+// connection reads it, until a last close or WriteBackLog writes it back.
+void EndWithoutWriteBack(std::unique_ptr<IndexedStore> store);
+// Writes back to the local indexed file at this host path a log that a
+// connection ended without writing back left beside it (nothing when there
+// is none, or the path is no such file).
+void WriteBackLog(const std::string& host_path);
 
 // Reads the record length and keys stored in an indexed file, for tools.
 Status ReadStoredDescriptor(const std::string& host_path, FileDescriptor* out);

@@ -55,7 +55,10 @@ void UseServerExistenceCheck() {
   static std::once_flag once;
   std::call_once(once, [] {
     qv::sys::SetExistenceHook(&ServerFileExistence);
-    qv::sys::SetReleaseHook([](const std::string& host_path) { ProcessIdleStores().End(host_path); });
+    qv::sys::SetReleaseHook([](const std::string& host_path) {
+      ProcessIdleStores().End(host_path);
+      WriteBackLog(host_path);
+    });
   });
 }
 
