@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/forms/forms.h"
+#include "platform/forms/front_end.h"
 #include "platform/recfile/recfile.h"
 #include "tests/support/temp_workstation.h"
 #include "tests/support/test_records.h"

@@ -13,6 +13,7 @@
 #include "common/records/item_record.h"
 #include "platform/forms/definition_check.h"
 #include "tests/stock/stock_home.h"
+#include "tests/support/record_holder.h"
 
 namespace {
 
@@ -185,6 +186,41 @@ TEST_F(Qvman06, AdministratorEntersBackDated) {
            "ADMIN");
   EXPECT_THAT(home_.Messages("QVMAN06"),
               ElementsAre("Entrada com data anterior a última", "Lançamento liberado pelo: ADMIN"));
+  EXPECT_EQ(home_.Items()[1].substr(it::kLastEntryDate.offset, 8), "20240229");
+}
+
+// The checks' messages wait with the item released: at every "MENSAGEM",
+// another workstation can take the item's lock at once, for an entry the
+// supervisor releases (then made) and for one refused.
+TEST_F(Qvman06, NoMessageWaitsWhileTheItemIsHeld) {
+  Typed back;
+  back.date = "29022024";
+  Typed no_garage;
+  no_garage.garage = "7";
+  const struct {
+    const char* name;
+    Typed typed;
+    const char* user;
+    int messages;
+  } cases[] = {{"released by the supervisor", back, "ADMIN", 2},
+               {"refused", no_garage, "JOAO", 1}};
+  for (const auto& c : cases) {
+    std::vector<std::string> held;
+    home_.WatchCalls([&](qv::forms::FormCall& call) {
+      if (call.procedure_name() != "MENSAGEM") return;
+      if (!qv::testing::RecordHolder(rec::ItemFileDescriptor(), kItemFile, Pad("P-100", 20), 0)
+               .locked()) {
+        held.push_back("item");
+      }
+    });
+    std::string answers;
+    for (int n = 0; n < c.messages; ++n) answers += "expect MENSAGEM\n  action 0\n";
+    const std::size_t before = home_.Messages("QVMAN06").size();  // the transcript goes on
+    RunClean(Entry(c.typed) + answers + kLeave, c.user);
+    EXPECT_EQ(home_.Messages("QVMAN06").size() - before, static_cast<std::size_t>(c.messages))
+        << c.name;
+    EXPECT_THAT(held, IsEmpty()) << c.name;
+  }
   EXPECT_EQ(home_.Items()[1].substr(it::kLastEntryDate.offset, 8), "20240229");
 }
 
