@@ -488,7 +488,7 @@ TEST_F(Qvmanx1, FortyOneItemsOverThreePages) {
 // random points of its import: the rows on file are all of them or none,
 // each item's stock agrees with its ledger day, and the same invoice
 // imported again, as a user would after the kill, is entered exactly once.
-// QV_KILLS sets a larger number of kills for a campaign by hand.
+// QVTEST_KILLS sets a larger number of kills for a campaign by hand.
 class Qvmanx1Kills : public Qvmanx1 {
  protected:
   static constexpr int kRowsEach = 10;

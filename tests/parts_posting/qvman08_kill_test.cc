@@ -3,7 +3,7 @@
 // each other. The postings on file are the whole truth: each item's stock
 // and its ledger day, the tank day's output, the account movements, the
 // month slot and the vehicle's running figures hold exactly what those
-// postings add, no more and no less. QV_KILLS sets a larger number of kills
+// postings add, no more and no less. QVTEST_KILLS sets a larger number of kills
 // for a campaign by hand.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "common/records/account_movement_record.h"
 #include "common/records/item_ledger_record.h"
 #include "common/records/item_record.h"
 #include "common/records/posting_record.h"
@@ -114,9 +115,10 @@ TEST(Qvman08Locks, TankDayHeldPastTheWaitRefuses) {
 
 // The posting's own write is tested: another workstation writes a posting
 // under the same key while this run waits for the tank day (which that
-// workstation holds a moment). The run then says "Registro já existe"; the
-// tank, stock, ledger and movements written stay, and nothing later is
-// written: no month record, no link, no vehicle figures.
+// workstation holds a moment). The run then says "Registro já existe" and is
+// rolled back whole: the tank, stock, ledger and movements it wrote before
+// are gone with it, and nothing later is written (no month record, no link,
+// no vehicle figures); only the other workstation's posting stands.
 TEST(Qvman08Locks, AFailedPostingWriteStopsTheRun) {
   PostingHome home;
   home.PutFleet();
@@ -157,8 +159,12 @@ TEST(Qvman08Locks, AFailedPostingWriteStopsTheRun) {
               ElementsAre(PreviousFuelling(), taken));
   EXPECT_THAT(home.Records(rec::VehicleFileDescriptor(), kVehicleFile), ElementsAre(Vehicle()));
   EXPECT_THAT(home.Records(rec::MonthlyTotalsDescriptor(), kTotalsFile), IsEmpty());
-  EXPECT_EQ(home.Records(rec::TankReadingDescriptor(), kTankFile)[0].substr(53, 8), "00000050");
-  EXPECT_THAT(home.Records(rec::ItemLedgerDescriptor(), kLedgerDiesel), SizeIs(2));
+  EXPECT_THAT(home.Records(rec::TankReadingDescriptor(), kTankFile), ElementsAre(TankDay()));
+  EXPECT_THAT(home.Records(rec::ItemFileDescriptor(), kItemFile), ElementsAre(Diesel(), Filter()));
+  EXPECT_THAT(home.Records(rec::ItemLedgerDescriptor(), kLedgerDiesel),
+              ElementsAre(DieselLedgerDay()));
+  EXPECT_THAT(home.Records(rec::AccountMovementDescriptor(), "C:\\QV\\DTA\\MN000100.DTA"),
+              ElementsAre(Movement("20240315", 1, 1000)));
 }
 
 

@@ -49,7 +49,7 @@ bool RandomKills::RunAndKill(const std::function<void()>& work, std::chrono::mic
 }
 
 int RandomKills::Count(int fixed) {
-  const char* v = std::getenv("QV_KILLS");
+  const char* v = std::getenv("QVTEST_KILLS");
   if (v == nullptr || *v == '\0') return fixed;
   const int n = std::atoi(v);
   return n > 0 ? n : fixed;

@@ -21,8 +21,9 @@ class RandomKills {
   // `within`; true when the child had already ended by itself.
   bool RunAndKill(const std::function<void()>& work, std::chrono::microseconds within);
 
-  // How many kills a test makes: `fixed`, or the number in QV_KILLS when it
-  // is set (a larger campaign run by hand).
+  // How many kills a test makes: `fixed`, or the number in QVTEST_KILLS when it
+  // is set (a larger campaign run by hand; the name is outside the QV_
+  // settings that every test puts aside).
   static int Count(int fixed);
 
  private:
