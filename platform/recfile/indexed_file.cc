@@ -166,7 +166,9 @@ class IndexedFile final : public OpenFile {
     }
     // The position's value is copied, since the search may move pos_value_.
     const std::string from(value);
-    Status s = Search(f, key, lock, [&] { return store_->Seek(key, op, from, seq, &found_); });
+    Status s = Search(f, key, lock, [&] {
+      return InOrder(key, op, from, seq, store_->Seek(key, op, from, seq, &found_));
+    });
     if (s.is(st::kNotFound)) {
       pos_ = Pos::kNone;
       return Status::Of(st::kAtEnd);
@@ -179,7 +181,13 @@ class IndexedFile final : public OpenFile {
     if (!ValidKey(key)) return Status::Of(st::kIoError);
     std::string value;
     KeyOf(d_.keys[key], f.record_view(), &value);
-    const Status s = Search(f, key, lock, [&] { return store_->Find(key, value, &found_); });
+    const Status s = Search(f, key, lock, [&] {
+      Status found = store_->Find(key, value, &found_);
+      // The record an index hands over must hold the key it was asked for:
+      // a damaged index entry may point at another, intact record.
+      if (found.ok() && !KeyIs(key, found_.bytes, value)) found = Damaged();
+      return found;
+    });
     if (s.is(st::kNotFound)) pos_ = Pos::kNone;
     return s;
   }
@@ -217,7 +225,7 @@ class IndexedFile final : public OpenFile {
         break;
     }
     if (!s.ok()) {
-      pos_ = Pos::kNone;
+      if (!MovePastDamage(key, s)) pos_ = Pos::kNone;
       return s;
     }
     SetPosition(Pos::kAtStart, key);
@@ -269,6 +277,58 @@ class IndexedFile final : public OpenFile {
     return scratch_.compare(0, n, lead) == 0;
   }
 
+  bool KeyIs(int key, std::string_view record, std::string_view value) {
+    KeyOf(d_.keys[key], record, &scratch_);
+    return scratch_ == value;
+  }
+
+  // 9/041 for a record found where its key says it cannot stand.
+  Status Damaged() {
+    found_.damaged = true;
+    found_.seq = 0;
+    found_.damaged_key.clear();
+    return Status::Runtime(rt::kCorrupt);
+  }
+
+  // A record a seek hands over lies on the side of (value, seq) that the
+  // seek asked for, on the key's order; one that does not was found through
+  // a damaged index.
+  Status InOrder(int key, SeekOp op, std::string_view value, std::int64_t seq, Status s) {
+    if (!s.ok()) return s;
+    KeyOf(d_.keys[key], found_.bytes, &scratch_);
+    int cmp = scratch_.compare(value);
+    cmp = cmp < 0 ? -1 : (cmp > 0 ? 1 : 0);
+    if (cmp == 0 && d_.keys[key].duplicates) {
+      cmp = found_.seq < seq ? -1 : (found_.seq > seq ? 1 : 0);
+    }
+    bool fits = true;
+    switch (op) {
+      case SeekOp::kFirstAtLeast: fits = cmp >= 0; break;
+      case SeekOp::kFirstAbove: fits = cmp > 0; break;
+      case SeekOp::kLastBelow: fits = cmp < 0; break;
+      case SeekOp::kLastAtMost: fits = cmp <= 0; break;
+    }
+    return fits ? s : Damaged();
+  }
+
+  // After 9/041 for a damaged record the position moves onto it, so that the
+  // next read next or previous goes on past it: a pass meets each damaged
+  // record once and then the records after it, and never the same failure
+  // for ever. A record found in the wrong place (a damaged index) gives no
+  // place to move to: the position is then lost ("46" on the next read).
+  bool MovePastDamage(int key, const Status& s) {
+    if (s.runtime_error() != rt::kCorrupt) return false;
+    if (!found_.damaged || found_.damaged_key.empty()) {
+      pos_ = Pos::kNone;
+      return true;
+    }
+    pos_ = Pos::kOnRecord;
+    pos_key_ = key;
+    pos_value_ = found_.damaged_key;
+    pos_seq_ = found_.seq;
+    return true;
+  }
+
   void SetPosition(Pos pos, int key) {
     pos_ = pos;
     pos_key_ = key;
@@ -284,7 +344,10 @@ class IndexedFile final : public OpenFile {
   Status Search(RecordFile& f, int key, bool lock, SearchFn search) {
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
       Status s = search();
-      if (!s.ok()) return s;
+      if (!s.ok()) {
+        MovePastDamage(key, s);
+        return s;
+      }
       if (lock) {
         const LockStep step = LockFound(key);
         if (step == LockStep::kRetry) continue;

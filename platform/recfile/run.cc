@@ -66,8 +66,12 @@ void PutBytes(std::string* out, std::string_view b) {
   out->append(b);
 }
 
+// The journal's bytes: the magic, their whole length, the run's id, the files
+// with their operations, and a checksum of everything before it. A journal
+// file may hold older bytes past that length.
 std::string Encode(const std::string& run_id, const std::vector<const FileEntry*>& files) {
   std::string out(kMagic, kMagicLength);
+  Put32(&out, 0);  // the length, set below
   PutBytes(&out, run_id);
   Put32(&out, static_cast<std::uint32_t>(files.size()));
   for (const FileEntry* f : files) {
@@ -80,6 +84,8 @@ std::string Encode(const std::string& run_id, const std::vector<const FileEntry*
       PutBytes(&out, op.bytes);
     }
   }
+  const std::uint32_t length = static_cast<std::uint32_t>(out.size() + 8);
+  for (int i = 0; i < 4; ++i) out[kMagicLength + i] = static_cast<char>((length >> (8 * i)) & 0xff);
   const std::uint64_t sum = Checksum(out);
   for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((sum >> (8 * i)) & 0xff));
   return out;
@@ -117,14 +123,21 @@ class Reader {
 // False when the bytes are not a whole journal (a run killed while writing
 // it, or damage).
 bool Decode(std::string_view bytes, std::string* run_id, std::vector<FileEntry>* files) {
-  if (bytes.size() < kMagicLength + 8 || bytes.substr(0, kMagicLength) != kMagic) return false;
+  if (bytes.size() < kMagicLength + 12 || bytes.substr(0, kMagicLength) != kMagic) return false;
+  std::uint32_t length = 0;
+  {
+    Reader head(bytes.substr(kMagicLength, 4));
+    head.U32(&length);
+  }
+  if (length < kMagicLength + 12 || bytes.size() < length) return false;
+  bytes = bytes.substr(0, length);
   const std::string_view body = bytes.substr(0, bytes.size() - 8);
   std::uint64_t sum = 0;
   for (int i = 0; i < 8; ++i) {
     sum |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[body.size() + i])) << (8 * i);
   }
   if (sum != Checksum(body)) return false;
-  Reader r(body.substr(kMagicLength));
+  Reader r(body.substr(kMagicLength + 4));
   std::uint32_t n = 0;
   if (!r.Bytes(run_id) || !r.U32(&n)) return false;
   for (std::uint32_t i = 0; i < n; ++i) {
@@ -159,16 +172,6 @@ bool LockWhole(int fd) {
   return rc == 0;
 }
 
-Status WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t w = ::write(fd, bytes.data(), bytes.size());
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0) return StatusFromErrno(errno);
-    bytes.remove_prefix(static_cast<std::size_t>(w));
-  }
-  return Status::Of(st::kOk);
-}
-
 bool ReadAll(int fd, std::string* out) {
   out->clear();
   char buf[65536];
@@ -188,59 +191,116 @@ void SyncFolder(const std::string& dir) {
   ::close(fd);
 }
 
-// The journal of the run being committed: written complete under a
-// temporary name with its lock held, then given its name.
+Status PutAll(int fd, std::string_view bytes) {
+  off_t at = 0;
+  while (!bytes.empty()) {
+    const ssize_t w = ::pwrite(fd, bytes.data(), bytes.size(), at);
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0) return StatusFromErrno(errno);
+    bytes.remove_prefix(static_cast<std::size_t>(w));
+    at += w;
+  }
+  return Status::Of(st::kOk);
+}
+
+std::string NewRunId();
+
+// The process's journal file, made at its first run over several files and
+// kept, locked, for the process's life: each such run writes its journal
+// over it and, once every file holds the run, wipes the journal's magic, so
+// that a run costs two writes to a file that stays instead of a file made and
+// removed. A process that finds it unlocked (its owner is gone) replays it
+// when it holds a complete journal and removes it otherwise; the owner
+// removes it itself when it ends.
 class Journal {
  public:
-  ~Journal() { Close(); }
+  static Journal& Process() {
+    static Journal* journal = new Journal;  // never destroyed: runs may end late at exit
+    return *journal;
+  }
 
   Status Write(const std::string& run_id, const std::vector<const FileEntry*>& files) {
-    dir_ = JournalFolder();
-    std::error_code ec;
-    std::filesystem::create_directories(dir_, ec);
-    const std::string tmp = dir_ + "/" + run_id + ".tmp";
-    path_ = dir_ + "/" + run_id + ".run";
-    fd_ = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0) return StatusFromErrno(errno);
-    if (!LockWhole(fd_)) {
-      const int err = errno;
-      ::unlink(tmp.c_str());
-      Close();
-      return StatusFromErrno(err);
-    }
-    const bool sync = SyncEveryWrite();
-    Status s = WriteAll(fd_, Encode(run_id, files));
-    if (s.ok() && sync && ::fdatasync(fd_) != 0) s = StatusFromErrno(errno);
-    if (s.ok() && ::rename(tmp.c_str(), path_.c_str()) != 0) s = StatusFromErrno(errno);
-    if (!s.ok()) {
-      ::unlink(tmp.c_str());
-      Close();
-      return s;
-    }
-    if (sync) SyncFolder(dir_);
+    Status s = Ready();
+    if (!s.ok()) return s;
+    s = PutAll(fd_, Encode(run_id, files));
+    if (s.ok() && SyncEveryWrite() && ::fdatasync(fd_) != 0) s = StatusFromErrno(errno);
+    if (!s.ok()) Done();
     return s;
   }
 
-  // The run is on file: the journal goes.
-  void Remove() {
+  // Every file holds the run: the journal holds nothing any more.
+  void Done() {
     if (fd_ < 0) return;
-    ::unlink(path_.c_str());
-    Close();
+    static const char kNothing[kMagicLength] = {};
+    PutAll(fd_, std::string_view(kNothing, kMagicLength));
   }
 
-  // The run is not all on file: the journal stays for its replay, and its
-  // lock goes with the descriptor.
-  void Close() {
+  // A file failed at its own commit after another committed: the journal is
+  // left, unlocked, for the replay, and the next run makes another.
+  void Abandon() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    path_.clear();
   }
 
-  bool open() const { return fd_ >= 0; }
+  // This process's own journal file, which no look at the folder touches.
+  bool Mine(const std::string& path) const {
+    return fd_ >= 0 && pid_ == ::getpid() && path == path_;
+  }
 
  private:
+  // The journal file of this process in the journal folder of now, made
+  // under a temporary name and given its name once it is locked.
+  Status Ready() {
+    const std::string dir = JournalFolder();
+    if (fd_ >= 0 && pid_ == ::getpid() && dir == dir_) return Status::Of(st::kOk);
+    if (fd_ >= 0) {
+      if (pid_ == ::getpid()) ::unlink(path_.c_str());  // the folder changed (a test's tree)
+      ::close(fd_);  // or inherited from the parent: not this process's
+      fd_ = -1;
+    }
+    dir_ = dir;
+    std::error_code ec;
+    std::filesystem::create_directories(dir_, ec);
+    const std::string id = NewRunId();
+    const std::string tmp = dir_ + "/" + id + ".tmp";
+    const std::string path = dir_ + "/" + id + ".run";
+    int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return StatusFromErrno(errno);
+    if (!LockWhole(fd) || ::rename(tmp.c_str(), path.c_str()) != 0) {
+      const int err = errno;
+      ::unlink(tmp.c_str());
+      ::close(fd);
+      return StatusFromErrno(err);
+    }
+    if (SyncEveryWrite()) SyncFolder(dir_);
+    fd_ = fd;
+    pid_ = ::getpid();
+    path_ = path;
+    if (!exit_hook_) {
+      exit_hook_ = true;
+      ::atexit(&AtExit);
+    }
+    return Status::Of(st::kOk);
+  }
+
+  static void AtExit() {
+    Journal& j = Process();
+    if (j.fd_ >= 0 && j.pid_ == ::getpid()) {
+      // A run still committing at exit leaves it for its replay.
+      std::string head(kMagicLength, '\0');
+      if (::pread(j.fd_, head.data(), head.size(), 0) == static_cast<ssize_t>(head.size()) &&
+          head != std::string(kMagic, kMagicLength)) {
+        ::unlink(j.path_.c_str());
+      }
+    }
+  }
+
+  int fd_ = -1;
+  pid_t pid_ = 0;
   std::string dir_;
   std::string path_;
-  int fd_ = -1;
+  bool exit_hook_ = false;
 };
 
 std::string NewRunId() {
@@ -303,13 +363,14 @@ Status CommitParts(RunState& run) {
   }
   // One local file commits atomically by itself; a run on the server keeps
   // its relative files' slots to after the server's commit.
-  Journal journal;
+  Journal* journal = nullptr;
   if (local.size() > 1 && local.size() == run.parts.size()) {
-    const Status s = journal.Write(run_id, local);
+    const Status s = Journal::Process().Write(run_id, local);
     if (!s.ok()) {
       RollBack(run);
       return s;
     }
+    journal = &Journal::Process();
   }
   bool committed_any = false;
   bool all = true;
@@ -324,7 +385,7 @@ Status CommitParts(RunState& run) {
     }
     if (!committed_any) {
       // Nothing of the run is on file: it all goes back.
-      journal.Remove();
+      if (journal != nullptr) journal->Done();
       for (auto& [k, p] : run.parts) {
         if (p.get() != part.get()) p->Rollback();
       }
@@ -336,11 +397,8 @@ Status CommitParts(RunState& run) {
     // replay below (or the next open in any process) writes.
     all = false;
   }
-  if (all) {
-    journal.Remove();
-  } else {
-    journal.Close();
-  }
+  if (journal != nullptr && all) journal->Done();
+  if (journal != nullptr && !all) journal->Abandon();
   EndParts(run, true);
   if (!all) ReplayOrphanedRuns();
   return Status::Of(st::kOk);
@@ -420,6 +478,7 @@ void ReplayOrphanedRuns() {
   bool clean = true;
   for (const std::string& name : names) {
     const std::string path = dir + "/" + name;
+    if (Journal::Process().Mine(path)) continue;
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) continue;  // gone meanwhile
     if (!LockWhole(fd)) {  // its owner is committing

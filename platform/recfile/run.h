@@ -23,7 +23,9 @@
 //     program's unlocks and closes say; a close inside the run keeps the
 //     file's writes in the run;
 //   * line-sequential files are not part of a run (a listing, an export or a
-//     log is written as ever).
+//     log is written as ever); nor is an open for output, which re-creates
+//     its file at once (refused with 9/065 for a local indexed file the run
+//     has written).
 // A run that ends without its commit (a refusal found late, a failed form
 // call, an error status) rolls back every write made in it. A run never spans
 // a form call that waits for the user: the checks and the questions come
@@ -42,7 +44,7 @@
 //     briefly (at most 2 seconds), then the write fails with 9/065 and the
 //     program rolls the run back. At the commit, a run over two files or more
 //     writes one journal of its operations (C:\QV\JNL), commits each file,
-//     and removes the journal; a process that opens a file or begins a run
+//     and wipes the journal; a process that opens a file or begins a run
 //     first replays every journal whose owner is gone;
 //   * relative files: a run's writes are held in the process by slot (its
 //     reads see them) and written at the commit;

@@ -9,15 +9,18 @@
 // part, writes the relative files' slots, removes the journal, and then
 // calls each part's End. A rolled-back run calls Rollback and End.
 //
-// The journal (one file in the workstation's journal folder, C:\QV\JNL)
-// holds the run's id and, per file, the operations the run made on it in
-// their order, with a checksum over the whole. Its owner holds an open-file
-// lock on it from before it is complete until it is removed. Any process
-// that opens a file or begins a run first replays the journals whose owner
-// is gone (ReplayOrphanedRuns): each indexed file whose stored run id is not
-// the journal's gets the operations again in one transaction, each relative
-// file its slots; a journal whose checksum fails was never complete (no file
-// committed anything of it) and is removed. Replaying twice changes nothing.
+// The journal holds the run's id and, per file, the operations the run made
+// on it in their order, with its length and a checksum over the whole. Each
+// process writes its journals over one file of its own in the workstation's
+// journal folder (C:\QV\JNL), locked with an open-file lock for the
+// process's life, and wipes the journal once every file holds the run. Any
+// process that opens a file or begins a run first takes up the journal files
+// whose owner is gone (ReplayOrphanedRuns): a complete journal is replayed,
+// each indexed file whose stored run id is not the journal's getting the
+// operations again in one transaction, each relative file its slots; then the
+// file is removed, as is one that holds no complete journal (its owner was
+// killed while writing it, before any file committed). Replaying twice
+// changes nothing.
 #pragma once
 
 #include <cstdint>

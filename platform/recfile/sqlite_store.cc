@@ -176,29 +176,32 @@ class SqliteStore final : public IndexedStore {
   // every operation runs inside it and no operation ends it.
   Status BeginRunTransaction(SqliteRunPart* part) {
     sqlite3_busy_timeout(db_, kRunBusyTimeoutMs);
-    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    const Status s = Begin();  // BEGIN IMMEDIATE
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    if (rc != SQLITE_OK) return FromSqlite(db_, rc);
+    if (!s.ok()) return s;
     part_ = part;
-    return Status::Of(st::kOk);
+    return s;
   }
   // Whether the run's transaction still stands (a failed write of some kinds,
   // a full disk, makes SQLite end it by itself).
   bool RunTransactionStands() const { return db_ != nullptr && !sqlite3_get_autocommit(db_); }
   Status StoreRunId(const std::string& run_id) {
     if (!RunTransactionStands()) return Status::Of(st::kIoError);
-    const std::string sql = "INSERT OR REPLACE INTO qv_meta(name,value) VALUES('run','" + run_id + "')";
-    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
-    return rc == SQLITE_OK ? Status::Of(st::kOk) : FromSqlite(db_, rc);
+    if (run_id_stmt_ == nullptr) {
+      run_id_stmt_ = Prepare("INSERT OR REPLACE INTO qv_meta(name,value) VALUES('run',?1)");
+      if (run_id_stmt_ == nullptr) return Failure();
+    }
+    Resetter reset(run_id_stmt_);
+    sqlite3_bind_text(run_id_stmt_, 1, run_id.data(), static_cast<int>(run_id.size()),
+                      SQLITE_STATIC);
+    return Done(sqlite3_step(run_id_stmt_));
   }
   Status CommitRunTransaction() {
-    const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-      const Status why = FromSqlite(db_, rc);
-      RollbackRunTransaction();
-      return why;
-    }
-    return Status::Of(st::kOk);
+    SqliteRunPart* part = part_;
+    part_ = nullptr;  // so that Commit commits
+    const Status s = Commit();  // rolls back when it fails
+    if (!s.ok()) part_ = part;
+    return s;
   }
   void RollbackRunTransaction() {
     ahead_.rows_ready = 0;
@@ -438,6 +441,25 @@ class SqliteStore final : public IndexedStore {
     return result;
   }
 
+  Status CheckStructure(std::vector<std::string>* problems) override {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &s, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+      const auto* line = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+      const std::string text = line != nullptr ? line : "";
+      if (text != "ok") problems->push_back(text);
+      rc = SQLITE_OK;
+    }
+    sqlite3_finalize(s);
+    if (rc == SQLITE_DONE) return Status::Of(st::kOk);
+    // A database too damaged to be checked is itself the finding.
+    if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) {
+      problems->push_back(sqlite3_errstr(rc));
+      return Status::Of(st::kOk);
+    }
+    return FromSqlite(db_, rc);
+  }
+
   // For ReadStoredDescriptor: opens without creating and reads the layout.
   Status OpenForDescription(const std::string& host_path, std::string* layout) {
     bool is_dir = false;
@@ -546,6 +568,8 @@ class SqliteStore final : public IndexedStore {
   }
 
   void FinalizeStatements() {
+    sqlite3_finalize(run_id_stmt_);
+    run_id_stmt_ = nullptr;
     for (sqlite3_stmt*& s : stmts_) {
       sqlite3_finalize(s);
       s = nullptr;
@@ -786,7 +810,8 @@ class SqliteStore final : public IndexedStore {
 
   // Reads the row a key statement stepped to, and hands it over only when
   // it passes the checks of record_check.h.
-  Status Fetch(sqlite3_stmt* s, int, StoredRecord* out) {
+  Status Fetch(sqlite3_stmt* s, int key, StoredRecord* out) {
+    out->damaged = false;
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_DONE) return Status::Of(st::kNotFound);
     if (rc != SQLITE_ROW) return FromSqlite(db_, rc);
@@ -801,8 +826,12 @@ class SqliteStore final : public IndexedStore {
     const bool has_sum = sqlite3_column_type(s, 2) != SQLITE_NULL;
     const Status checked =
         CheckStoredRecord(d_, rec, has_sum, sqlite3_column_int64(s, 2), key_views_.data());
-    if (!checked.ok()) return checked;
     out->seq = sqlite3_column_int64(s, 0);
+    out->damaged = !checked.ok();
+    if (!checked.ok()) {
+      out->damaged_key.assign(key_views_[key]);
+      return checked;
+    }
     out->bytes.assign(rec);
     return Status::Of(st::kOk);
   }
@@ -897,13 +926,25 @@ class SqliteStore final : public IndexedStore {
     sqlite3_bind_int(s, 3, a.depth);
     if (a.rows.size() < static_cast<std::size_t>(a.depth)) a.rows.resize(a.depth);
     std::size_t n = 0;
+    bool damage_next = false;  // the batch stops before a damaged record
     for (;; ++n) {
       const Status got = n < static_cast<std::size_t>(a.depth) ? Fetch(s, key, &a.rows[n])
                                                                : Status::Of(st::kNotFound);
       if (got.is(st::kNotFound)) break;
-      if (!got.ok()) return got;
+      if (got.ok()) continue;
+      if (n == 0 || !a.rows[n].damaged) {
+        if (a.rows[n].damaged) {
+          out->damaged = true;
+          out->seq = a.rows[n].seq;
+          out->damaged_key = a.rows[n].damaged_key;
+        }
+        a.rows_ready = 0;
+        return got;
+      }
+      damage_next = true;  // served at the next step, which fetches from here
+      break;
     }
-    a.reached_end = n < static_cast<std::size_t>(a.depth);
+    a.reached_end = !damage_next && n < static_cast<std::size_t>(a.depth);
     if (n == 0) return Status::Of(st::kNotFound);
     a.rows_ready = n;
     a.served = 1;
@@ -939,6 +980,7 @@ class SqliteStore final : public IndexedStore {
   void Record(runs::Operation::Kind kind, std::string_view bytes);
 
   SqliteRunPart* part_ = nullptr;  // the run whose transaction this connection holds
+  sqlite3_stmt* run_id_stmt_ = nullptr;
   bool replaying_ = false;         // a replay's transaction stands
   sqlite3* db_ = nullptr;
   std::string host_path_;    // the file the connection was opened on
@@ -1119,6 +1161,9 @@ class ReusingStore final : public IndexedStore {
   }
   Status FindDamaged(std::vector<std::string>* prime_keys) override {
     return Active()->FindDamaged(prime_keys);
+  }
+  Status CheckStructure(std::vector<std::string>* problems) override {
+    return Active()->CheckStructure(problems);
   }
 
  private:

@@ -7,7 +7,6 @@
 // rewrites a counter in A and B, adds an entry to B, replaces C's one record
 // and (local store) puts the counter in a relative file's slot 1, so that
 // files out of step with each other show at once.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -93,7 +92,25 @@ class RecfileRuns : public ::testing::Test {
         Local() ? Name("RUNR.DAT") : "-", std::to_string(stop)});
   }
 
+  // On the server a killed client's last statement may still be running
+  // there (a commit it sent, a rollback once the server sees it gone); its
+  // record lock on A's counter goes only when the server has ended its
+  // session, after that statement.
+  void AwaitTheKilledSession() {
+    if (Local()) return;
+    RecordFile a(VehicleShape());
+    a.set_path(Name("RUNA.DTA"));
+    ASSERT_TRUE(a.Open(OpenMode::kUpdate).ok());
+    for (int tries = 0; tries < 1000; ++tries) {
+      a.SetRecord(CounterRecord("CTR", 0));
+      if (a.ReadKey(true).ok()) return;
+      ::usleep(10000);
+    }
+    ADD_FAILURE() << "the killed run's session did not end";
+  }
+
   Seen Read() {
+    AwaitTheKilledSession();
     Seen s;
     RecordFile a(VehicleShape()), b(VehicleShape()), c(VehicleShape());
     a.set_path(Name("RUNA.DTA"));
@@ -130,24 +147,24 @@ class RecfileRuns : public ::testing::Test {
     return s;
   }
 
-  // The journals left in the journal folder.
-  static int Journals() {
-    int n = 0;
-    DIR* d = ::opendir(runs::JournalFolder().c_str());
-    if (d == nullptr) return 0;
-    while (struct dirent* e = ::readdir(d)) {
-      const std::string name = e->d_name;
-      if (name.size() > 4 && (name.ends_with(".run") || name.ends_with(".tmp"))) ++n;
+  // The journals in the journal folder that hold a run (a journal file whose
+  // run is on file holds none).
+  static std::vector<std::string> JournalsHoldingARun() {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(runs::JournalFolder(), ec)) {
+      if (e.path().extension() != ".run" && e.path().extension() != ".tmp") continue;
+      if (TempHome::Read(e.path().string()).starts_with("QVRUN 1\n")) {
+        out.push_back(e.path().string());
+      }
     }
-    ::closedir(d);
-    return n;
+    return out;
   }
+  static int Journals() { return static_cast<int>(JournalsHoldingARun().size()); }
 
   static std::string JournalPath() {
-    for (const auto& e : std::filesystem::directory_iterator(runs::JournalFolder())) {
-      if (e.path().extension() == ".run") return e.path().string();
-    }
-    return "";
+    const std::vector<std::string> held = JournalsHoldingARun();
+    return held.empty() ? "" : held.front();
   }
 
   TempHome home_;
@@ -308,20 +325,25 @@ TEST_F(RecfileRuns, KilledAtRandomPointsEveryFileIsBeforeOrAfterTheSameRun) {
   if (const char* n = std::getenv("QV_RUN_KILLS")) kills = std::max(1, std::atoi(n));
   const unsigned seed = std::random_device{}();
   std::mt19937 rng(seed);
-  std::uniform_int_distribution<int> delay_us(0, 6000);
+  // A run on the server takes a few round trips more. A kill that found no
+  // run committed since the last one gives the next more time (a busy
+  // machine), up to half a second.
+  const int base_us = Local() ? 6000 : 40000;
+  int most_us = base_us;
   int journals_replayed = 0;
   int last = 0;
   for (int k = 0; k < kills; ++k) {
     {
       std::unique_ptr<Helper> runner = Runner(-1);
       ASSERT_EQ(runner->Line(), "ready");
-      ::usleep(static_cast<useconds_t>(delay_us(rng)));
+      ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, most_us)(rng)));
       runner->Kill();
     }
     if (Journals() > 0) ++journals_replayed;
     const Seen seen = Read();
     ASSERT_TRUE(seen.InStep(Local())) << "kill " << k << " (seed " << seed << "): " << seen.Text();
     ASSERT_GE(seen.a, last);
+    most_us = seen.a > last ? base_us : std::min(most_us * 2, 500000);
     last = seen.a;
     EXPECT_EQ(Journals(), 0);
   }

@@ -250,10 +250,16 @@ int Runs(const std::string& pa, const std::string& pb, const std::string& pc,
   Say("ready");
   do {
     qv::rf::Run run;
-    a.SetRecord(CounterRecord("CTR", 0));
-    if (!a.ReadKey(true).ok()) {
-      Say("read " + a.status().text());
-      return 1;
+    // The lock of a run killed just before may outlive its process for a
+    // moment on the server, until the server sees the connection gone.
+    for (int tries = 0;; ++tries) {
+      a.SetRecord(CounterRecord("CTR", 0));
+      if (a.ReadKey(true).ok()) break;
+      if (a.status().runtime_error() != 68 || tries == 500) {
+        Say("read " + a.status().text());
+        return 1;
+      }
+      ::usleep(10000);
     }
     const int n = std::atoi(std::string(a.record() + 52, 8).c_str()) + 1;
     std::string failed;
