@@ -77,12 +77,15 @@ int AppendDataLog(rf::RecordFile& ini, char* root50, std::string_view folder_suf
   // come between the size taken and the line written.
   sys::ExclusiveLock lock;
   if (lock.Acquire(log_path, kLockWaitMs) != 0) return 1;
-  const sys::FileInfo info = sys::CurrentEnv().Stat(host, true);
+  // A log is a data file: a symbolic link put in its place, or in its
+  // companion's, is never written through.
+  const sys::FileInfo info = sys::CurrentEnv().Stat(host, false);
+  const std::string companion = sys::MapPath(CompanionPath(log_path));
+  if (info.is_link || sys::CurrentEnv().Stat(companion, false).is_link) return 1;
   const long long offset = info.exists ? info.size : 0;
   // The entry is not synced: a killed process loses nothing the system
   // holds, and after a power loss an entry lost before its synced line only
   // makes that call be made again, never lost.
-  const std::string companion = sys::MapPath(CompanionPath(log_path));
   if (sys::AppendHostFile(companion, Entry(offset, line.size(), id), /*sync=*/false) != 0) {
     return 1;
   }

@@ -3,7 +3,9 @@
 // read from QVMAN.INI, the log's folder made when missing, and the line
 // written with one write to a descriptor opened for appending, so that lines
 // from several processes never interleave; with `sync` the data is on disk
-// before the call returns.
+// before the call returns. A symbolic link at the log's path (or at its
+// companion's, below) is never written through: the line is not written (1),
+// and the file the link names stays as it is.
 //
 // Such a log can be asked afterwards whether a call reached it. A caller that
 // must make a call exactly once, even across a crash (common/owed), hands the

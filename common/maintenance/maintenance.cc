@@ -29,6 +29,14 @@ std::string_view Maintenance::FormKey() const {
 
 void Maintenance::Shown() {
   shown_ = true;
+  read_ = true;
+  shown_key_ = std::string(FormKey());
+}
+
+void Maintenance::ShownUnread() {
+  if (shown_) return;
+  shown_ = true;
+  read_ = false;
   shown_key_ = std::string(FormKey());
 }
 
@@ -49,7 +57,9 @@ void Maintenance::Refuse(std::string_view text) {
 }
 
 bool Maintenance::MayStore(bool needs_same_key, const MaintenanceRules* rules) {
-  if (!shown_) {
+  // A change or a delete needs the record read: one typed without a read
+  // would overwrite or delete a record nobody was shown.
+  if (!shown_ || (needs_same_key && !read_)) {
     Refuse(record_.texts.open_first);
     return false;
   }

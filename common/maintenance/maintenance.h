@@ -14,7 +14,9 @@
 // The rules, the same for every register:
 //   * Nothing is stored unless the screen shows a record: read from the file
 //     or prepared for a key not on file (Shown). Otherwise the routine says
-//     `texts.open_first` and stores nothing.
+//     `texts.open_first` and stores nothing. A register whose screen lets the
+//     user type a record without a read (ShownUnread) has it inserted, but
+//     never changed or deleted: those need a read.
 //   * A change or a delete acts only on the record the screen shows: when the
 //     key on the form is not the key it was shown under, the routine says
 //     `texts.key_differs` and stores nothing. An insert stores the form's
@@ -137,6 +139,11 @@ class Maintenance {
   // The screen now shows a record: the key on the form is remembered as the
   // key of that record.
   void Shown();
+  // The screen shows what the user typed without a read, and no record read
+  // before: an insert may store it under the key on the form; a change or a
+  // delete says `texts.open_first` until a read. A record shown before stays
+  // the one a change or a delete acts on.
+  void ShownUnread();
   // The screen shows no record (the general screen, a list, a failed read).
   void Forget() { shown_ = false; }
   bool shown() const { return shown_; }
@@ -172,6 +179,7 @@ class Maintenance {
   dialog::Dialog& dialog_;
   int& return_code_;
   bool shown_ = false;
+  bool read_ = false;  // what is shown was read (or prepared by a read)
   std::string shown_key_;
 };
 

@@ -79,6 +79,10 @@ void AccountRegister::Dialogue() {
       if (failed()) return;
       continue;
     }
+    // Any other code edits the account fields as they stand, without a
+    // read: what the user types there may be inserted; a change or a delete
+    // still needs the account read.
+    if (code != '1') s_.maintenance.ShownUnread();
     EditStep();
     if (failed()) return;
   }

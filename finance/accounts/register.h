@@ -70,7 +70,7 @@ struct RegisterState : qv::frame::ProgramState {
   qv::rf::RecordFile accounts;   // BANCO, for update for the whole run
   qv::rf::RecordFile movements;  // CAIXA, open only to be created
 
-  // "1" of the Part: the code just read is not on file, so the next edit
+  // The "1" state: the code just read is not on file, so the next edit
   // step runs "INCLUI".
   bool new_account = false;
 

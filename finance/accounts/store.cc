@@ -2,10 +2,11 @@
 // DeleteAccount, through the maintenance routine every register shares
 // (common/maintenance), with the account file held open for the whole run.
 //
-// Each acts on the code the last ReadAccount put on the form: "A" and "E"
-// only on the account read for that code (the routine reads it again under
-// the lock and says "Registro inexistente" for one not on file), "I" only on
-// a code not on file ("Registro já existe"). A refused store says why. The
+// "A" and "E" act only on the account the last ReadAccount read for the
+// code on the form (the routine reads it again under the lock and says
+// "Registro inexistente" for one not on file); "I" stores the account fields
+// under the code on the form, read or typed without a read ("Editar sem
+// ler"), unless that code is on file ("Registro já existe"). A refused store says why. The
 // register writes no audit line. A change releases the account's lock at
 // once; a delete leaves the account's movement and notes files on disk.
 //

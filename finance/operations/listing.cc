@@ -44,7 +44,7 @@ void OperationRegister::PrintOperationList() {
     // the run of lines of its code.
     std::string code;
     std::string description(30, ' ');
-    // A read failing otherwise than at the end ends the listing there (S2).
+    // A read failing otherwise than at the end ends the listing there.
     while (f.ReadNext().ok()) {
       if (code != std::string_view(f.record() + rec::operation::kCode, 6)) {
         code.assign(f.record() + rec::operation::kCode, 6);

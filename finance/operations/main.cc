@@ -14,7 +14,7 @@ namespace {
 
 const qv::common::MaintainedRecord kOperationMaintenance = {
     {0, 0},  // the operation form: image and key at its start
-    // Change and delete come only after a read under lock (S4): without one
+    // Change and delete come only after a read under lock: without one
     // the record is not there to act on.
     {"Registro inexistente", "Registro inexistente"},
     {"", "", "", nullptr}};  // this register keeps no audit
@@ -62,7 +62,7 @@ void OperationRegister::Run() {
   s_.return_code = d_.return_code();
   if (!started) return;
   // Statuses stored, not acted on: a file that did not open reads as an
-  // empty one (R7); the open for update creates a missing file (R9).
+  // empty one; the open for update creates a missing file.
   s_.accounts.Open(qv::rf::OpenMode::kInput, qv::rf::LockMode::kManual);
   s_.operations.Open(qv::rf::OpenMode::kUpdate, qv::rf::LockMode::kManual);
   RunOperationDialog();

@@ -101,7 +101,7 @@ void OperationRegister::ReadVehicleOperation() {
   banco.set_key_of_reference(0);
   const Status account = banco.ReadKey();
   if (!account.ok()) {
-    // Not on file, or not read (S1, S5): back to the start step.
+    // Not on file, or not read: back to the start step.
     Message(account.invalid_key() ? "Operação não cadastrada"
                                   : qv::common::FileFailureText(account, qv::common::FileStep::kRead));
     Next('C');
@@ -120,7 +120,7 @@ void OperationRegister::ReadVehicleOperation() {
   Call("LEITURA");
   if (failed() || d_.action() == 'C') return;
   // The record read under its lock; a lock held elsewhere or a failed read
-  // shows nothing of the record area and goes back to the start step (S1).
+  // shows nothing of the record area and goes back to the start step.
   qv::rf::RecordFile& f = s_.operations;
   std::memset(f.record(), ' ', f.record_length());
   std::memcpy(f.record(), plate().data(), 9);

@@ -5,6 +5,7 @@
 
 #include "finance/operations/register.h"
 #include "platform/loader/loader.h"
+#include "platform/recfile/run.h"
 
 namespace qvman41 {
 
@@ -99,11 +100,15 @@ void OperationRegister::DeleteOperation() {
 void OperationRegister::RecomputeHourShares(const std::string& reference) {
   Operations records = VehicleRecords();
   // Rewritten without a lock of their own: a record another workstation
-  // holds keeps its old share.
+  // holds keeps its old share. The shares of one recomputation are one run;
+  // one that does not reach the file leaves every old share, as a held
+  // record does.
+  qv::rf::Run run;
   for (int i : RecomputeShares(records, reference)) {
     s_.operations.SetRecord(records[i]);
     s_.operations.Rewrite();
   }
+  run.Commit();
 }
 
 void OperationRegister::PostOperation() {

@@ -17,6 +17,30 @@ bool Procedure::Offers(char code) const {
   return false;
 }
 
+bool When::Holds(const Definition& def, const char* data) const {
+  if (field.empty()) return true;
+  FieldRef ref;
+  std::string why;
+  // The parser has checked that the field is one character long.
+  if (!ResolveField(def, field, &ref, &why) || ref.length != 1) return false;
+  return values.find(data[ref.offset]) != std::string::npos;
+}
+
+bool Procedure::ReturnsAtOnce(const Definition& def, const char* data, char* code) const {
+  *code = 0;
+  if (immediate) {
+    *code = immediate_code;
+    return true;
+  }
+  for (const ImmediateWhen& i : immediate_when) {
+    if (i.when.Holds(def, data)) {
+      *code = i.code;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool Procedure::OffersAny() const {
   if (!buttons.empty() || !keys.empty()) return true;
   for (const ShowItem& item : items) {

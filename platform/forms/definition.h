@@ -24,6 +24,8 @@
 
 namespace qv::forms {
 
+struct Definition;
+
 enum class FieldKind {
   kText,    // characters, shown and typed as text
   kDigits,  // unsigned decimal digits with implied decimals (sign in the last
@@ -75,9 +77,19 @@ struct TableDecl {
   int row_length = 0;        // the row layout's length
 };
 
+// "when FIELD VALUES": a test of a one-character top-level or record field,
+// which passes while the field holds one of the characters VALUES.
+struct When {
+  std::string field;  // "" no test: it always passes
+  std::string values;
+  // Whether the field of `data` (a data block the definition describes)
+  // holds one of the values.
+  bool Holds(const Definition& def, const char* data) const;
+};
+
 // One entry of a procedure's screen, in display order.
 struct ShowItem {
-  enum class Kind { kField, kTable };
+  enum class Kind { kField, kTable, kImage };
   Kind kind = Kind::kField;
   std::string name;          // a field path (REC.FIELD) or a table name
   bool editable = false;
@@ -94,6 +106,13 @@ struct ShowItem {
   std::string browse;
   std::string label;         // empty: the declaration's label
   std::string group;         // the group it belongs to ("" none)
+  // Images only (`image PATH [box W H] [when FIELD VALUES]`): PATH, a text
+  // field, names a picture file (.BMP, .JPG or .PNG) in the system's form;
+  // an interactive front end shows it scaled into a box of this many pixels,
+  // while `when` holds, and an empty box otherwise.
+  int box_width = 0;
+  int box_height = 0;
+  When when;
   // Records shown as one grid (a "grid" line): the items of one grid follow
   // each other and share a number above 0, one row each, a column per
   // labelled field of their common layout. The first carries the grid's
@@ -112,8 +131,9 @@ struct Button {
   char code = 0;
   std::string label;
   std::string key;           // "" none
-  std::string when;          // a 1-character field: the screen shows the button
-                             // enabled only while it holds "1" ("" always)
+  When when;                 // the screen shows the button enabled only while
+                             // the test holds (the values default to "1");
+                             // no field: always
   std::string group;         // the group it is shown in ("" the button row);
                              // set only where the procedure puts a group
                              // line after a button, so that buttons written
@@ -125,11 +145,20 @@ struct KeyBinding {
   char code = 0;
 };
 
+// `immediate [CODE] when FIELD VALUES`: the procedure returns at once while
+// the field holds one of the values, and waits for the user otherwise (a
+// screen the program calls in a state it does not act on).
+struct ImmediateWhen {
+  When when;
+  char code = 0;             // the action code it then returns (0: unchanged)
+};
+
 struct Procedure {
   std::string name;
   std::string title;
   bool immediate = false;    // returns at once, without waiting for the user
   char immediate_code = 0;   // the action code it then returns (0: unchanged)
+  std::vector<ImmediateWhen> immediate_when;  // returns at once in these states
   std::vector<ShowItem> items;
   std::vector<Button> buttons;
   std::vector<KeyBinding> keys;
@@ -140,6 +169,10 @@ struct Procedure {
   // True when the procedure offers any action code at all; one that offers
   // none is closed by an OK that leaves the action code as it was.
   bool OffersAny() const;
+  // Whether a call over `data` returns at once, and with which action code
+  // (0: unchanged): always for an immediate procedure, else in the states
+  // its `immediate ... when` lines name, the first that holds.
+  bool ReturnsAtOnce(const Definition& def, const char* data, char* code) const;
 };
 
 // A program whose action field is wider than one character (the chart

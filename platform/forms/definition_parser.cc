@@ -14,6 +14,12 @@
 namespace qv::forms {
 namespace {
 
+// An image box without "box": a portrait photo's shape.
+constexpr int kImageWidth = 160;
+constexpr int kImageHeight = 200;
+constexpr int kImageLeast = 16;
+constexpr int kImageMost = 2000;
+
 class Parser {
  public:
   Parser(const std::string& source, Definition* def, std::string* why)
@@ -77,6 +83,31 @@ class Parser {
       return Fail("expected an action code (one character)");
     }
     *out = t[i].text[0];
+    return true;
+  }
+
+  static bool IsWord(const Token& t, const char* word) { return !t.quoted && t.text == word; }
+
+  // "when FIELD VALUES" from t[*i] on ("when" itself there); *i moves past
+  // it. Without `values_required` VALUES may be left out (then "1"); it is
+  // given as one word of printable characters, quoted for a blank.
+  bool WhenArgs(const std::vector<Token>& t, std::size_t* i, bool values_required, When* when) {
+    if (!NameArg(t, *i + 1, "a field name after \"when\"", false, &when->field)) return false;
+    std::size_t next = *i + 2;
+    when->values = "1";
+    const bool given = next < t.size() && !IsWord(t[next], "key") && !IsWord(t[next], "when");
+    if (given) {
+      when->values = t[next].text;
+      ++next;
+    } else if (values_required) {
+      return Fail("expected \"when FIELD VALUES\"");
+    }
+    if (when->values.empty()) return Fail("\"when " + when->field + "\" needs at least one value");
+    for (const char c : when->values) {
+      if (c < 0x20 || c > 0x7E) return Fail("the values of \"when\" are printable characters");
+    }
+    whens_.push_back({line_, when->field});
+    *i = next;
     return true;
   }
 
@@ -337,10 +368,26 @@ class Parser {
     Procedure& p = def_->procedures.back();
     const std::string& k = t[0].text;
     if (k == "immediate") {
-      p.immediate = true;
-      if (t.size() == 1) return true;
-      return CodeArg(t, 1, &p.immediate_code) && Exact(t, 2);
+      // immediate [CODE] [when FIELD VALUES]
+      char code = 0;
+      std::size_t i = 1;
+      if (i < t.size() && !IsWord(t[i], "when")) {
+        if (!CodeArg(t, i, &code)) return false;
+        ++i;
+      }
+      if (i == t.size()) {
+        p.immediate = true;
+        p.immediate_code = code;
+        return true;
+      }
+      if (!IsWord(t[i], "when")) return Exact(t, i);
+      ImmediateWhen at_once;
+      at_once.code = code;
+      if (!WhenArgs(t, &i, /*values_required=*/true, &at_once.when) || !Exact(t, i)) return false;
+      p.immediate_when.push_back(std::move(at_once));
+      return true;
     }
+    if (k == "image") return ProcedureImage(t, &p);
     if (k == "group") {
       group_.clear();
       // A group line after a button: the procedure places its buttons in
@@ -383,18 +430,19 @@ class Parser {
       if (t.size() < 3 || !t[2].quoted) return Fail("expected the button's label in quotes");
       b.label = t[2].text;
       b.group = group_;
-      for (std::size_t i = 3; i < t.size(); i += 2) {
-        if (t[i].quoted || (t[i].text != "key" && t[i].text != "when") || i + 1 >= t.size()) {
+      for (std::size_t i = 3; i < t.size();) {
+        if (IsWord(t[i], "when") && i + 1 < t.size()) {
+          if (!b.when.field.empty()) return Fail("\"when\" given twice");
+          if (!WhenArgs(t, &i, /*values_required=*/false, &b.when)) return false;
+          continue;
+        }
+        if (!IsWord(t[i], "key") || i + 1 >= t.size()) {
           return Fail("expected \"key KEY\" or \"when FIELD\"");
         }
-        std::string* into = t[i].text == "key" ? &b.key : &b.when;
-        if (!into->empty()) return Fail("\"" + t[i].text + "\" given twice");
-        if (!NameArg(t, i + 1, t[i].text == "key" ? "a key name" : "a field name",
-                     t[i].text == "key", into)) {
-          return false;
-        }
+        if (!b.key.empty()) return Fail("\"key\" given twice");
+        if (!NameArg(t, i + 1, "a key name", true, &b.key)) return false;
+        i += 2;
       }
-      if (!b.when.empty()) whens_.push_back({line_, b.when});
       p.buttons.push_back(std::move(b));
       return true;
     }
@@ -407,6 +455,40 @@ class Parser {
       return true;
     }
     return Fail("\"" + k + "\" is not allowed in a procedure");
+  }
+
+  // image PATH [box WIDTH HEIGHT] [when FIELD VALUES] ["label"]: the picture
+  // file a text field names.
+  bool ProcedureImage(const std::vector<Token>& t, Procedure* p) {
+    ShowItem item;
+    item.kind = ShowItem::Kind::kImage;
+    item.group = group_;
+    item.box_width = kImageWidth;
+    item.box_height = kImageHeight;
+    if (t.size() < 2 || t[1].quoted) return Fail("expected the field that names the picture");
+    item.name = t[1].text;
+    std::size_t i = 2;
+    if (i < t.size() && IsWord(t[i], "box")) {
+      long long w = 0, h = 0;
+      if (!NumberArg(t, i + 1, "the box's width", kImageMost, &w) ||
+          !NumberArg(t, i + 2, "the box's height", kImageMost, &h)) {
+        return false;
+      }
+      if (w < kImageLeast || h < kImageLeast) {
+        return Fail("an image box is at least " + std::to_string(kImageLeast) + " pixels each way");
+      }
+      item.box_width = static_cast<int>(w);
+      item.box_height = static_cast<int>(h);
+      i += 3;
+    }
+    if (i < t.size() && IsWord(t[i], "when") &&
+        !WhenArgs(t, &i, /*values_required=*/true, &item.when)) {
+      return false;
+    }
+    if (!TrailingLabel(t, i, &item.label)) return false;
+    uses_.push_back({line_, p - def_->procedures.data(), p->items.size()});
+    p->items.push_back(std::move(item));
+    return true;
   }
 
   // grid show|edit RECORD... ["label"]: records of one layout as one grid.
@@ -590,6 +672,13 @@ class Parser {
   bool CheckItem(const ShowItem& item) {
     std::string why;
     FieldRef ref;
+    if (item.kind == ShowItem::Kind::kImage) {
+      if (!ResolveField(*def_, item.name, &ref, &why)) return Fail(why);
+      if (ref.raw || ref.kind != FieldKind::kText || ref.password) {
+        return Fail("the picture's path " + item.name + " is not a text field");
+      }
+      return true;
+    }
     if (item.kind == ShowItem::Kind::kField) {
       if (def_->FindTable(item.name) != nullptr) {
         return Fail("show a table with \"table " + item.name + "\"");

@@ -33,9 +33,13 @@ bool ParseDialogScript(std::string_view text, const std::string& source,
     const std::string& k = t[0].text;
     if (t[0].quoted) return fail("a line must start with a command");
     if (k == "expect") {
-      if (t.size() != 2 || t[1].text.empty()) return fail("expected \"expect PROCEDURE\"");
+      const bool immediate = t.size() == 3 && !t[2].quoted && t[2].text == "immediate";
+      if ((t.size() != 2 && !immediate) || t[1].text.empty()) {
+        return fail("expected \"expect PROCEDURE\" or \"expect PROCEDURE immediate\"");
+      }
       ScriptStep step;
       step.procedure = t[1].text;
+      step.immediate = immediate;
       step.line = line.number;
       out.push_back(std::move(step));
       continue;

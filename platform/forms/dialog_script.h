@@ -8,7 +8,7 @@
 //     set VALOR 125,50
 //     action F
 //
-// Commands: expect PROC; check PATH [raw] VALUE; message VALUE;
+// Commands: expect PROC [immediate]; check PATH [raw] VALUE; message VALUE;
 // set PATH [raw] VALUE; select TABLE ROW; action CODE; fail ERROR.
 #pragma once
 
@@ -34,6 +34,11 @@ struct ScriptCommand {
 
 struct ScriptStep {
   std::string procedure;
+  // "expect PROC immediate": the step is for a call that returns at once.
+  // A procedure that returns at once only in some states takes only such a
+  // step there, so that a step meant for its screen that waits is never
+  // spent on it.
+  bool immediate = false;
   int line = 0;
   std::vector<ScriptCommand> commands;
 };

@@ -16,11 +16,18 @@ FormCall::FormCall(const Session& session, CallKind kind, const Procedure* proce
       procedure_name_(std::move(procedure_name)),
       data_(data),
       length_(length),
-      box_text_(std::move(box_text)) {}
-
-bool FormCall::immediate() const {
-  if (kind_ == CallKind::kMessageBox) return false;
-  return procedure_ == nullptr || procedure_->immediate;
+      box_text_(std::move(box_text)) {
+  if (kind_ == CallKind::kMessageBox) return;
+  if (procedure_ == nullptr) {
+    immediate_ = true;
+    return;
+  }
+  immediate_ = procedure_->ReturnsAtOnce(definition(), data_, &immediate_code_);
+  for (const ShowItem& item : procedure_->items) {
+    if (item.kind == ShowItem::Kind::kImage && item.when.Holds(definition(), data_)) {
+      images_.push_back(item.name);
+    }
+  }
 }
 
 bool FormCall::Resolve(std::string_view path, FieldRef* ref, std::string* why) const {

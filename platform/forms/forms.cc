@@ -60,9 +60,8 @@ int Serve(FrontEnd* fe, FormCall& call) {
   if (const Procedure* proc = call.procedure(); proc != nullptr) ClearAfresh(*proc, call);
   int error = fe->Run(call);
   if (error < 0 || error > 0xFFFF) error = kFrontEndFailure;
-  const Procedure* proc = call.procedure();
-  if (error == kOk && proc != nullptr && proc->immediate && proc->immediate_code != 0) {
-    call.set_action(proc->immediate_code);
+  if (error == kOk && call.immediate() && call.immediate_code() != 0) {
+    call.set_action(call.immediate_code());
   }
   WriteCallLine(call, error);
   return error;

@@ -49,8 +49,16 @@ class FormCall {
   // Its name as scripts and transcripts give it: the procedure's name,
   // "MENSAGEM" for a message box, "" for a first call without a start procedure.
   const std::string& procedure_name() const { return procedure_name_; }
-  // True when the call returns at once without waiting for the user.
-  bool immediate() const;
+  // True when the call returns at once without waiting for the user: an
+  // immediate procedure, a procedure in a state it returns at once in (as
+  // the data block stood when the call began), a first call without a start
+  // procedure.
+  bool immediate() const { return immediate_; }
+  // The action code such a call returns (0: the code as it was).
+  char immediate_code() const { return immediate_code_; }
+  // The image items the call shows a picture in (their `when` held when the
+  // call began), by their path fields, in the order written.
+  const std::vector<std::string>& images() const { return images_; }
 
   bool Read(std::string_view path, std::string* value, std::string* why) const;
   bool Write(std::string_view path, std::string_view value, bool raw, std::string* why);
@@ -90,6 +98,9 @@ class FormCall {
   char* data_;
   int length_;
   std::string box_text_;  // Windows-1252
+  bool immediate_ = false;
+  char immediate_code_ = 0;
+  std::vector<std::string> images_;
   std::vector<std::string> named_;
 };
 

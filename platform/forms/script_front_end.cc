@@ -92,13 +92,22 @@ int ScriptFrontEnd::Run(FormCall& call) {
     return kScriptEnd;
   }
   const ScriptStep& step = steps_[next_];
+  const std::string called = call.procedure_name().empty() ? std::string("its first screen")
+                                                           : call.procedure_name();
   if (step.procedure != call.procedure_name()) {
     if (passes) return kOk;
     ++next_;
-    return Fail(&step, "the program called " +
-                           (call.procedure_name().empty() ? std::string("its first screen")
-                                                          : call.procedure_name()) +
-                           " (" + call.program() + ")");
+    return Fail(&step, "the program called " + called + " (" + call.program() + ")");
+  }
+  if (passes) {
+    // A procedure that waits in other states takes only a step written for
+    // its call that returns at once.
+    const bool always = call.procedure() == nullptr || call.procedure()->immediate;
+    if (!always && !step.immediate) return kOk;
+  } else if (step.immediate) {
+    ++next_;
+    return Fail(&step, "the program called " + called + " (" + call.program() +
+                           "), which waits for the user here");
   }
   ++next_;
   return Apply(step, call);

@@ -6,6 +6,10 @@
 // for a message box). A call that returns at once without the user (an
 // immediate procedure, a first call without a start procedure) takes the next
 // step only when that step expects it by name; otherwise it passes, untouched.
+// A procedure that returns at once only in some states (`immediate when`)
+// takes there only a step written "expect PROC immediate", so that the step
+// for its next call, the one that waits, is not spent on it; a call that
+// waits fails such a step.
 //
 // When the script has no step left, the call that needs one fails with
 // kScriptEnd, and so does every later call: every program then leaves its

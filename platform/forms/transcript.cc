@@ -67,6 +67,11 @@ std::string FormatCallLine(const FormCall& call, int error) {
     line += " action=" + Quote(qv::sys::ToUtf8(call.action_text()));
   }
   if (error != 0) line += " " + ErrorWord(error);
+  // The picture each image item showed, by the path its field held.
+  for (const std::string& image : call.images()) {
+    std::string value, why;
+    if (call.Read(image, &value, &why)) line += " image:" + image + "=" + Quote(value);
+  }
   std::vector<std::string> named = call.named();
   // The host area's handle is shown on every line of a program that has one.
   if (call.kind() != CallKind::kMessageBox && !call.definition().host_field.empty() &&

@@ -5,9 +5,11 @@
 // (docs/forms.md) is stable:
 //
 //   PROGRAM PROCEDURE [first] [immediate] [box] message="..." [action="X"]
-//       [error=NNNNN] [FIELD="value" | FIELD=***]...
+//       [error=NNNNN] [image:FIELD="path"]... [FIELD="value" | FIELD=***]...
 //
-// PROCEDURE is "-" for a first call without a start procedure. The fields are
+// PROCEDURE is "-" for a first call without a start procedure. Each picture
+// the call shows (an image item whose state holds) is named by its path
+// field and the path it held. The fields are
 // those the call named (a script step's checks and sets), with their values
 // after the call; a password field, or a whole record or row that holds one,
 // is written as *** whatever it holds.

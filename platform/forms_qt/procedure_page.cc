@@ -17,6 +17,7 @@
 
 #include "platform/forms_qt/definition_walk.h"
 #include "platform/forms_qt/file_pick.h"
+#include "platform/forms_qt/image_box.h"
 #include "platform/forms_qt/key_names.h"
 
 namespace qv::forms_qt {
@@ -100,6 +101,16 @@ void ProcedurePage::Build() {
       while (end < proc_.items.size() && proc_.items[end].grid == item.grid) ++end;
       AddGrid(section, i, end);
       i = end - 1;
+      continue;
+    }
+    if (item.kind == qv::forms::ShowItem::Kind::kImage) {
+      auto* image = new ImageBox(item, content_);
+      QFormLayout* form = section.NextRow();
+      const std::string label = LabelOf(def_, item.name, item.label);
+      auto* caption = new QLabel(QString::fromStdString(label) + QStringLiteral(":"), content_);
+      caption->setBuddy(image);
+      form->addRow(caption, image);
+      images_.push_back(image);
       continue;
     }
     if (item.kind == qv::forms::ShowItem::Kind::kTable) {
@@ -271,11 +282,7 @@ QPushButton* ProcedurePage::MakeButton(const qv::forms::Button& b) {
   button->setObjectName(QStringLiteral("button:") + QChar(b.code));
   button->setAutoDefault(false);
   const char code = b.code;
-  if (!b.when.empty()) {
-    qv::forms::FieldRef ref;
-    std::string why;
-    if (qv::forms::ResolveField(def_, b.when, &ref, &why)) gated_.push_back({button, ref.offset});
-  }
+  if (!b.when.field.empty()) gated_.push_back({button, &b.when});
   connect(button, &QPushButton::clicked, this, [this, code] {
     Request r;
     r.kind = Request::Kind::kAction;
@@ -415,7 +422,8 @@ void ProcedurePage::Load(const qv::forms::FormCall& call) {
   for (const auto& e : editors_) e->Load(call);
   for (const auto& t : tables_) t->Load(call);
   for (FilePick* pick : picks_) pick->Load(call);
-  for (const Gate& g : gated_) g.button->setEnabled(call.data()[g.offset] == '1');
+  for (ImageBox* image : images_) image->Load(call);
+  for (const Gate& g : gated_) g.button->setEnabled(g.when->Holds(def_, call.data()));
 }
 
 bool ProcedurePage::Commit(qv::forms::FormCall& call, bool leaving, QString* why) {

@@ -5,8 +5,10 @@
 // under a group in that group's box and the others in rows at the bottom,
 // and the keys bound to action codes. Records given as one grid stand in rows
 // under their columns' headings; the number fields of a column end at one
-// edge, so that figures line up. A button with a "when" field is enabled
-// (and its key acts) only while that field holds "1".
+// edge, so that figures line up. An image item is a box that shows the
+// picture its path field names, while its state holds. A button with a
+// "when" test is enabled (and its key acts) only while the test holds (its
+// field holds "1", or one of the values given).
 //
 // What the keys do, beside the definition's own bindings:
 //   Enter  - in a table being edited: ends the cell's edit; in a pick list:
@@ -41,6 +43,7 @@ class QPushButton;
 namespace qv::forms_qt {
 
 class FilePick;
+class ImageBox;
 
 class ProcedurePage : public QWidget {
   Q_OBJECT
@@ -88,10 +91,10 @@ class ProcedurePage : public QWidget {
   static constexpr int kGroupButtonsPerRow = 3;  // a group's buttons
   static constexpr int kRowsPerColumn = 16;      // fields in one column
 
-  // A button shown enabled only while its "when" field holds "1".
+  // A button shown enabled only while its "when" test holds.
   struct Gate {
     QPushButton* button;
-    int offset;
+    const qv::forms::When* when;
   };
 
   void Build();
@@ -112,6 +115,7 @@ class ProcedurePage : public QWidget {
   std::vector<std::unique_ptr<Editor>> editors_;
   std::vector<std::unique_ptr<TableItem>> tables_;
   std::vector<FilePick*> picks_;  // owned by the page's widgets
+  std::vector<ImageBox*> images_;  // owned by the page's widgets
   std::vector<QObject*> shortcuts_;
   std::vector<std::pair<QKeySequence, char>> bound_;
   char enter_code_ = 0;

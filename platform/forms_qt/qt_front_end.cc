@@ -123,8 +123,10 @@ int QtFrontEnd::Run(qv::forms::FormCall& call) {
     return Window(call.session()).ShowMessageBox(call, QStringLiteral("Aviso"));
   }
   if (proc == nullptr) return qv::forms::kOk;  // a first call without a start procedure
-  if (proc->immediate) {
-    // A procedure with nothing to show does not open a window for it.
+  if (call.immediate()) {
+    // Shown and gone on from at once, without waiting for the user (a
+    // procedure that returns at once in the state the program gave it
+    // included). A procedure with nothing to show does not open a window.
     if (proc->items.empty() && WindowOf(call.session().id) == nullptr) return qv::forms::kOk;
     return Window(call.session()).Serve(call, false);
   }
@@ -138,7 +140,7 @@ QWidget* QtFrontEnd::Present(qv::forms::FormCall& call) {
   const qv::forms::Procedure* proc = call.procedure();
   if (proc == nullptr) return nullptr;
   SessionWindow& w = Window(call.session());
-  if (!proc->immediate && IsMessageProcedure(call.definition(), *proc)) {
+  if (!call.immediate() && IsMessageProcedure(call.definition(), *proc)) {
     // As Run shows it: a message box, over the session's window if shown.
     QMessageBox* box = w.MessageBox(call, QString::fromStdString(proc->title));
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -10,13 +10,13 @@
 //     product of two 38-digit fields and for divisions to more significant
 //     digits than 128 bits hold; never floating point;
 //   * division truncates toward zero (so does Wide's operator/);
-//   * storing a result into an N-digit field has three forms, and the Part (or
-//     the project's decisions) says which one a store uses:
+//   * storing a result into an N-digit field has three forms, and the field's
+//     rule says which one a store uses:
 //       StoreLast      - the last N digits of the absolute value (masks,
 //                        listing columns, counters that wrap, and the places
 //                        that keep a negative result's absolute value);
 //       StoreFloor     - a negative result is held at zero, then the last N
-//                        digits (the rule where a Part leaves below-zero open);
+//                        digits (for a field with no rule of its own for below zero);
 //       StoreIfFits    - refuses (returns false, writes nothing) when the value
 //                        is negative or has more than N digits (stored money,
 //                        stock and count fields);
@@ -103,7 +103,7 @@ bool Fits(const Wide& v, int width);
 // written.
 void StoreSigned(char* field, int width, const Wide& v);
 
-// A field compared with zeros as characters, as the Parts test it.
+// A field compared with zeros as characters, as the programs test it.
 bool IsAllZeros(const char* field, int width);
 
 }  // namespace qv::sys

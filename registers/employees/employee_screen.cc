@@ -52,7 +52,6 @@ void EmployeeRegister::ReadEmployee() {
     Show(kStateHasPhoto);
     if (failed()) return;
   }
-  std::memcpy(s_.read_code, form_code(), 5);
   s_.have_read = true;
   std::memcpy(db() + kEmployee, f.record(), qv::records::kEmployeeRecordLength);
   s_.maintenance.Shown();

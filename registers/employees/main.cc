@@ -22,7 +22,6 @@ RegisterState::RegisterState()
   qv::common::InitialDataRoot(data_root);
   SetStartingValues(data, data_root);
   std::memset(employee_path, ' ', kPathWidth);
-  std::memcpy(read_code, rec::employee::kNoEmployee, 5);
   ini.set_path(qv::common::kDataRootPath);
   files.Declare({&ini, &employees});
 }

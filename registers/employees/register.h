@@ -18,8 +18,9 @@
 // Every action ends with "SHOW-GERAL" in the state it leaves. Only a class
 // "0" read is an employee read: a locked or failing read shows nothing of
 // the record and says why through the run-time's message call. "G" and "H"
-// act only in state "4" for the code read, "F" only for the code of a read
-// (or "B") that found none. A failed form call ends the run.
+// act only in state "4" for the code read; "F" stores the form's employee
+// once a read (or "B") showed one, and the file refuses a code on file. A
+// failed form call ends the run.
 #pragma once
 
 #include "common/data_paths.h"
@@ -50,10 +51,9 @@ struct RegisterState : qv::frame::ProgramState {
   qv::rf::RecordFile ini;        // C:\QV\PRG\QVMAN.INI
   qv::rf::RecordFile employees;  // FUNCI, open for update for the whole run
 
-  // The last read of D or E (or the code B proposed): its code, and the
-  // not-found mark ("1" when it found no record) that L restores the state
-  // from.
-  char read_code[5];
+  // The last read of D or E (or the code B proposed): whether there was
+  // one, and the not-found mark ("1" when it found no record) that L
+  // restores the state from.
   char not_found = '0';
   bool have_read = false;
   char* user = nullptr;  // the caller's item 1, for the audit lines

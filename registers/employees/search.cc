@@ -29,7 +29,6 @@ void EmployeeRegister::NextCode() {
   }
   qv::sys::StoreLast(form_code(), 5, code + 1);
   // The proposed code counts as read and not found: F may include it.
-  std::memcpy(s_.read_code, form_code(), 5);
   s_.not_found = '1';
   s_.have_read = true;
   s_.maintenance.Shown();

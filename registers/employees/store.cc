@@ -2,10 +2,11 @@
 // through the maintenance routine every register shares
 // (common/maintenance), with the employee file held open for the whole run.
 //
-// F acts only on the code of the last read (or of "B") that found no
-// record, still on the form (the write refuses a code on file: "Registro já
-// existe"); G and H only in state "4", on the employee read with lock for
-// the code still on the form. G lets the lock go after the rewrite. H
+// F stores the employee on the form under the code on the form, once the
+// screen shows an employee (after a read or "B"), also when the user changed
+// the code after the read; the write itself refuses a code on file
+// ("Registro já existe"). G and H act only in state "4", on the employee
+// read with lock for the code still on the form. G lets the lock go after the rewrite. H
 // deletes the employee, then its photo (named from the deleted record's
 // code), then hands over the photo line (only when the photo's delete
 // worked) and the employee line. Each audit line is the prefix, the code,
@@ -41,11 +42,7 @@ const qv::common::MaintainedRecord kEmployeeMaintenance = {
      EmployeeAuditFields}};
 
 void EmployeeRegister::IncludeEmployee() {
-  if (!s_.have_read || s_.not_found != '1' || std::memcmp(form_code(), s_.read_code, 5) != 0) {
-    Message(kOpenFirst);
-  } else {
-    s_.maintenance.Insert(user());
-  }
+  s_.maintenance.Insert(user());
   if (!failed()) Show(kStateGeneral);
 }
 

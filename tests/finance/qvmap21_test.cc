@@ -248,6 +248,39 @@ TEST_F(Qvmap21, StoresActOnlyOnTheAccountReadForTheCodeOnTheForm) {
   }
 }
 
+// "Editar sem ler" in a fresh run: what the user types is inserted under the
+// code on the form unless that code is on file; a change or a delete needs
+// the account read.
+TEST_F(Qvmap21, EditWithoutAReadInsertsButNeitherChangesNorDeletes) {
+  const char* read_first = "Informe o código e leia a conta antes de incluir, alterar ou excluir";
+  struct Case {
+    const char* code;
+    char decide;
+    const char* message;  // nullptr: the store took effect
+    std::vector<std::string> accounts;
+  } cases[] = {
+      {"000123", 'I', nullptr,
+       {Account("000001", "CAIXA", "000005"), Account("000123", "FRETES", "000005")}},
+      {"000001", 'I', "Registro já existe", {Account("000001", "CAIXA", "000005")}},
+      {"000001", 'A', read_first, {Account("000001", "CAIXA", "000005")}},
+      {"000001", 'E', read_first, {Account("000001", "CAIXA", "000005")}},
+  };
+  for (const Case& c : cases) {
+    AccountsHome home;
+    home.Put(kPersonFile, {Person("000005", "DONO")});
+    home.Put(kAccountFile, {Account("000001", "CAIXA", "000005")});
+    std::string script = std::string("expect INICIA\n  set CONTA.CODIGO ") + c.code +
+                         "\n  action E\nexpect ALTERA\n  set CONTA.DESCRICAO \"FRETES\"\n"
+                         "  set CONTA.CADASTRO 000005\n  action G\n"
+                         "expect DECIDE\n  action " + std::string(1, c.decide) + "\n";
+    if (c.message != nullptr) script += std::string("expect MENSAGEM\n  message \"") + c.message + "\"\n";
+    EXPECT_EQ(home.Run("QVMAP21", script + "expect INICIA\n  action Z\n"), 0);
+    EXPECT_THAT(home.Failures(), IsEmpty()) << c.code << c.decide << "\n" << home.Read("transcript.txt");
+    EXPECT_EQ(home.Records(kAccountFile), c.accounts) << c.code << c.decide;
+    EXPECT_EQ(home.HasMovementFile("000123"), c.message == nullptr) << c.code << c.decide;
+  }
+}
+
 // A store after a search put another code on the form is refused.
 TEST_F(Qvmap21, ChangeUnderAnotherCodeThanTheOneReadIsRefused) {
   home_.Put(kPersonFile, {Person("000005", "DONO")});

@@ -131,10 +131,74 @@ TEST(FormsDefinition, GridsAndGatedButtons) {
   EXPECT_EQ(p.items[1].group, "Estoque");
   EXPECT_FALSE(p.items[1].editable);
   EXPECT_EQ(p.items[2].grid, 0);
-  EXPECT_EQ(p.buttons[0].when, "F");
+  EXPECT_EQ(p.buttons[0].when.field, "F");
   EXPECT_EQ(p.buttons[0].key, "F2");
-  EXPECT_EQ(p.buttons[1].when, "");
+  EXPECT_EQ(p.buttons[1].when.field, "");
   EXPECT_TRUE(p.Offers('A')) << "the program refuses a letter itself; the script may take it";
+}
+
+// A procedure that returns at once in some states and waits in the others;
+// buttons and a picture that stand in some states only.
+TEST(FormsDefinition, StatesDecideWhatReturnsAtOnceAndWhatIsOffered) {
+  const std::string text =
+      "program P\nversion 1\nsize 40\nfield E 0 1 flag\nfield FOTO 1 30 text \"Foto\"\n"
+      "procedure P1\n  immediate when E 7\n  immediate Q when E \"89\"\n"
+      "  image FOTO box 120 150 when E \" 5\"\n"
+      "  button F \"Incluir\" when E 3 key F4\n  button G \"Alterar\" key F5 when E 4\n"
+      "  button H \"Gerir\" when E\nend\n";
+  Definition def;
+  std::string why;
+  ASSERT_TRUE(ParseDefinition(text, "T.qvf", &def, &why)) << why;
+  const Procedure& p = def.procedures[0];
+  EXPECT_FALSE(p.immediate);
+  ASSERT_EQ(p.items.size(), 1u);
+  const struct {
+    char state;
+    bool at_once;
+    char code;
+    bool image;
+    const char* enabled;  // F, G, H
+  } cases[] = {{'7', true, 0, false, "000"}, {'8', true, 'Q', false, "000"},
+               {'9', true, 'Q', false, "000"}, {'3', false, 0, false, "100"},
+               {'4', false, 0, false, "010"}, {'5', false, 0, true, "000"},
+               {' ', false, 0, true, "000"},  {'1', false, 0, false, "001"}};
+  for (const auto& c : cases) {
+    std::string data(40, ' ');
+    data[0] = c.state;
+    char code = 'x';
+    EXPECT_EQ(p.ReturnsAtOnce(def, data.data(), &code), c.at_once) << c.state;
+    EXPECT_EQ(code, c.code) << c.state;
+    EXPECT_EQ(p.items[0].when.Holds(def, data.data()), c.image) << c.state;
+    std::string enabled;
+    for (const Button& b : p.buttons) enabled += b.when.Holds(def, data.data()) ? '1' : '0';
+    EXPECT_EQ(enabled, c.enabled) << c.state;
+  }
+  EXPECT_EQ(p.items[0].kind, ShowItem::Kind::kImage);
+  EXPECT_EQ(p.items[0].box_width, 120);
+  EXPECT_EQ(p.items[0].box_height, 150);
+  EXPECT_EQ(p.buttons[0].key, "F4");
+  EXPECT_EQ(p.buttons[1].key, "F5");
+
+  const std::string head = "program P\nversion 1\nsize 40\nfield E 0 1 flag\nfield T 1 30 text\n";
+  const struct {
+    std::string text;
+    const char* fault;
+  } faults[] = {
+      {head + "procedure P1\nimmediate when E\nend\n", "line 7: expected \"when FIELD VALUES\""},
+      {head + "procedure P1\nimmediate when T 7\nend\n", "line 7: \"when T\" needs a 1-character field"},
+      {head + "procedure P1\nimmediate 0 when NADA 7\nend\n", "line 7: no field NADA"},
+      {head + "procedure P1\nimmediate 0 E 7\nend\n", "line 7: unexpected \"E\""},
+      {head + "procedure P1\nimage E\nend\n", "line 7: the picture's path E is not a text field"},
+      {head + "procedure P1\nimage T box 10 100\nend\n", "line 7: an image box is at least 16"},
+      {head + "procedure P1\nimage T box 100\nend\n", "line 7: expected the box's height"},
+      {head + "procedure P1\nimage T when E\nend\n", "line 7: expected \"when FIELD VALUES\""},
+      {head + "procedure P1\nimage T \"Foto\" box 1 2\nend\n", "line 7: unexpected \"Foto\""},
+  };
+  for (const auto& f : faults) {
+    Definition bad;
+    EXPECT_FALSE(ParseDefinition(f.text, "T.qvf", &bad, &why)) << f.text;
+    EXPECT_THAT(why, HasSubstr(f.fault)) << f.text;
+  }
 }
 
 TEST(FormsDefinition, MalformedFilesNameTheLineAndTheFault) {

@@ -166,6 +166,60 @@ TEST(FormsScript, FilePickFieldsAreSetAndCheckedAsText) {
                   "PICK LE-DIR message=\"\" action=\"0\" ESCOLHIDO=\"C:\\\\QV\\\\DOC\\\\Nota.pdf\"")));
 }
 
+// A screen that returns at once in one state and waits in the others: a
+// step meant for the screen that waits is never spent on the call that
+// returns at once; "expect ... immediate" is how a script checks that call.
+// A picture the screen shows is named in the transcript.
+TEST(FormsScript, AStateThatReturnsAtOnceTakesOnlyItsOwnSteps) {
+  FormsHome home;
+  home.Write("C/QV/PRG/ESTADOS.qvf",
+             "program ESTADOS\nversion 1\nsize 42\nfield ACAO 0 1 text\nfield ESTADO 1 1 flag\n"
+             "field FOTO 2 30 text \"Foto\"\nfield NOME 32 10 text \"Nome\"\n"
+             "procedure SHOW-GERAL\n  immediate when ESTADO 7\n  image FOTO when ESTADO 5\n"
+             "  edit NOME\n  button G \"Gravar\"\n  button Z \"Sair\"\nend\n");
+  home.Write("script.txt",
+             "expect SHOW-GERAL\n  set NOME MARIA\n  action G\n"
+             "expect SHOW-GERAL immediate\n  check ESTADO 7\n  check NOME MARIA\n"
+             "expect SHOW-GERAL\n  action Z\n"
+             "expect SHOW-GERAL immediate\n");
+  ::setenv("QV_DIALOG_SCRIPT", home.Host("script.txt").c_str(), 1);
+  ::setenv("QV_TRANSCRIPT", home.Host("transcript.txt").c_str(), 1);
+  ::setenv("QV_SCRIPT_FAILURE", "error", 1);
+  char data[42];
+  qv::dialog::Dialog d({"C:\\QV\\PRG\\ESTADOS", 1, 'S', 'Z', 0, qv::dialog::kNoMessageField, 0},
+                       data, 42);
+  ASSERT_TRUE(d.StartDialog([](char* block) {
+    std::memset(block, ' ', 42);
+    std::memcpy(block + 2, "C:\\QV\\IMG\\F0000123.BMP", 22);
+  }));
+  // As the program calls: the state it does not act on, then the screen.
+  const struct {
+    char state;
+    int error;
+    char action;
+  } calls[] = {{'7', 0, ' '}, {'4', 0, 'G'}, {'7', 0, 'G'}, {'5', 0, 'Z'}, {'4', kScriptFailed, 'Z'}};
+  for (const auto& c : calls) {
+    data[1] = c.state;
+    ::testing::internal::CaptureStderr();
+    d.CallDialog("SHOW-GERAL");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(d.error_code(), c.error) << c.state;
+    EXPECT_EQ(d.action(), c.action) << c.state;
+    if (c.error != 0) {
+      EXPECT_THAT(err, HasSubstr("which waits for the user here"));
+    }
+  }
+  EXPECT_EQ(std::string(data + 32, 10), "MARIA     ");
+  const std::vector<std::string> lines = ReadLines(home.Host("transcript.txt").string());
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[1], "ESTADOS SHOW-GERAL immediate message=\"\" action=\" \"");
+  EXPECT_EQ(lines[2], "ESTADOS SHOW-GERAL message=\"\" action=\"G\" NOME=\"MARIA\"");
+  EXPECT_EQ(lines[3], "ESTADOS SHOW-GERAL immediate message=\"\" action=\"G\" ESTADO=\"7\" NOME=\"MARIA\"");
+  EXPECT_EQ(lines[4], "ESTADOS SHOW-GERAL message=\"\" action=\"Z\" "
+                      "image:FOTO=\"C:\\\\QV\\\\IMG\\\\F0000123.BMP\"");
+  EXPECT_THAT(lines[5], HasSubstr("step 4 (line 9, expect SHOW-GERAL): the program called SHOW-GERAL"));
+}
+
 TEST(FormsScript, FailedExpectationsNameTheirStep) {
   struct Case {
     std::string step;

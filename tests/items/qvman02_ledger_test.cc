@@ -150,7 +150,7 @@ TEST_F(Qvman02Ledger, ExportOpensTheConfiguredViewer) {
   EXPECT_EQ(home_.Read("C/QV/TMP/MOV.CSV").substr(0, 7), "P-100\r\n");
 }
 
-// The refusals and the cases that write no file say what the Part says, and
+// The refusals and the cases that write no file give the export's own texts, and
 // MOV.CSV is never made; ledger days all after the period give the three
 // heading lines, not announced.
 TEST_F(Qvman02Ledger, ExportRefusalsAndEmptyPeriods) {

@@ -99,7 +99,7 @@ TEST_F(Qvmap19, ReadShowsTheEmployeeAfterTheStateOfItsPhoto) {
   home_.Put(kEmployeeFile, {Employee("00123", "MARIA"), Employee("00124", "JOSE")});
   home_.Write("C/QV/IMG/F0000123.BMP", "BM");
   RunClean(Read("00123") +
-           "expect SHOW-GERAL\n  check ESTADO 7\n  check FOTO 0\n  check FUNCIONARIO.NOME \"\"\n"
+           "expect SHOW-GERAL immediate\n  check ESTADO 7\n  check FOTO 0\n  check FUNCIONARIO.NOME \"\"\n"
            "expect SHOW-GERAL\n  check ESTADO 4\n  check FOTO 0\n  check FUNCIONARIO.NOME MARIA\n"
            "  check QTDE_LISTA 101\n" + Read("00124") +
            "expect SHOW-GERAL\n  check ESTADO 4\n  check FOTO 1\n" + Read("00200") +
@@ -121,12 +121,69 @@ TEST_F(Qvmap19, IncludeAndAlterAreAuditedAfterTheStore) {
   EXPECT_FALSE(LockedElsewhere(kEmployeeFile, "00001"));
 }
 
+// The call that tells the screen of the photo returns at once: what the
+// user types on the employee shown next, and the code chosen there, reach
+// the program.
+TEST_F(Qvmap19, TheStateOfThePhotoDoesNotWaitForTheUser) {
+  home_.Put(kEmployeeFile, {Employee("00123", "MARIA"), Employee("00124", "JOSE")});
+  home_.Write("C/QV/IMG/F0000123.BMP", "BM");
+  RunClean(Read("00124") + "expect SHOW-GERAL\n  check ESTADO 4\n" + Read("00123") +
+           "expect SHOW-GERAL\n  check ESTADO 4\n  check FUNCIONARIO.NOME MARIA\n"
+           "  set FUNCIONARIO.NOME \"MARIA SOUZA\"\n  action G\n");
+  EXPECT_EQ(home_.Records(kEmployeeFile),
+            (std::vector<std::string>{Employee("00123", "MARIA SOUZA"), Employee("00124", "JOSE")}));
+  EXPECT_THAT(home_.AuditLines(),
+              ElementsAre(kUser + AuditText("ALTERAÇÃO DE FUNCIONÁRIO: ",
+                                            "00123 - " + Padded("MARIA SOUZA", 40))));
+  // The call was made, in state "7" over the employee read before.
+  EXPECT_THAT(home_.Read("transcript.txt"),
+              ::testing::HasSubstr("QVMAP19 SHOW-GERAL immediate message=\"\" action=\"D\"\n"));
+}
+
+// F stores the employee on the form under the code on the form, also after
+// the code was changed since the read; a code on file is refused as the
+// person register refuses it.
+TEST(Qvmap19Include, StoresUnderTheCodeOnTheFormUnlessItIsOnFile) {
+  const char* exists = "expect MENSAGEM\n  message \"Registro já existe\"\n";
+  const struct {
+    const char* why;
+    std::string script;
+    std::vector<std::string> after;
+    bool audited;
+  } cases[] = {
+      {"a code typed over a read that found none",
+       Read("00080") + "expect SHOW-GERAL\n  check ESTADO 3\n  set FUNCIONARIO.CODIGO 00081\n"
+                       "  set FUNCIONARIO.NOME NOVO\n  action F\n",
+       {Employee("00001", "UM"), Employee("00081", "NOVO")}, true},
+      {"a code typed over an employee read",
+       Read("00001") + "expect SHOW-GERAL\n  set FUNCIONARIO.CODIGO 00002\n  action F\n",
+       {Employee("00001", "UM"), Employee("00002", "UM")}, true},
+      {"the employee read, on file",
+       Read("00001") + "expect SHOW-GERAL\n  check ESTADO 4\n  action F\n" + exists,
+       {Employee("00001", "UM")}, false},
+      {"a code on file typed over a read that found none",
+       Read("00080") + "expect SHOW-GERAL\n  set FUNCIONARIO.CODIGO 00001\n  action F\n" + exists,
+       {Employee("00001", "UM")}, false},
+  };
+  for (const auto& c : cases) {
+    PeopleHome home;
+    home.Put(kEmployeeFile, {Employee("00001", "UM")});
+    EXPECT_EQ(home.Run("QVMAP19", "expect SHOW-GERAL\n" + c.script +
+                                      "expect SHOW-GERAL\n  check ESTADO 1\n  action Z\n"),
+              0)
+        << c.why;
+    EXPECT_THAT(home.Failures(), IsEmpty()) << c.why << "\n" << home.Read("transcript.txt");
+    EXPECT_EQ(home.Records(kEmployeeFile), c.after) << c.why;
+    EXPECT_EQ(home.AuditLines().size(), c.audited ? 1u : 0u) << c.why;
+  }
+}
+
 // H of an employee with a photo: the record, then the photo; the photo's
 // line before the employee's. Without a photo: one line.
 TEST_F(Qvmap19, DeleteRemovesThePhotoAndAuditsItFirst) {
   home_.Put(kEmployeeFile, {Employee("00123", "MARIA"), Employee("00124", "JOSE")});
   home_.Write("C/QV/IMG/F0000123.BMP", "BM");
-  RunClean(Read("00123") + "expect SHOW-GERAL\n  check ESTADO 7\nexpect SHOW-GERAL\n  action H\n"
+  RunClean(Read("00123") + "expect SHOW-GERAL immediate\n  check ESTADO 7\nexpect SHOW-GERAL\n  action H\n"
            "expect SHOW-GERAL\n  check ESTADO 1\n" + Read("00124") +
            "expect SHOW-GERAL\n  action H\n");
   EXPECT_THAT(home_.Records(kEmployeeFile), IsEmpty());
@@ -172,6 +229,24 @@ TEST_F(Qvmap19, PhotoPathOfTheCodeOnTheForm) {
            "  check CAMINHO_FOTO \"C:\\\\QV\\\\IMG\\\\F0000123.BMP\"\n"
            "  set FUNCIONARIO.CODIGO 00999\n  action K\n"
            "expect SHOW-GERAL\n  check ESTADO 5\n");
+}
+
+// The screen shows the picture its photo path names: the default picture
+// on the first screen, the employee's photo after K; the transcript names
+// each.
+TEST_F(Qvmap19, ThePictureShownIsNamedInTheTranscript) {
+  home_.Put(kEmployeeFile, {Employee("00123", "MARIA")});
+  home_.Write("C/QV/IMG/F0000123.BMP", "BM");
+  RunClean("  set FUNCIONARIO.CODIGO 00123\n  action K\n"
+           "expect SHOW-GERAL\n  check ESTADO 5\n  action A\n");
+  const std::vector<std::string> lines = home_.Transcript();
+  ASSERT_EQ(lines.size(), 4u) << home_.Read("transcript.txt");
+  const std::string image = " image:CAMINHO_FOTO=\"C:\\\\QV\\\\IMG\\\\F00";
+  // The first call has no screen of its own; the first screen follows.
+  EXPECT_THAT(lines[1], ::testing::HasSubstr(image + "00000.BMP\""));
+  EXPECT_THAT(lines[2], ::testing::HasSubstr(image + "00123.BMP\""));
+  // State "1": no picture.
+  EXPECT_THAT(lines[3], ::testing::Not(::testing::HasSubstr("image:")));
 }
 
 TEST(Qvmap19Photo, PathIsCutAt30ForALongDataRoot) {
