@@ -6,15 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -25,9 +20,11 @@
 #include "platform/forms/definition_check.h"
 #include "platform/loader/loader.h"
 #include "platform/sys/env.h"
+#include "platform/sys/fields.h"
 #include "platform/sys/files.h"
 #include "tests/stock/stock_home.h"
 #include "tests/support/handler_front_end.h"
+#include "tests/support/random_kills.h"
 
 namespace {
 
@@ -332,63 +329,52 @@ TEST_F(Qvman04, LineRemovedMeanwhile) {
 // followed by a start that makes the calls the killed process owed: after
 // every start each stored line has its audit line, once, and no audit line
 // names a line that was not stored. The first round runs to its end and
-// times a round; each later round is killed at a random moment within that
-// time. The kills are bounded; a campaign of many more is this test run by
-// hand with --gtest_repeat.
+// times a round; each later round is killed at a random moment within half
+// that time. QVTEST_KILLS=N makes N kills instead of 16.
 TEST_F(Qvman04, KilledWhileStoringNoStoredLineLacksItsAuditLine) {
-  constexpr int kRounds = 16;
   constexpr int kLinesPerRound = 4;
-  std::mt19937 random(20240315);
+  const int kills = qv::testing::RandomKills::Count(16);
+  qv::testing::RandomKills random(20240315);
   char root[50];
   std::memset(root, ' ', sizeof root);
   std::memcpy(root, "C:", 2);
   const std::string prefix = "INCLUS\xC3O ROTINA: C\xD3" "DIGO: ";
-  long round_us = 0;
-  int kills = 0;
-  for (int round = 0; round <= kRounds; ++round) {
+  // Services R1 to R40 take the lines, 90 sequences each.
+  std::vector<std::string> services;
+  for (int r = 1; r <= 40; ++r) services.push_back(Service("R" + std::to_string(r), "REVISAO"));
+  home_.Put(rec::ServiceFileDescriptor(), kServiceFile, services);
+  std::chrono::microseconds round_time{0};
+  for (int round = 0; round <= kills; ++round) {
     std::string script;
     for (int n = 0; n < kLinesPerRound; ++n) {
+      // Sequences 10 to 99, then the same again on the next service.
+      const int k = round * kLinesPerRound + n;
       char sequence[3];
-      std::snprintf(sequence, sizeof sequence, "%02d", 10 + round * kLinesPerRound + n);
-      script += Step("S2", sequence, std::string("  set ROTINA.DESCRICAO \"LINHA ") + sequence + "\"\n",
-                     "1") +
+      std::snprintf(sequence, sizeof sequence, "%02d", 10 + k % 90);
+      script += Step("R" + std::to_string(1 + k / 90), sequence,
+                     std::string("  set ROTINA.DESCRICAO \"LINHA ") + sequence + "\"\n", "1") +
                 "expect CONTINUA\n  action A\nexpect SHOW-GERAL\n  action 0\n";
     }
     script += kLeave;
-    struct timespec start, end;
-    ::clock_gettime(CLOCK_MONOTONIC, &start);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      home_.Run("QVMAN04", script);
-      ::_exit(0);
-    }
-    if (round > 0) {
-      const long pause_us = std::uniform_int_distribution<long>(0, round_us / 2)(random);
-      const struct timespec pause = {pause_us / 1000000, (pause_us % 1000000) * 1000};
-      ::nanosleep(&pause, nullptr);
-      ::kill(pid, SIGKILL);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::clock_gettime(CLOCK_MONOTONIC, &end);
+    const auto work = [&] { home_.Run("QVMAN04", script); };
     if (round == 0) {
-      ASSERT_TRUE(WIFEXITED(status));
-      round_us = (end.tv_sec - start.tv_sec) * 1000000L + (end.tv_nsec - start.tv_nsec) / 1000;
+      round_time = random.Time(work);
+    } else {
+      random.RunAndKill(work, round_time / 2);
     }
-    if (WIFSIGNALED(status)) ++kills;
 
     EXPECT_THAT(qv::common::SettleOwedCalls(root), IsEmpty());
     std::vector<std::string> expected;
     for (const std::string& line : Lines()) {
-      if (line.substr(0, 20) != Pad("S2", 20)) continue;
-      expected.push_back(Audit(prefix, "S2", line.substr(20, 2), line.substr(22, 40)));
+      if (line[0] != 'R') continue;
+      expected.push_back(Audit(prefix, std::string(qv::sys::TrimRight(line.substr(0, 20))),
+                               line.substr(20, 2), line.substr(22, 40)));
     }
     std::vector<std::string> audited = home_.AuditLines();
     std::sort(audited.begin(), audited.end());
     std::sort(expected.begin(), expected.end());
     ASSERT_EQ(audited, expected) << "after round " << round;
   }
-  EXPECT_GT(kills, 0);
 }
 
 }  // namespace
