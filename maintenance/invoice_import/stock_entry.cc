@@ -10,7 +10,9 @@
 // on file at its end, or nothing of it (a process killed halfway leaves no
 // row entered, so the invoice imported again is entered once); a commit that
 // fails says its status text and "Arquivo não importado". Once the invoice
-// is on file QVMAN18 receives it, whatever was entered. The items the
+// is on file QVMAN18 receives it, whatever was entered: the call is owed to
+// the run (common/owed), so a process killed after the commit makes it at
+// the next start. The items the
 // matching registered are stored before, each on its own.
 //
 // CreateRegisterItem: the new item's code is, in this order, the row's
@@ -26,12 +28,12 @@
 #include "common/ledger/post_item_ledger.h"
 #include "common/records/item_record.h"
 #include "common/file_status/file_status.h"
+#include "common/owed/owed_calls.h"
 #include "common/stock/stock_log.h"
 #include "common/stock/stock_screen.h"
 #include "common/stock/stock_update.h"
 #include "maintenance/invoice_import/entry_rules.h"
 #include "maintenance/invoice_import/invoice_import.h"
-#include "platform/loader/loader.h"
 #include "platform/recfile/run.h"
 #include "platform/sys/fields.h"
 #include "platform/sys/paths.h"
@@ -193,6 +195,16 @@ void InvoiceImport::EnterInvoiceStock() {
       if (first_reason.empty()) first_reason = refusal;
     }
   }
+  // QVMAN18 receives the invoice once it is on file: the call is owed to the
+  // run and made once it has committed (at the next start when the process
+  // is killed in between).
+  char date[8];
+  char number[8];
+  std::memcpy(date, h + header::kIssueDate, 8);
+  std::memcpy(number, h + header::kNumber, 8);
+  qv::common::CallOnceCommitted(
+      {"C:\\QV\\PRG\\QVMAN18.DLL",
+       {{date, 8}, {s_.invoice.totals.data(), 112}, {number, 8}, {s_.invoice.tax.data(), 176}}});
   const qv::rf::Status stored = run.Commit();
   if (items.is_open()) items.Close();  // the locks of the rows end with the run
   if (!stored.ok()) {
@@ -203,13 +215,6 @@ void InvoiceImport::EnterInvoiceStock() {
     return;
   }
 
-  char date[8];
-  char number[8];
-  std::memcpy(date, h + header::kIssueDate, 8);
-  std::memcpy(number, h + header::kNumber, 8);
-  s_.return_code = qv::loader::CallProgram(
-      "C:\\QV\\PRG\\QVMAN18.DLL",
-      {{date, 8}, {s_.invoice.totals.data(), 112}, {number, 8}, {s_.invoice.tax.data(), 176}});
   if (!not_entered.empty()) Message(kNotEntered + not_entered + " (" + first_reason + ")");
 }
 
