@@ -15,8 +15,10 @@
 #include <random>
 #include <thread>
 #include <vector>
+#include <cstring>
 #include <string>
 
+#include "common/owed/owed_calls.h"
 #include "common/records/item_ledger_record.h"
 #include "common/records/item_record.h"
 #include "platform/forms/definition_check.h"
@@ -600,6 +602,12 @@ TEST_F(Qvmanx1Kills, KilledAnywhereTheInvoiceIsAllOrNothingAndEntersOnceAgain) {
     ASSERT_EQ(TimesEntered(&wrong), 1);  // the checker, on a whole import
     ASSERT_THAT(wrong, IsEmpty());
   }
+  // The calls an import owes: one stock-log line a row, one hand-over.
+  const std::size_t lines_per_import = home_.StockLogLines().size();
+  std::size_t handed_over = home_.PayableLines().size();
+  char root[50];
+  std::memset(root, ' ', sizeof root);
+  std::memcpy(root, "C:", 2);
   const int count = qv::testing::RandomKills::Count(24);
   int running = 0;  // kills that found the import still running
   for (int k = 0; k < count; ++k) {
@@ -610,10 +618,17 @@ TEST_F(Qvmanx1Kills, KilledAnywhereTheInvoiceIsAllOrNothingAndEntersOnceAgain) {
     const int entered = TimesEntered(&wrong);
     ASSERT_THAT(wrong, IsEmpty()) << "kill " << k << " of seed " << seed;
     if (!ended) ++running;
+    // The next start makes what the killed import owed: its lines and its
+    // hand-over once when it was entered, nothing when it was not.
+    EXPECT_THAT(qv::common::SettleOwedCalls(root), IsEmpty());
+    handed_over += entered;
+    ASSERT_EQ(home_.StockLogLines().size(), entered * lines_per_import) << "kill " << k;
+    ASSERT_EQ(home_.PayableLines().size(), handed_over) << "kill " << k;
     if (entered == 0) {
       Call(kScript);  // imported again
       ASSERT_EQ(TimesEntered(&wrong), 1) << "kill " << k << " of seed " << seed;
       ASSERT_THAT(wrong, IsEmpty()) << "kill " << k << " of seed " << seed;
+      ASSERT_EQ(home_.PayableLines().size(), ++handed_over) << "kill " << k;
     }
   }
   RecordProperty("kills", count);
