@@ -1,7 +1,7 @@
 // QVMAN02's ledger export (action "M") and balance recomputation ("N"), from
 // scripts: MOV.CSV byte for byte with the tank columns, "Salvo em: " and a
 // configured viewer, the refusals, the administrator check, idempotence, a
-// locked day, and item codes that cannot name a ledger file.
+// locked day rolling the whole ledger back, and item codes that cannot name a ledger file.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "common/records/tank_reading_record.h"
 #include "common/viewer/viewer.h"
 #include "tests/items/qvman02_home.h"
+#include "tests/support/record_holder.h"
 
 namespace {
 
@@ -216,27 +217,24 @@ TEST_F(Qvman02Ledger, RecomputationChainsAndIsIdempotent) {
   EXPECT_FALSE(home_.Exists("C/QV/RAZ/SEM-RAZAO.DTA"));
 }
 
-// A day held locked by another workstation stops the run with "Registro
-// bloqueado": the days before it stay chained, it and the later ones are not
-// rewritten.
-TEST_F(Qvman02Ledger, RecomputationStopsAtALockedDay) {
-  PutRecords(qv::records::ItemLedgerDescriptor(), kLedger,
-             {Day("20240301", {{1, {5, 100000, 0, 0, 0, 5}}}),
-              Day("20240305", {{1, {0, 10000, 0, 0, 0, 0}}}),
-              Day("20240309", {{1, {0, 10000, 0, 0, 0, 0}}})});
-  qv::rf::RecordFile holder(qv::records::ItemLedgerDescriptor());
-  holder.set_path(kLedger);
-  ASSERT_TRUE(holder.Open(qv::rf::OpenMode::kUpdate).ok());
-  holder.SetRecord("20240305");
-  ASSERT_TRUE(holder.ReadKey(true).ok());
+// A day held locked by another workstation stops the recalculation with
+// "Registro bloqueado". The ledger is one run: held on its last day, the days
+// before it, already chained in the run, are rolled back, and every day is
+// left as it was.
+TEST_F(Qvman02Ledger, RecomputationMeetingALockedDayLeavesTheLedgerAsItWas) {
+  const std::vector<std::string> before = {Day("20240301", {{1, {5, 100000, 0, 0, 0, 5}}}),
+                                           Day("20240305", {{1, {0, 10000, 0, 0, 0, 0}}}),
+                                           Day("20240309", {{1, {0, 10000, 0, 0, 0, 0}}})};
+  PutRecords(qv::records::ItemLedgerDescriptor(), kLedger, before);
+  qv::testing::RecordHolder holder(qv::records::ItemLedgerDescriptor(), kLedger,
+                                   "20240309", -1);
+  ASSERT_TRUE(holder.locked());
   RunClean("expect SHOW-GERAL\n  set ITEM.CODIGO P-100\n  action N\n"
            "expect MENSAGEM\n  message \"Registro bloqueado\"\n"
            "expect SHOW-GERAL\n  check ESTADO 1\n",
            "ADMIN");
-  holder.Close();
-  EXPECT_EQ(Ledger(), (std::vector<std::string>{Day("20240301", {{1, {0, 100000, 0, 0, 0, 100000}}}),
-                                                Day("20240305", {{1, {0, 10000, 0, 0, 0, 0}}}),
-                                                Day("20240309", {{1, {0, 10000, 0, 0, 0, 0}}})}));
+  holder.Release();
+  EXPECT_EQ(Ledger(), before);
 }
 
 // An item code that cannot name a file is refused with the name check's
