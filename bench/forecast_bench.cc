@@ -176,6 +176,9 @@ void RunModule(const std::string& script) {
   std::fwrite(script.data(), 1, script.size(), f);
   std::fclose(f);
   setenv("QV_DIALOG_SCRIPT", path.c_str(), 1);
+  // The print program's numbered copies of earlier runs (a fleet forecast's
+  // spool is about 100 MB) go first.
+  fs::remove_all(g_root / "C/QV/TMP/IMPRESSOS");
   qv::forms::ResetForms();
   std::string factor = "0000010000";
   qv::loader::CallProgram("C:\\QV\\PRG\\QVMAN13", {{factor.data(), 10}});

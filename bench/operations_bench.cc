@@ -7,8 +7,9 @@
 //     it, through the loader, its screens answered from a dialog script; the
 //     financing record is put back between iterations (untimed);
 //   * the operation listing of QVMAN41 ("P") over 20,000 operation records
-//     of 2,000 vehicles, beside one sequential read of the operation file;
-//     the goal: the listing within 3x of the read.
+//     of 2,000 vehicles, beside one sequential read of the operation file,
+//     in prime-key order and in the operation-code order the listing reads
+//     in; the goal: the listing within 3x of the read.
 // Not a test: run by hand or through the `bench_operations` target.
 //
 // Measured on the shared build machine (load average 12 to 22, other builds
@@ -17,11 +18,12 @@
 // the whole module call (the library loaded, the screen session, six data
 // files opened and closed, each close checkpointing its log) and the three
 // synced writes, while the posting's own reads are a handful whatever the
-// account's size. The listing 64 to 80 ms of processor time (79 to 102 ms in
-// all) against 11 to 17 ms for the read, 4.6x to 6x: the goal of 3x is not
-// met either; the pass reads each account once per run of its code, and the
-// rest is the spool's one write call per line and the print program's synced
-// copy, as for the person listing.
+// account's size. The listing, three runs with other work running: 55 / 55
+// / 62 ms (min / median / max) beside 8 / 12 / 15 ms for the read in
+// prime-key order and 23 / 25 / 36 ms for the read in operation-code order,
+// 4.2 / 4.7 / 6.6 times the first and 1.7 / 2.2 / 2.3 times the second. The
+// run includes loading the module, its screen calls and the hand-off of the
+// spool to the print program.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -132,11 +134,16 @@ void BM_OnePosting(benchmark::State& state) {
   state.counters["movements"] = g_movements;
 }
 
-void BM_SequentialRead(benchmark::State& state) {
+// One pass over the operation file on `key` (0 the prime key, 1 the
+// operation code, the order the listing reads in).
+void ReadOperations(benchmark::State& state, int key) {
   for (auto _ : state) {
     qv::rf::RecordFile f(rec::VehicleOperationDescriptor());
     f.set_path(kOperationFile);
     f.Open(qv::rf::OpenMode::kInput);
+    std::memset(f.record(), '0', f.record_length());
+    f.set_key_of_reference(key);
+    f.Start(qv::rf::Relation::kNotLess);
     int n = 0;
     while (f.ReadNext().ok()) ++n;
     f.Close();
@@ -144,6 +151,9 @@ void BM_SequentialRead(benchmark::State& state) {
   }
   state.counters["operations"] = g_operations;
 }
+
+void BM_SequentialRead(benchmark::State& state) { ReadOperations(state, 0); }
+void BM_SequentialReadByCode(benchmark::State& state) { ReadOperations(state, 1); }
 
 void BM_OperationListing(benchmark::State& state) {
   char vehicle[542];
@@ -162,6 +172,7 @@ void BM_OperationListing(benchmark::State& state) {
 
 BENCHMARK(BM_OnePosting)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SequentialRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SequentialReadByCode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OperationListing)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -69,9 +69,16 @@ class Workstation {
   qv::testing::TempWorkstation ws_;
 };
 
-Workstation& For(int titles) {
+// The workstations of the run. main removes them before the process's
+// statics go: removing a tree still uses the forms run-time and the
+// record-file handler.
+std::map<int, std::unique_ptr<Workstation>>& Workstations() {
   static std::map<int, std::unique_ptr<Workstation>> all;
-  auto& w = all[titles];
+  return all;
+}
+
+Workstation& For(int titles) {
+  auto& w = Workstations()[titles];
   if (!w) w = std::make_unique<Workstation>(titles);
   return *w;
 }
@@ -137,4 +144,10 @@ BENCHMARK(BM_PaymentRunOfOneDueDate)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  Workstations().clear();
+  return 0;
+}

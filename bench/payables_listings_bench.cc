@@ -5,7 +5,8 @@
 // listing written to the spool; the hand-off to the print program left
 // out), against one sequential read of what it reads: the titles once, and
 // for the listing by cost centre the titles once per cost centre taking
-// postings (three here). The goal: every listing within 3x of its read.
+// postings (three here); the titles on the key each listing reads them by
+// besides. The goal: every listing within 3x of its read.
 // Not a test: run by hand or through the `bench_payables_listings` target.
 #include <benchmark/benchmark.h>
 
@@ -72,8 +73,17 @@ class Workstation {
   qv::testing::TempWorkstation ws_;
 };
 
+// The run's workstation, made at its first use. main removes it before the
+// process's statics go: removing a tree still uses the forms run-time and
+// the record-file handler.
+std::unique_ptr<Workstation>& TheWorkstation() {
+  static std::unique_ptr<Workstation> w;
+  return w;
+}
+
 Workstation& Ws() {
-  static std::unique_ptr<Workstation> w = std::make_unique<Workstation>();
+  std::unique_ptr<Workstation>& w = TheWorkstation();
+  if (!w) w = std::make_unique<Workstation>();
   return *w;
 }
 
@@ -115,6 +125,27 @@ void SequentialRead(benchmark::State& state) {
 }
 BENCHMARK(SequentialRead)->Arg(1)->Arg(kCentres)->Unit(benchmark::kMillisecond);
 
+// One pass over the titles on the key a listing reads them by when it is not
+// the number: the supplier's (the listing by supplier) and the due date's
+// (the forecast).
+void SequentialReadOnKey(benchmark::State& state) {
+  Ws();
+  const int key = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    Files f;
+    std::memset(f.titles.record(), 0, f.titles.record_length());
+    f.titles.set_key_of_reference(key);
+    f.titles.Start(rf::Relation::kNotLess);
+    int n = 0;
+    while (f.titles.ReadNext().ok()) ++n;
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(SequentialReadOnKey)
+    ->Arg(rec::title::kKeySupplier)
+    ->Arg(rec::title::kKeyDueDate)
+    ->Unit(benchmark::kMillisecond);
+
 void Listing(benchmark::State& state) {
   Ws();
   const char kind = static_cast<char>('0' + state.range(0));
@@ -147,4 +178,10 @@ BENCHMARK(Listing)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  TheWorkstation().reset();
+  return 0;
+}

@@ -1,6 +1,7 @@
 #include "common/edited_numbers/edited_number.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace qv::edit {
 
@@ -9,6 +10,43 @@ namespace {
 using sys::Wide;
 
 bool IsDigitPosition(char c) { return c == '9' || c == 'Z'; }
+
+unsigned __int128 Pow10(int n) {
+  unsigned __int128 p = 1;
+  while (n-- > 0) p *= 10;
+  return p;
+}
+
+// The last `total` digits of |value| scaled from `decimals` to `frac_digits`
+// decimals, with leading zeros; `zero` tells whether they are all zeros. The
+// values of listings and exports nearly always fit in 64 bits: those take
+// 128-bit arithmetic, the rest the wide one, with the same results.
+std::string ScaledDigits(const Wide& value, int decimals, int frac_digits, int total, bool* zero) {
+  std::int64_t small = 0;
+  const int shift = frac_digits - decimals;
+  if (total <= 36 && shift <= 18 && shift >= -18 && value.ToInt64(&small) &&
+      small != INT64_MIN) {
+    unsigned __int128 v = static_cast<std::uint64_t>(small < 0 ? -small : small);
+    if (shift > 0) v *= Pow10(shift);
+    if (shift < 0) v /= Pow10(-shift);
+    v %= Pow10(total);
+    *zero = v == 0;
+    std::string digits(total, '0');
+    int i = total - 1;
+    for (; i >= 0 && v > UINT64_MAX; --i, v /= 10) digits[i] = static_cast<char>('0' + v % 10);
+    for (std::uint64_t r = static_cast<std::uint64_t>(v); i >= 0 && r != 0; --i, r /= 10)
+      digits[i] = static_cast<char>('0' + r % 10);
+    return digits;
+  }
+  Wide v = value.abs();
+  if (shift > 0) v = v * Wide::Pow10(shift);
+  if (shift < 0) v = v / Wide::Pow10(-shift);
+  v = v % Wide::Pow10(total);
+  *zero = v.zero();
+  std::string digits = v.ToString();
+  if (static_cast<int>(digits.size()) < total) digits.insert(0, total - digits.size(), '0');
+  return digits;
+}
 
 }  // namespace
 
@@ -33,16 +71,12 @@ std::string EditNumber(const Wide& value, int decimals, std::string_view mask) {
 
   // Scale to the mask's decimals, then keep the digits the mask can show.
   const bool negative = value.negative();
-  Wide v = value.abs();
-  if (frac_digits > decimals) v = v * Wide::Pow10(frac_digits - decimals);
-  if (frac_digits < decimals) v = v / Wide::Pow10(decimals - frac_digits);
-  const int total = int_digits + frac_digits;
-  v = v % Wide::Pow10(total);
-  std::string digits = v.ToString();
-  if (static_cast<int>(digits.size()) < total) digits.insert(0, total - digits.size(), '0');
+  bool zero = false;
+  const std::string digits =
+      ScaledDigits(value, decimals, frac_digits, int_digits + frac_digits, &zero);
 
   std::string out(mask.size(), ' ');
-  if (!any_nine && v.zero()) return out;  // an all-Z mask blanks a zero
+  if (!any_nine && zero) return out;  // an all-Z mask blanks a zero
 
   bool suppressing = true;
   std::size_t first_shown = body_end;  // where the floating sign goes before
@@ -68,7 +102,7 @@ std::string EditNumber(const Wide& value, int decimals, std::string_view mask) {
   }
 
   // A value shown as zero carries no sign.
-  const bool show_minus = negative && !v.zero();
+  const bool show_minus = negative && !zero;
   if (leading_sign && show_minus) {
     const std::size_t at = first_shown == body_end ? body_end : first_shown;
     out[at > 0 ? at - 1 : 0] = '-';

@@ -9,6 +9,7 @@
 #include "finance/invoice_payables/intake.h"
 #include "finance/invoice_payables/invoice_payables.h"
 #include "finance/invoice_payables/issuer.h"
+#include "platform/recfile/run.h"
 #include "platform/sys/dates.h"
 #include "platform/sys/fields.h"
 #include "platform/sys/files.h"
@@ -65,8 +66,7 @@ void InvoicePayablesImport::ImportCycle() {
   if (!ReadChosenDocument()) return;
   if (!RegisterAndGraceChecks()) return;
   if (!Issuer()) return;
-  if (!HandOff()) return;
-  MarkImported();
+  HandOffAndMark();
 }
 
 void InvoicePayablesImport::ToggleCancellation() {
@@ -81,7 +81,9 @@ bool InvoicePayablesImport::TakeInAndList() {
     if (s_.leave) return false;
   }
   s_.list = BuildDocumentList(ListCopyFolder(), Get(db(), block::kDateFrom), Get(db(), block::kNumberFilter));
-  ClearDocumentList(db());
+  // Every row is blank before the list is put in, the digit columns too: a
+  // row past the documents listed shows nothing.
+  std::memset(db() + block::kList, ' ', static_cast<std::size_t>(block::kListRows) * kListRowLength);
   PutBytes(db(), block::kListed.offset, block::kListed.width, "000");
   if (s_.list.rows.empty()) return false;
   int n = 0;
@@ -174,23 +176,35 @@ bool InvoicePayablesImport::Issuer() {
          outcome == IssuerOutcome::kRegistered;
 }
 
-bool InvoicePayablesImport::HandOff() {
+void InvoicePayablesImport::HandOffAndMark() {
+  // The memory the hand-off saves and the mark are one run: a document is
+  // never marked without its memory, nor its memory stored without the mark.
+  // The run ends before any message.
   const std::string supplier(GetBytes(s_.document.issuer.data(), 0, 6));
-  const HandOffResult r = HandOffInstallments(s_.document, supplier, s_.memory.path(), CallPostingLibrary);
-  if (!r.stopped) return true;
-  if (r.not_loaded) Message(kModuleNotFoundText);
-  return false;
-}
-
-void InvoicePayablesImport::MarkImported() {
-  const rf::Status s = MarkDocumentImported(s_.cancelled.path(), s_.document.number, s_.document.issuer_id);
-  if (!s.ok()) {
-    // The installments are with the posting library: the copy stays, so the
-    // user can see the document that is not on the register.
-    Message(std::string(kMarkFailedText) + " - " + qv::common::FileFailureText(s, qv::common::FileStep::kStore));
-    return;
+  std::string said;
+  bool marked = false;
+  {
+    rf::Run run;
+    const HandOffResult r = HandOffInstallments(s_.document, supplier, s_.memory.path(), CallPostingLibrary);
+    if (r.stopped) {
+      run.Abort();
+      if (r.not_loaded) said = kModuleNotFoundText;
+    } else {
+      rf::Status s = MarkDocumentImported(s_.cancelled.path(), s_.document.number, s_.document.issuer_id);
+      if (s.ok()) s = run.Commit();
+      if (s.ok()) {
+        marked = true;
+      } else {
+        // The installments are with the posting library: the copy stays, so
+        // the user can see the document that is not on the register.
+        run.Abort();
+        said = std::string(kMarkFailedText) + " - " +
+               qv::common::FileFailureText(s, qv::common::FileStep::kStore);
+      }
+    }
   }
-  sys::DeleteFile(CopyPath());
+  if (marked) sys::DeleteFile(CopyPath());
+  if (!said.empty()) Message(said);
 }
 
 }  // namespace qvmap05

@@ -48,10 +48,17 @@ class Folder {
       *same = true;
       return "";
     }
-    const std::size_t dot = name.find('.');
+    // The number goes after the stem; when the name would grow too long, it
+    // goes before the extension, in place of the last characters.
+    const std::size_t dot = name.find('.'), last = name.rfind('.');
     const std::string stem = name.substr(0, dot), ext = dot == std::string::npos ? "" : name.substr(dot);
     for (int n = 1; n < 1000; ++n) {
-      const std::string v = stem + std::to_string(n) + ext;
+      std::string v = stem + std::to_string(n) + ext;
+      if (v.size() > static_cast<std::size_t>(kNameWidth)) {
+        v = last == std::string::npos
+                ? FitName(name, std::to_string(n))
+                : FitName(std::string_view(name).substr(0, last), std::to_string(n) + name.substr(last));
+      }
       if (!Taken(v)) return v;
     }
     return "";
@@ -69,22 +76,31 @@ std::string Named(std::string_view text, std::string_view name) {
 }  // namespace
 
 std::string NormaliseName(std::string_view upper) {
-  std::string out;
+  std::string out(upper);
   bool after_dot = false;
-  for (const char ch : upper.substr(0, 90)) {
+  for (char& ch : out) {
     const unsigned char c = static_cast<unsigned char>(ch);
     if (c == '.') {
       after_dot = true;
-      out += '.';
     } else if (Alnum(c)) {
-      out += ch;
     } else if (!after_dot) {
-      out += '0';
+      ch = '0';
+    } else if (c == ' ') {
+      break;  // a blank ends the examination; the rest stays as it is
     } else {
-      break;  // a blank ends the name, and so does the blank put for any other
+      ch = ' ';
     }
   }
-  return out;
+  out.erase(out.find_last_not_of(' ') + 1);  // trailing blanks are no part of a name
+  const std::size_t dot = out.rfind('.');
+  if (dot == std::string::npos || out.size() - dot >= static_cast<std::size_t>(kNameWidth)) return FitName(out, "");
+  return FitName(std::string_view(out).substr(0, dot), std::string_view(out).substr(dot));
+}
+
+std::string FitName(std::string_view head, std::string_view tail) {
+  if (tail.size() >= static_cast<std::size_t>(kNameWidth)) return std::string(tail.substr(0, kNameWidth));
+  std::string name(head.substr(0, kNameWidth - tail.size()));
+  return name.append(tail);
 }
 
 std::string SplitElementLines(std::string_view in) {

@@ -29,11 +29,21 @@ inline constexpr char kCopyFolder[] = "C:\\QV\\NML";
 inline constexpr char kNotCopiedText[] = "Arquivo XML não copiado";
 inline constexpr char kNotDeletedText[] = "Arquivo XML copiado e não apagado";
 
+// The longest name a list row, and so the import, takes.
+inline constexpr int kNameWidth = 90;
+
 // The normalised form of an upper-cased file name: before the first "." a
-// blank or any character but a digit or a letter becomes "0"; after it a
-// blank ends the name and any other such character becomes a blank (so the
-// name ends at the first of them, trailing blanks being no part of a name).
+// blank or any character but a digit or a letter becomes "0"; after it any
+// such character becomes a blank, except a blank itself, which ends the
+// examination and leaves the rest of the name as it is. Trailing blanks are
+// no part of a name. A name longer than 90 characters is cut before its
+// extension (the part from its last "."), which it keeps: a ".XML" name stays
+// one.
 std::string NormaliseName(std::string_view upper_name);
+
+// `head` cut so that `head` + `tail` is at most 90 characters, followed by
+// `tail`.
+std::string FitName(std::string_view head, std::string_view tail);
 
 // The copy's bytes: CR LF after every ">" that is followed by "<" and not by
 // "</"; every other byte kept.

@@ -83,8 +83,9 @@ class InvoicePayablesImport {
   bool ReadChosenDocument();  // false: the document is not imported in this cycle
   bool RegisterAndGraceChecks();
   bool Issuer();
-  bool HandOff();
-  void MarkImported();
+  // The hand-off, then the supplier memory and the document's mark stored
+  // together in one run, or neither.
+  void HandOffAndMark();
   std::string CopyPath() const;
 
   ImportState& s_;

@@ -26,6 +26,7 @@
 // and ends the dialogue.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "common/data_paths.h"
@@ -85,6 +86,10 @@ class MovementEntry : qv::common::RegisterScreen {
   void Include();
   void AlterOrDelete();
   void Audit(std::string_view prefix, const char* record);
+  // The store and, when it took effect, its audit line, as one run; the
+  // line's lock is released after it. The store's status, or the commit's.
+  qv::rf::Status StoreAudited(const std::function<qv::rf::Status()>& store, std::string_view prefix,
+                              const char* record);
   // person_search.cc
   void PersonSearch();
   bool SetPerson(std::string_view code6);

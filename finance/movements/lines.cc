@@ -27,6 +27,7 @@
 #include "common/records/person_record.h"
 #include "finance/movements/entry.h"
 #include "finance/movements/entry_rules.h"
+#include "platform/recfile/run.h"
 #include "platform/sys/digits.h"
 
 namespace qvmap02 {
@@ -62,13 +63,37 @@ void MovementEntry::Include() {
   f.SetRecord(std::string_view(line(), movement::kMark + 1));
   std::memcpy(f.record() + movement::kDate, key_date.data(), 8);
   f.record()[movement::kMark] = '0';
-  const qv::posting::AppendOutcome wrote = qv::posting::AppendMovement(f);
-  if (!wrote.written) {
+  qv::posting::AppendOutcome wrote;
+  qv::rf::Status committed;
+  {
+    qv::rf::Run run;  // the line and its audit line
+    wrote = qv::posting::AppendMovement(f);
+    if (wrote.written) {
+      Audit("INCLUSÃO REGISTRO: OPERAÇÃO: ", f.record());
+      committed = run.Commit();
+    }
+  }
+  if (!wrote.written || !committed.ok()) {
     return Message(wrote.full ? kNumberingText
-                              : qv::common::FileFailureText(wrote.status, qv::common::FileStep::kStore));
+                              : qv::common::FileFailureText(wrote.written ? committed : wrote.status,
+                                                            qv::common::FileStep::kStore));
   }
   qv::sys::StoreLast(line() + movement::kEntry, movement::kEntryWidth, wrote.entry);
-  Audit("INCLUSÃO REGISTRO: OPERAÇÃO: ", f.record());
+}
+
+qv::rf::Status MovementEntry::StoreAudited(const std::function<qv::rf::Status()>& store, std::string_view prefix,
+                                           const char* record) {
+  qv::rf::Status st;
+  {
+    qv::rf::Run run;  // the store and its audit line
+    st = store();
+    if (st.ok()) {
+      Audit(prefix, record);
+      st = run.Commit();
+    }
+  }
+  s_.movements.Unlock();
+  return st;
 }
 
 void MovementEntry::AlterOrDelete() {
@@ -109,19 +134,14 @@ void MovementEntry::AlterOrDelete() {
   if (d_.action() == 'D') {
     f.SetRecord(std::string_view(line(), movement::kMark + 1));
     std::memcpy(f.record(), key.data(), movement::kKeyWidth);  // the key read
-    const qv::rf::Status rewrote = f.Rewrite();
-    f.Unlock();
-    if (!rewrote.ok()) {
-      return Message(qv::common::FileFailureText(rewrote, qv::common::FileStep::kStore));
-    }
-    return Audit("ALTERAÇÃO REGISTRO: OPERAÇÃO: ", f.record());
+    const qv::rf::Status rewrote =
+        StoreAudited([&] { return f.Rewrite(); }, "ALTERAÇÃO REGISTRO: OPERAÇÃO: ", f.record());
+    if (!rewrote.ok()) Message(qv::common::FileFailureText(rewrote, qv::common::FileStep::kStore));
+    return;
   }
-  const qv::rf::Status deleted = f.Delete();
-  f.Unlock();
-  if (!deleted.ok()) {
-    return Message(qv::common::FileFailureText(deleted, qv::common::FileStep::kStore));
-  }
-  Audit("EXCLUSÃO REGISTRO: OPERAÇÃO: ", as_read.data());
+  const qv::rf::Status deleted =
+      StoreAudited([&] { return f.Delete(); }, "EXCLUSÃO REGISTRO: OPERAÇÃO: ", as_read.data());
+  if (!deleted.ok()) Message(qv::common::FileFailureText(deleted, qv::common::FileStep::kStore));
 }
 
 }  // namespace qvmap02

@@ -1,18 +1,20 @@
 // PostFinancingPeriod and its steps: the checks before anything is written,
 // the movement, the monthly totals, the roll forward and the record stored.
 //
-// Order of the writes, and what a failure leaves:
+// Order of the writes, all in one run (a failure at any of them rolls back
+// the others; the reason is said once the run has ended):
 //   1. a new record (new-record loop) is written as proposed and read back
 //      under its lock, so that two workstations never post one vehicle's
 //      new period twice: a record written meanwhile is "Registro já existe"
 //      and nothing is posted;
 //   2. the movement, through the common append (the next number on a
 //      duplicate, no room past 9999): not written, the posting stops with
-//      the reason and nothing further is written;
+//      the reason and nothing is posted;
 //   3. the month slot (a short wait for a record another run holds): not
 //      updated, the posting stands and says so after its success message;
-//   4. the record rolled forward, rewritten and released: not rewritten,
-//      the reason instead of the success message.
+//   4. the record rolled forward and rewritten: not rewritten, or the run
+//      not committed, the reason instead of the success message and nothing
+//      posted. The record's lock is released after the run.
 #include <cstring>
 
 #include "common/file_status/file_status.h"
@@ -21,6 +23,7 @@
 #include "common/records/account_movement_record.h"
 #include "common/records/operation_account_record.h"
 #include "finance/operation_posting/posting.h"
+#include "platform/recfile/run.h"
 #include "platform/sys/dates.h"
 #include "platform/sys/text.h"
 
@@ -60,34 +63,47 @@ OperationPosting::Posted OperationPosting::PostFinancingPeriod(bool new_record) 
     return Posted::kRefused;
   }
 
+  // The new record, the movement, the month slot and the record rolled
+  // forward are one run: all of them are on file, or none. So a period is
+  // credited once and rolls forward with its credit, even when the posting
+  // is cut off and made again. The run ends before any message.
   qv::rf::RecordFile& f = s_.financing;
-  if (new_record) {
-    ImageToRecord();
-    const qv::rf::Status written = f.Write();
-    if (!written.ok()) {
-      Message(FileFailureText(written, FileStep::kStore));
-      return Posted::kNewPass;
+  std::string failure;
+  Posted refused = Posted::kEnd;  // what a failure leads to
+  bool month_added = false;
+  {
+    qv::rf::Run run;
+    if (new_record) {
+      ImageToRecord();
+      const qv::rf::Status written = f.Write();
+      if (!written.ok()) {
+        failure = FileFailureText(written, FileStep::kStore);
+        refused = Posted::kNewPass;
+      } else {
+        std::memcpy(f.record(), plate().data(), 9);
+        f.set_key_of_reference(0);
+        const qv::rf::Status locked = f.ReadKey(/*lock=*/true);
+        if (!locked.ok()) failure = FileFailureText(locked, FileStep::kRead);
+      }
     }
-    std::memcpy(f.record(), plate().data(), 9);
-    f.set_key_of_reference(0);
-    const qv::rf::Status locked = f.ReadKey(/*lock=*/true);
-    if (!locked.ok()) {
-      Terminate(FileFailureText(locked, FileStep::kRead));
-      return Posted::kEnd;
+    if (failure.empty()) failure = WriteOperationMovement(posting.amount);
+    if (failure.empty()) {
+      month_added = AddToMonthlyTotals(posting.amount);
+      RollForward(image(), posting);
+      ImageToRecord();
+      qv::rf::Status stored = f.Rewrite();
+      if (stored.ok()) stored = run.Commit();
+      if (!stored.ok()) failure = FileFailureText(stored, FileStep::kStore);
     }
+    if (!failure.empty()) run.Abort();
   }
-  if (!WriteOperationMovement(posting.amount)) {
-    f.Unlock();
-    return Posted::kEnd;
-  }
-  const bool month_added = AddToMonthlyTotals(posting.amount);
-
-  RollForward(image(), posting);
-  ImageToRecord();
-  const qv::rf::Status rewritten = f.Rewrite();
   f.Unlock();
-  if (!rewritten.ok()) {
-    Terminate(FileFailureText(rewritten, FileStep::kStore));
+  if (refused == Posted::kNewPass && !failure.empty()) {
+    Message(failure);
+    return Posted::kNewPass;
+  }
+  if (!failure.empty()) {
+    Terminate(failure);
     return Posted::kEnd;
   }
   Message("Lançamento executado com sucesso");
@@ -96,7 +112,7 @@ OperationPosting::Posted OperationPosting::PostFinancingPeriod(bool new_record) 
   return Posted::kEnd;
 }
 
-bool OperationPosting::WriteOperationMovement(const qv::sys::Wide& amount) {
+std::string OperationPosting::WriteOperationMovement(const qv::sys::Wide& amount) {
   qv::rf::RecordFile& caixa = s_.movements;
   const std::string today = qv::sys::Today();
   char* m = caixa.record();
@@ -114,10 +130,8 @@ bool OperationPosting::WriteOperationMovement(const qv::sys::Wide& amount) {
               rec::account::kOwnerWidth);
   m[mv::kMark] = '0';
   const qv::posting::AppendOutcome out = qv::posting::AppendMovement(caixa);
-  if (out.written) return true;
-  Terminate(out.full ? std::string("Lançamentos excederam limite do dia")
-                     : FileFailureText(out.status, FileStep::kStore));
-  return false;
+  if (out.written) return {};
+  return out.full ? std::string("Lançamentos excederam limite do dia") : FileFailureText(out.status, FileStep::kStore);
 }
 
 bool OperationPosting::AddToMonthlyTotals(const qv::sys::Wide& amount) {

@@ -91,7 +91,8 @@ class OperationPosting : qv::common::RegisterScreen {
   void ImageToRecord();
   // post_period.cc
   Posted PostFinancingPeriod(bool new_record);
-  bool WriteOperationMovement(const qv::sys::Wide& amount);
+  // Empty when written; otherwise the reason.
+  std::string WriteOperationMovement(const qv::sys::Wide& amount);
   bool AddToMonthlyTotals(const qv::sys::Wide& amount);
 
   PostingState& s_;

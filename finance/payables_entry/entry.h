@@ -29,6 +29,8 @@
 // deleting or printing anything.
 #pragma once
 
+#include <functional>
+
 #include "common/data_paths.h"
 #include "common/dialog/dialog.h"
 #include "common/frame.h"
@@ -39,6 +41,7 @@
 #include "common/records/person_record.h"
 #include "finance/payables_entry/layout.h"
 #include "finance/payables_entry/lookup_rules.h"
+#include "finance/payables_entry/title_rules.h"
 #include "platform/recfile/recfile.h"
 
 namespace qvmap01 {
@@ -124,6 +127,10 @@ class PayableEntry : qv::common::RegisterScreen {
   // cleared on the form, then copied with its dates turned into YYYYMMDD.
   void FileImage(char* record);
   void Refuse(const std::string& text);
+  // The store and, when it took effect, its audit line, as one run; the
+  // store's status, or the commit's.
+  qv::rf::Status StoreAudited(const std::function<qv::rf::Status()>& store, AuditKind kind,
+                              const char* record);
   // voucher.cc
   void PrintVoucher();
 

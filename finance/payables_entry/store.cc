@@ -1,13 +1,16 @@
 // INCLUI-TITULO, ALTERA-TITULO and EXCLUI-TITULO. Every store is tested; a
 // refused one says why and hands over no audit line; the audit line goes
-// only after the store took effect. A title is stored only under the number
-// this run reserved, and altered or deleted only as re-read under a lock.
+// only after the store took effect: the store and its audit line are one
+// run, whose refusal is said after it ended. A title is stored only under
+// the number this run reserved, and altered or deleted only as re-read
+// under a lock.
 #include <cstring>
 
 #include "common/audit/audit_log.h"
 #include "common/file_status/file_status.h"
 #include "finance/payables_entry/entry.h"
 #include "finance/payables_entry/title_rules.h"
+#include "platform/recfile/run.h"
 
 namespace qvmap01 {
 
@@ -24,6 +27,17 @@ std::string StoreFailure(qv::rf::Status st) {
 }
 
 }  // namespace
+
+qv::rf::Status PayableEntry::StoreAudited(const std::function<qv::rf::Status()>& store, AuditKind kind,
+                                          const char* record) {
+  qv::rf::Run run;
+  qv::rf::Status st = store();
+  if (!st.ok()) return st;
+  qv::common::AuditText text;
+  TitleAuditText(text, kind, record);
+  return_code_ = qv::common::WriteAuditLog(user(), text);
+  return run.Commit();
+}
 
 void PayableEntry::Refuse(const std::string& text) { Message(text); }
 
@@ -63,17 +77,18 @@ void PayableEntry::IncludeTitle() {
     return;
   }
   const bool replace = st.ok();
-  f.SetRecord(std::string_view(record, sizeof record));
-  st = replace ? f.Rewrite() : f.Write();
+  st = StoreAudited(
+      [&] {
+        f.SetRecord(std::string_view(record, sizeof record));
+        return replace ? f.Rewrite() : f.Write();
+      },
+      AuditKind::kInsertion, record);
   f.Unlock();
   if (!st.ok()) {
     Refuse(StoreFailure(st));
     return;
   }
   s_.numbering.Stored();
-  qv::common::AuditText text;
-  TitleAuditText(text, AuditKind::kInsertion, record);
-  return_code_ = qv::common::WriteAuditLog(user(), text);
 }
 
 std::string PayableEntry::RereadLocked() {
@@ -114,17 +129,18 @@ void PayableEntry::AlterTitle() {
     Refuse(refused);
     return;
   }
-  f.SetRecord(std::string_view(record, sizeof record));
-  const qv::rf::Status st = f.Rewrite();
+  const qv::rf::Status st = StoreAudited(
+      [&] {
+        f.SetRecord(std::string_view(record, sizeof record));
+        return f.Rewrite();
+      },
+      AuditKind::kAlteration, record);
   f.Unlock();
   if (!st.ok()) {
     Refuse(StoreFailure(st));
     return;
   }
   std::memcpy(s_.read_title, record, sizeof record);
-  qv::common::AuditText text;
-  TitleAuditText(text, AuditKind::kAlteration, record);
-  return_code_ = qv::common::WriteAuditLog(user(), text);
 }
 
 void PayableEntry::DeleteTitle() {
@@ -136,16 +152,13 @@ void PayableEntry::DeleteTitle() {
   qv::rf::RecordFile& f = s_.titles;
   char stored[rec::kPayableTitleLength];
   std::memcpy(stored, f.record(), sizeof stored);
-  const qv::rf::Status st = f.Delete();
+  const qv::rf::Status st = StoreAudited([&] { return f.Delete(); }, AuditKind::kDeletion, stored);
   f.Unlock();
   if (!st.ok()) {
     Refuse(StoreFailure(st));
     return;
   }
   s_.title_read = false;
-  qv::common::AuditText text;
-  TitleAuditText(text, AuditKind::kDeletion, stored);
-  return_code_ = qv::common::WriteAuditLog(user(), text);
 }
 
 }  // namespace qvmap01

@@ -100,19 +100,24 @@ bool PositionTitles(const ListingRun& run, rf::RecordFile& titles) {
   return titles.Start(rf::Relation::kNotLess).ok();
 }
 
-TitleTexts ReadTexts(const ListingFiles& f, const char* title) {
+namespace {
+
+// The texts of a title, each register read through `read(file, key, text,
+// width)`.
+template <typename Read>
+TitleTexts TextsOf(const ListingFiles& f, const char* title, Read read) {
   namespace tr = qv::records::text_register;
   namespace cc = qv::records::cost_centre;
   TitleTexts x;
-  x.history = ReadText(f.histories, Of(title, t::kHistory), tr::kText, tr::kTextWidth);
-  x.link = ReadText(f.links, Of(title, t::kLink), tr::kText, tr::kTextWidth);
-  std::string person = ReadText(f.persons, Of(title, t::kSupplier), 0, qv::records::kPersonRecordLength);
+  x.history = read(f.histories, Of(title, t::kHistory), tr::kText, tr::kTextWidth);
+  x.link = read(f.links, Of(title, t::kLink), tr::kText, tr::kTextWidth);
+  std::string person = read(f.persons, Of(title, t::kSupplier), 0, qv::records::kPersonRecordLength);
   x.supplier_on_file = !Blank(person);
   x.supplier = person.substr(qv::records::person::kName.offset, 40);
   x.document = person.substr(165, 18);
   for (int i = 0; i < 3; ++i) {
     const auto code = Of(title, t::kCostCentres[i]);
-    std::string whole = ReadText(f.cost_centres, code, 0, qv::records::kCostCentreLength);
+    std::string whole = read(f.cost_centres, code, 0, qv::records::kCostCentreLength);
     x.cost_centre_on_file[i] = !Blank(whole);
     x.cost_centres[i] = whole.substr(cc::kText, cc::kTextWidth);
     x.refs[i] = Reference(code, x.cost_centres[i]);
@@ -120,12 +125,42 @@ TitleTexts ReadTexts(const ListingFiles& f, const char* title) {
   return x;
 }
 
-bool Selected(const ListingRun& run, const char* title) {
+}  // namespace
+
+TitleTexts ReadTexts(const ListingFiles& f, const char* title) {
+  return TextsOf(f, title, ReadText);
+}
+
+const TitleTexts& RunTexts(ListingRun& run, const char* title) {
+  std::string codes;
+  for (t::Field f : {t::kHistory, t::kLink, t::kSupplier, t::kCostCentres[0], t::kCostCentres[1],
+                     t::kCostCentres[2]}) {
+    codes.append(Of(title, f));
+  }
+  auto& texts = run.memo.texts;
+  if (texts.size() >= 4096 && texts.find(codes) == texts.end()) texts.clear();
+  auto [at, added] = texts.try_emplace(codes);
+  if (!added) return at->second;
+  auto& reads = run.memo.reads;
+  at->second = TextsOf(run.files, title,
+                       [&reads](rf::RecordFile* f, std::string_view key, int text, int width) {
+                         auto [read, first] = reads.try_emplace({f, std::string(key)});
+                         if (first) read->second = ReadText(f, key, text, width);
+                         return read->second;
+                       });
+  return at->second;
+}
+
+bool Selected(ListingRun& run, const char* title) {
   if (!SelectionOn(run.options)) return true;
   rf::RecordFile* w = run.files.selection;
   if (w == nullptr || !w->is_open()) return false;
-  std::memcpy(w->record(), title + t::kLink.offset, 4);
-  return w->ReadKey().ok();
+  auto [at, added] = run.memo.selected.try_emplace(std::string(title + t::kLink.offset, 4));
+  if (added) {
+    std::memcpy(w->record(), title + t::kLink.offset, 4);
+    at->second = w->ReadKey().ok();
+  }
+  return at->second;
 }
 
 ExportOutcome ListingByPosting(ListingRun& run, PrintSpool& spool) {
@@ -143,13 +178,13 @@ ExportOutcome ListingByPosting(ListingRun& run, PrintSpool& spool) {
     const std::string_view date = OrderingDate(o.order, title);
     if (o.date_subtotals && !IsZero(current) && !date.empty() && date != current) pages.Totals(true);
     if (!date.empty()) current.assign(date);
-    const TitleTexts x = ReadTexts(run.files, title);
+    const TitleTexts& x = RunTexts(run, title);
     const std::string amount(ChosenAmount(run, title));
     if (!Selected(run, title)) continue;
     pages.Add(title[t::kNature.offset], Cents(amount));
     spool.line().Bytes(0, DetailLine(title, x, amount));
     spool.Write(1);
-    exp.Write(ExportLine(title, x, amount));
+    if (exp.on()) exp.Write(ExportLine(title, x, amount));
     const std::string second = SecondLine(x);
     if (!second.empty()) {
       spool.line().Bytes(0, second);

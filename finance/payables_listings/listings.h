@@ -9,9 +9,17 @@
 // is not a class-"0" read gives blank texts, never an earlier title's; a
 // register that did not open therefore gives blank texts, and a titles
 // file that did not open gives an empty listing.
+//
+// The listings by posting, detailed, by supplier and the forecast read each
+// register record and each link code of the selection once per run (the
+// run's memo): a listing sees the registers as they stood when it first
+// needed each record, as a run may under the shared-files rule.
 #pragma once
 
+#include <map>
+#include <unordered_map>
 #include <string>
+#include <utility>
 
 #include "common/print_spool/print_spool.h"
 #include "finance/payables_listings/listing_lines.h"
@@ -29,10 +37,21 @@ struct ListingFiles {
   qv::rf::RecordFile* selection;  // the link-code work file
 };
 
+// What a run has read by key: the answers of the register reads, by file
+// and key; the texts of the titles met, by their six codes (history, link,
+// supplier, three cost centres), emptied when they grow past a few thousand;
+// and the selection's answer for each link code.
+struct RegisterMemo {
+  std::map<std::pair<const qv::rf::RecordFile*, std::string>, std::string> reads;
+  std::unordered_map<std::string, TitleTexts> texts;
+  std::map<std::string, bool> selected;
+};
+
 struct ListingRun {
   ListingFiles files;
   ReportOptions options;
   char report_date[8];  // DDMMYYYY, taken at start-up
+  RegisterMemo memo = {};
 };
 
 // Positions the titles file for the run's ordering; false when no key is at
@@ -41,9 +60,13 @@ bool PositionTitles(const ListingRun& run, qv::rf::RecordFile& titles);
 
 // The texts of the title in the titles' record area.
 TitleTexts ReadTexts(const ListingFiles& files, const char* title);
+// The same texts, each register record read once per run; valid until the
+// next call.
+const TitleTexts& RunTexts(ListingRun& run, const char* title);
 
-// The link-code selection lets the title through.
-bool Selected(const ListingRun& run, const char* title);
+// The link-code selection lets the title through (each code looked up once
+// per run).
+bool Selected(ListingRun& run, const char* title);
 
 // What happened to the export of the listing by posting.
 enum class ExportOutcome { kNone, kWritten, kFailed };

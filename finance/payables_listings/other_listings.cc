@@ -43,7 +43,7 @@ void DetailedListing(ListingRun& run, PrintSpool& spool) {
     if (IsZero(Of(title, t::kAmount)) || !Selected(run, title)) return;
     std::int64_t& sum = title[t::kNature.offset] == 'D' ? debits : credits;
     sum = (sum + Cents(Of(title, t::kAmount))) % kTotalModulus;
-    const TitleTexts x = ReadTexts(run.files, title);
+    const TitleTexts& x = RunTexts(run, title);
     Line(spool, DetailedLine1(title), 1);
     Line(spool, DetailedLine2(title), 1);
     Line(spool, DetailedLine3(title, x), 1);
@@ -90,7 +90,7 @@ void SupplierListing(ListingRun& run, PrintSpool& spool) {
   };
   EachTitle(run, [&](const char* title) {
     if (IsZero(Of(title, t::kAmount)) || !Selected(run, title)) return;
-    const TitleTexts x = ReadTexts(run.files, title);
+    const TitleTexts& x = RunTexts(run, title);
     const std::string_view supplier = Of(title, t::kSupplier);
     if (first || supplier != previous) {
       heading(title, x, x.supplier_on_file);
@@ -112,11 +112,16 @@ void CostCentreListing(ListingRun& run, PrintSpool& spool) {
   const ReportOptions& o = run.options;
   PostingPages pages(run, spool);
   pages.Header();
-  rf::RecordFile* centres = run.files.cost_centres;
   rf::RecordFile& titles = *run.files.titles;
+  // The pass over the cost centres has a handle of its own: the descriptions
+  // read by key for each title move the other handle's position.
+  rf::RecordFile pass(run.files.cost_centres->descriptor());
+  rf::RecordFile* centres = &pass;
+  pass.set_path(run.files.cost_centres->path());
+  if (run.files.cost_centres->is_open()) pass.Open(rf::OpenMode::kInput);
   std::memset(centres->record(), '0', cc::kCodeWidth);
   centres->set_key_of_reference(0);
-  if (centres->Start(rf::Relation::kGreater).ok()) {
+  if (centres->is_open() && centres->Start(rf::Relation::kGreater).ok()) {
     while (centres->ReadNext().ok()) {
       const std::string code(centres->record() + cc::kCode, cc::kCodeWidth);
       const std::string text(centres->record() + cc::kText, cc::kTextWidth);
@@ -148,6 +153,7 @@ void CostCentreListing(ListingRun& run, PrintSpool& spool) {
       }
     }
   }
+  pass.CloseUnreported();
   pages.Totals(false);
 }
 
@@ -171,7 +177,7 @@ void ForecastListing(ListingRun& run, PrintSpool& spool) {
   EachTitle(run, [&](const char* title) {
     const std::string_view amount = ChosenAmount(run, title);
     if (IsZero(amount) || !Selected(run, title)) return;
-    const TitleTexts x = ReadTexts(run.files, title);
+    const TitleTexts& x = RunTexts(run, title);
     if (Of(title, t::kDueDate) != current) {
       current.assign(Of(title, t::kDueDate));
       date_heading();

@@ -1,13 +1,15 @@
 // The payment run: the unpaid titles of the search fields copied into the
 // work file, QVMAP04A marking the ones to pay, then each marked title
-// re-read under its lock and settled with the run's date.
+// re-read under its lock and settled with the run's date, all in one run.
 #include <cstring>
 
 #include "common/records/payment_selection_record.h"
 #include "common/records/person_record.h"
 #include "common/records/text_register_records.h"
 #include "finance/payables_settlement/settlement.h"
+#include "common/file_status/file_status.h"
 #include "platform/loader/loader.h"
+#include "platform/recfile/run.h"
 
 namespace qvmap04 {
 
@@ -64,6 +66,18 @@ bool PayableSettlement::SelectForPayment(const Filters& f) {
 }
 
 void PayableSettlement::WriteBackPayments(const std::string& run_date) {
+  // The write-back is one run: every title it settles, with its work record
+  // gone, or none of them. What the run could not store is said after it.
+  qv::rf::Status stored;
+  {
+    qv::rf::Run run;
+    WriteBackMarked(run_date);
+    stored = run.Commit();
+  }
+  if (!stored.ok()) Message(qv::common::FileFailureText(stored, qv::common::FileStep::kStore));
+}
+
+void PayableSettlement::WriteBackMarked(const std::string& run_date) {
   namespace s = rec::selection;
   qv::rf::RecordFile& work = s_.work;
   qv::rf::RecordFile& titles = s_.titles;

@@ -86,6 +86,7 @@ class PayableSettlement : qv::common::RegisterScreen {
   void PaymentRun();
   bool SelectForPayment(const Filters& f);
   void WriteBackPayments(const std::string& run_date);
+  void WriteBackMarked(const std::string& run_date);
 
   SettlementState& s_;
 };

@@ -1,12 +1,19 @@
 // The fleet forecast (ForecastFleet): every vehicle of the chosen garages
 // that has recorded use over a measured period gets its projected reading
 // (whatever the form held) and its routine walk; its block is printed and
-// its part and supply quantities are added per item and garage into
-// C:\QV\TMP\QVMAN23.TMP. Then three sections from those totals: the
-// consumption ("CONSUMO PREVISTO"), the replenishment beyond each garage's
-// stock ("REPOSICAO NECESSARIA", rewritten into the totals) and the purchase
-// forecast at the last purchase price and corrected by the value factor
-// ("PREVISAO DE COMPRAS"), all on one spool.
+// its part and supply quantities are added per item and garage. Then three
+// sections from those totals, in item order: the consumption ("CONSUMO
+// PREVISTO"), the replenishment beyond each garage's stock ("REPOSICAO
+// NECESSARIA", which replaces the totals of the items on file) and the
+// purchase forecast at the last purchase price and corrected by the value
+// factor ("PREVISAO DE COMPRAS"), all on one spool.
+//
+// The routine lines are read once for the run, the postings in one pass
+// beside the vehicles' (vehicle_forecast.cc), and the totals are kept in
+// memory: the work files
+// are written once each, as the run leaves them, C:\QV\TMP\QVMAN23.TMP
+// with the totals after the replenishment and C:\QV\TMP\QVMAN13.TMP with
+// the last vehicle's lines.
 //
 // Page rule, the same for blocks and sections: the counter is 1 after a
 // heading; a detail line that takes it above 55 is followed by a blank line
@@ -69,36 +76,29 @@ bool ReadItem(qv::rf::RecordFile& items, const char* code20) {
 
 }  // namespace
 
-// The vehicle's lines are kept in memory for its block: the lines file is
-// written once, with the last vehicle's lines, as the run leaves it.
-void Forecast::FleetForecastLines(const std::string& limit,
-                                  std::map<std::string, std::string>& lines, ServiceCache& cache) {
-  lines.clear();
-  qv::rf::RecordFile& routines = s_.routines;
-  if (routines.is_open()) {
-    std::memset(routines.record(), ' ', rec::kRoutineRecordLength);
-    std::memcpy(routines.record() + 20, "00", 2);
-    routines.set_key_of_reference(rec::kRoutineKeyLine);
-    if (routines.Start(Relation::kNotLess).ok()) RoutineWalk(limit, LineSink{nullptr, &lines}, cache);
-  }
-}
-
 // False when a form call failed.
 bool Forecast::ForecastFleet() {
   qv::common::PrintSpool spool;
   if (spool.Open() != qv::common::SpoolOpen::kOpen) return Message(qv::common::kSpoolBusyText);
-  qv::rf::RecordFile& totals = s_.totals;
-  totals.Open(OpenMode::kOutput, LockMode::kAutomatic);
-  totals.Close();
-  totals.Open(OpenMode::kUpdate, LockMode::kAutomatic);
   OpenShared();
   s_.vehicles.Open(OpenMode::kInput, LockMode::kManual);
   const std::string limit = AmdOf(db() + kLimitDate);
   const std::string today = qv::sys::Today();
   Pages pages(spool);
-  std::map<std::string, std::string> lines;
+  ForecastLines lines;
   ServiceCache cache;
+  // The item totals by item code: TotalRecord images.
+  std::map<std::string, std::string> totals;
+  PostingCursor postings;
   bool taken = false;
+
+  RoutineLines routines;
+  if (s_.routines.is_open()) {
+    std::memset(s_.routines.record(), ' ', rec::kRoutineRecordLength);
+    std::memcpy(s_.routines.record() + 20, "00", 2);
+    s_.routines.set_key_of_reference(rec::kRoutineKeyLine);
+    if (s_.routines.Start(Relation::kNotLess).ok()) routines = ReadRoutines();
+  }
 
   // The vehicle pass.
   qv::rf::RecordFile& vehicles = s_.vehicles;
@@ -112,76 +112,57 @@ bool Forecast::ForecastFleet() {
     std::memcpy(s_.vehicle, v, rec::kVehicleRecordLength);
     qv::sys::StoreLast(db() + kForecastReading, 8,
                        ProjectVehicleReading(s_.vehicle, today, limit));
-    FleetForecastLines(limit, lines, cache);
+    RoutineWalk(limit, routines, LastServicePostings(postings), lines, cache);
     taken = true;
 
     pages.Heading({DashLine(), FleetVehicleHeadLine(s_.vehicle), ColumnHeading()});
     for (const auto& [key, kept] : lines) {
       const char* l = kept.data();
       if (l[line::kType] != '1') {
-        std::memset(totals.record(), '0', total::kLength);
-        std::memcpy(totals.record(), l + line::kCode, total::kItemWidth);
-        totals.set_key_of_reference(0);
-        const bool on_file = totals.ReadKey().ok();
-        if (!on_file) {
-          std::memset(totals.record(), '0', total::kLength);
-          std::memcpy(totals.record(), l + line::kCode, total::kItemWidth);
+        std::string& t = totals[std::string(l + line::kCode, total::kItemWidth)];
+        if (t.empty()) {
+          t.assign(total::kLength, '0');
+          t.replace(total::kItem, total::kItemWidth, l + line::kCode, total::kItemWidth);
         }
-        AddToGarage(totals.record(), s_.vehicle[vh::kGarage.offset], l);
-        if (on_file) {
-          totals.Rewrite();
-        } else {
-          totals.Write();
-        }
+        AddToGarage(t.data(), s_.vehicle[vh::kGarage.offset], l);
       }
       pages.Detail(DetailLine(l));
     }
   }
-  if (taken) {
-    EmptyLines();
-    for (const auto& [key, kept] : lines) LineSink{&s_.lines, nullptr}.Put(kept.data());
-    s_.lines.Close();
-  }
+  if (taken) WriteWorkFile(s_.lines, lines);
 
   // Section 1: the consumption per garage.
-  totals.Close();
-  totals.Open(OpenMode::kInput, LockMode::kAutomatic);
   pages.Heading({SectionTitle("CONSUMO PREVISTO"), SectionHeading(false)});
-  while (totals.ReadNext().ok()) {
-    if (!ReadItem(s_.items, totals.record())) continue;
-    pages.Detail(SectionLine(totals.record(), s_.items.record()));
+  for (const auto& [code, t] : totals) {
+    if (!ReadItem(s_.items, t.data())) continue;
+    pages.Detail(SectionLine(t.data(), s_.items.record()));
   }
 
-  // Section 2: the replenishment, rewritten into the totals.
-  totals.Close();
-  totals.Open(OpenMode::kUpdate, LockMode::kAutomatic);
+  // Section 2: the replenishment, in place of the totals.
   pages.Heading({SectionTitle("REPOSICAO NECESSARIA"), SectionHeading(false)});
-  while (totals.ReadNext().ok()) {
-    if (!ReadItem(s_.items, totals.record())) continue;
-    Replenish(totals.record(), s_.items.record());
-    totals.Rewrite();
-    pages.Detail(SectionLine(totals.record(), s_.items.record()));
+  for (auto& [code, t] : totals) {
+    if (!ReadItem(s_.items, t.data())) continue;
+    Replenish(t.data(), s_.items.record());
+    pages.Detail(SectionLine(t.data(), s_.items.record()));
   }
 
   // Section 3: the purchases, at the last price and corrected by the factor.
-  totals.Close();
-  totals.Open(OpenMode::kInput, LockMode::kAutomatic);
   const Wide factor = qv::sys::ReadDigits(p_.item(1), 10);
   Wide last = 0;
   Wide corrected = 0;
   const Wide eleven = Wide(100000000000LL);
   pages.Heading({SectionTitle("PREVISAO DE COMPRAS"), SectionHeading(true)});
-  while (totals.ReadNext().ok()) {
-    if (!ReadItem(s_.items, totals.record())) continue;
-    const PurchaseValues values = Purchase(totals.record(), s_.items.record(), factor);
+  for (const auto& [code, t] : totals) {
+    if (!ReadItem(s_.items, t.data())) continue;
+    const PurchaseValues values = Purchase(t.data(), s_.items.record(), factor);
     last = (last + values.last) % eleven;
     corrected = (corrected + values.corrected) % eleven;
-    pages.Detail(PurchaseLine(totals.record(), s_.items.record(), values));
+    pages.Detail(PurchaseLine(t.data(), s_.items.record(), values));
   }
   pages.Line(PurchaseTotals(last, corrected));
 
   CloseShared();
-  totals.Close();
+  WriteWorkFile(s_.totals, totals);
   s_.return_code = spool.HandOff();
   return true;
 }

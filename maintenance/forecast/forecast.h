@@ -34,6 +34,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/dialog/dialog.h"
@@ -89,15 +90,28 @@ struct ServiceLines {
   std::string hour_type;        // HourTypeRecord, when rated
   std::vector<std::string> parts;  // its part lines, in item order
 };
-using ServiceCache = std::map<std::string, ServiceLines>;
+using ServiceCache = std::unordered_map<std::string, ServiceLines>;
 
-// Where the routine walk writes its lines: the work file, or (the fleet run)
-// memory keyed as the file is. Either way the first line of a key stands.
-struct LineSink {
-  qv::rf::RecordFile* file = nullptr;
-  std::map<std::string, std::string>* memory = nullptr;
-  void Put(const char* line92);
+// The routine lines a walk goes through, in the order the routine file gave
+// them; read once per run.
+using RoutineLines = std::vector<std::string>;
+
+// The last service posting of each service of one vehicle, by service code.
+using LastServices = std::unordered_map<std::string, RoutineBase>;
+
+// Where a run's pass over the posting file stands. The fleet run takes the
+// vehicles in plate order, and the postings lie in that order too, so one
+// pass gives every vehicle its postings; a vehicle behind the pass positions
+// it again.
+struct PostingCursor {
+  bool positioned = false;
+  bool at_end = false;
+  std::string plate;  // of the vehicle last served
 };
+
+// One vehicle's forecast lines by their key (type and code): the first line
+// of a key stands, as in the lines file, which is written from them once.
+using ForecastLines = std::map<std::string, std::string>;
 
 class Forecast {
  public:
@@ -120,16 +134,15 @@ class Forecast {
   // vehicle_forecast.cc
   void OpenShared();
   void CloseShared();
-  void EmptyLines();
+  RoutineLines ReadRoutines();
   void BuildVehicleForecast();
-  void RoutineWalk(const std::string& limit_amd, LineSink sink, ServiceCache& cache);
+  void RoutineWalk(const std::string& limit_amd, const RoutineLines& routines,
+                   const LastServices& last, ForecastLines& lines, ServiceCache& cache);
   const ServiceLines& ServiceOf(std::string_view code, ServiceCache& cache);
-  RoutineBase FindLastServicePosting(const char* routine);
+  LastServices LastServicePostings(PostingCursor& cursor);
   bool PrintVehicleForecast();
   // fleet_forecast.cc
   bool ForecastFleet();
-  void FleetForecastLines(const std::string& limit_amd, std::map<std::string, std::string>& lines,
-                          ServiceCache& cache);
   // fuel_export.cc
   bool ExportFuelDays();
 

@@ -31,11 +31,7 @@ constexpr char kPerLitre[] = "ZZ9,99";
 // The stock's floating minus: "-" just before the first digit shown.
 constexpr char kStock[] = "-ZZZ.ZZ9,9999";
 
-Wide Pow10(int n) {
-  Wide w = 1;
-  for (int i = 0; i < n; ++i) w *= 10;
-  return w;
-}
+Wide Pow10(int n) { return Wide::Pow10(n); }
 Wide Abs(const Wide& v) { return v.negative() ? -v : v; }
 // The last n digits of |v|, as an n-digit field keeps them.
 Wide Last(const Wide& v, int n) { return Abs(v) % Pow10(n); }

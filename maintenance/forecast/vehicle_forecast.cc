@@ -1,14 +1,21 @@
 // One vehicle's forecast (BuildVehicleForecast): the projected reading when
-// none was typed, then the routine walk, which writes a line for the service
+// none was typed, then the routine walk, which makes a line for the service
 // of every due routine that applies to the vehicle and one for each of the
-// service's items, into C:\QV\TMP\QVMAN13.TMP; and its listing
-// (PrintVehicleForecast). The routine walk and FindLastServicePosting serve
-// the fleet forecast too.
+// service's items, written into C:\QV\TMP\QVMAN13.TMP once the walk is
+// done; and its listing (PrintVehicleForecast), read back from that file.
+// The routine walk and LastServicePostings serve the fleet forecast too.
+//
+// A run reads the routine lines once and each vehicle's postings once: the
+// last service posting of every service comes from the vehicle's key range
+// of the posting file, which the fleet run reads in one pass beside its
+// vehicles (both in plate order), not from a search per routine.
 //
 // Reading: only a status "0" is a record read; every pass ends at its first
 // status above "2" as at its end, and a keyed read that fails is not found.
 // A shared file that did not open reads as empty.
 #include <cstring>
+#include <unordered_map>
+#include <utility>
 
 #include "common/print_spool/print_spool.h"
 #include "common/records/item_record.h"
@@ -57,33 +64,28 @@ void Forecast::CloseShared() {
   }
 }
 
-void Forecast::EmptyLines() {
-  s_.lines.Open(OpenMode::kOutput, LockMode::kAutomatic);
-  s_.lines.Close();
-  s_.lines.Open(OpenMode::kUpdate, LockMode::kAutomatic);
+// From the routine file's current position to its end.
+RoutineLines Forecast::ReadRoutines() {
+  RoutineLines out;
+  qv::rf::RecordFile& routines = s_.routines;
+  if (!routines.is_open()) return out;
+  while (routines.ReadNext().ok()) out.emplace_back(routines.record(), rec::kRoutineRecordLength);
+  return out;
 }
 
 void Forecast::BuildVehicleForecast() {
   OpenShared();
-  EmptyLines();
   const std::string limit = AmdOf(db() + kLimitDate);
   if (qv::sys::IsAllZeros(db() + kForecastReading, 8)) {
     qv::sys::StoreLast(db() + kForecastReading, 8,
                        ProjectVehicleReading(s_.vehicle, qv::sys::Today(), limit));
   }
   ServiceCache cache;
-  RoutineWalk(limit, LineSink{&s_.lines, nullptr}, cache);
+  ForecastLines lines;
+  PostingCursor cursor;
+  RoutineWalk(limit, ReadRoutines(), LastServicePostings(cursor), lines, cache);
   CloseShared();
-  s_.lines.Close();
-}
-
-void LineSink::Put(const char* l) {
-  if (memory != nullptr) {
-    memory->emplace(std::string(l, line::kKeyWidth), std::string(l, line::kLength));
-    return;
-  }
-  std::memcpy(file->record(), l, line::kLength);
-  file->Write();  // a key already written keeps its line ("22")
+  WriteWorkFile(s_.lines, lines);
 }
 
 const ServiceLines& Forecast::ServiceOf(std::string_view code, ServiceCache& cache) {
@@ -113,60 +115,77 @@ const ServiceLines& Forecast::ServiceOf(std::string_view code, ServiceCache& cac
   return out;
 }
 
-// From the routine file's current position to its end.
-void Forecast::RoutineWalk(const std::string& limit, LineSink sink, ServiceCache& cache) {
+void Forecast::RoutineWalk(const std::string& limit, const RoutineLines& routines,
+                           const LastServices& last, ForecastLines& lines, ServiceCache& cache) {
+  lines.clear();
+  if (routines.empty()) return;
   const Wide margin = MarginReading(qv::sys::ReadDigits(db() + kForecastReading, 8),
                                     qv::sys::ReadDigits(db() + kReadingPercent, 3));
-  qv::rf::RecordFile& routines = s_.routines;
-  if (!routines.is_open()) return;
-  for (;;) {
-    if (!routines.ReadNext().ok()) return;
-    const char* routine = routines.record();
+  auto put = [&lines](const char* l) {
+    lines.emplace(std::string(l, line::kKeyWidth), std::string(l, line::kLength));
+  };
+  for (const std::string& line_of_routine : routines) {
+    const char* routine = line_of_routine.data();
     if (!RoutineApplies(routine, s_.vehicle)) continue;
-    const DueRoutine due =
-        EvaluateRoutine(routine, s_.vehicle, FindLastServicePosting(routine), margin, limit);
+    const std::string service_code(routine + rt::kService, rt::kServiceWidth);
+    const auto found = last.find(service_code);
+    const RoutineBase base = found == last.end() ? RoutineBase{"00000000", 0} : found->second;
+    const DueRoutine due = EvaluateRoutine(routine, s_.vehicle, base, margin, limit);
     if (!due.due) continue;
-    const ServiceLines& service =
-        ServiceOf(std::string_view(routine + rt::kService, rt::kServiceWidth), cache);
+    const ServiceLines& service = ServiceOf(service_code, cache);
     if (!service.found) continue;
     char l[line::kLength];
     ServiceLine(l, service.service.data(), service.rated ? service.hour_type.data() : nullptr,
                 due);
-    sink.Put(l);
+    put(l);
     // An item of several services keeps the first service's quantity.
-    for (const std::string& part : service.parts) sink.Put(part.data());
+    for (const std::string& part : service.parts) put(part.data());
   }
 }
 
-RoutineBase Forecast::FindLastServicePosting(const char* routine) {
-  RoutineBase base{"00000000", 0};
+// The vehicle's postings, from where the cursor stands: for each service,
+// its service posting ("2") of the latest date and, on that date, the
+// highest day sequence, with its reading; none found: date "00000000" and
+// reading 0.
+LastServices Forecast::LastServicePostings(PostingCursor& c) {
+  struct Best {
+    std::string date = "00000000";
+    std::string sequence = "00";
+    Wide kmh = 0;
+  };
+  std::unordered_map<std::string, Best> best;
   qv::rf::RecordFile& postings = s_.postings;
-  if (!postings.is_open()) return base;
-  std::string key(s_.vehicle, 9);
-  key.append(routine + rt::kService, rt::kServiceWidth);
-  key.append("0000000000");
-  std::memset(postings.record(), ' ', rec::kPostingRecordLength);
-  std::memcpy(postings.record(), key.data(), key.size());
-  postings.set_key_of_reference(rec::kPostingKeyPrime);
-  if (!postings.Start(Relation::kNotLess).ok()) return base;
-  std::string sequence = "00";
-  while (postings.ReadNext().ok()) {
+  LastServices out;
+  if (!postings.is_open()) return out;
+  const std::string_view plate(s_.vehicle, 9);
+  if (!c.positioned || plate < c.plate) {
+    std::memset(postings.record(), ' ', rec::kPostingRecordLength);
+    std::memcpy(postings.record(), s_.vehicle, 9);
+    postings.set_key_of_reference(rec::kPostingKeyPrime);
+    c.positioned = true;
+    c.at_end = !(postings.Start(Relation::kNotLess, 9).ok() && postings.ReadNext().ok());
+  }
+  c.plate.assign(plate);
+  // Past the postings of vehicles the run leaves out.
+  while (!c.at_end && std::memcmp(postings.record(), s_.vehicle, 9) < 0) {
+    c.at_end = !postings.ReadNext().ok();
+  }
+  for (; !c.at_end && std::memcmp(postings.record(), s_.vehicle, 9) == 0;
+       c.at_end = !postings.ReadNext().ok()) {
     const char* p = postings.record();
-    if (std::memcmp(p, key.data(), 29) != 0) break;
     if (p[ps::kType.offset] != '2') continue;
+    Best& b = best[std::string(p + 9, rt::kServiceWidth)];
     const std::string_view date(p + ps::kDate.offset, 8);
     const std::string_view seq(p + ps::kDaySequence.offset, 2);
-    if (LaterPosting(date, seq, base.posting_date, sequence)) {
-      base.posting_date = std::string(date);
-      sequence = std::string(seq);
-    }
+    if (!LaterPosting(date, seq, b.date, b.sequence)) continue;
+    b.date = std::string(date);
+    b.sequence = std::string(seq);
+    b.kmh = qv::sys::ReadDigits(p + ps::kReading.offset, 8);
   }
-  if (base.posting_date != "00000000") {
-    if (ReadByKey(postings, key.substr(0, 29) + base.posting_date + sequence)) {
-      base.posting_kmh = qv::sys::ReadDigits(postings.record() + ps::kReading.offset, 8);
-    }
+  for (auto& [service, b] : best) {
+    if (b.date != "00000000") out.emplace(service, RoutineBase{std::move(b.date), b.kmh});
   }
-  return base;
+  return out;
 }
 
 // False when a form call failed.

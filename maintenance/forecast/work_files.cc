@@ -1,5 +1,7 @@
 #include "maintenance/forecast/work_files.h"
 
+#include <cstring>
+
 namespace qvman13 {
 
 namespace {
@@ -24,6 +26,15 @@ qv::rf::FileDescriptor ForecastTotalDescriptor() {
 }
 qv::rf::FileDescriptor FuelDayDescriptor() {
   return WorkFile("QVMAN33.TMP", fuel_day::kLength, 8);
+}
+
+void WriteWorkFile(qv::rf::RecordFile& f, const std::map<std::string, std::string>& records) {
+  f.Open(qv::rf::OpenMode::kOutput, qv::rf::LockMode::kAutomatic);
+  for (const auto& [key, image] : records) {
+    std::memcpy(f.record(), image.data(), f.record_length());
+    f.Write();
+  }
+  f.Close();
 }
 
 }  // namespace qvman13

@@ -26,6 +26,9 @@
 //   158 + 4(k-1)  9(4)      vehicles counted
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "platform/recfile/recfile.h"
 
 namespace qvman13 {
@@ -68,5 +71,9 @@ inline constexpr int Vehicles(int k) { return 158 + 4 * (k - 1); }
 qv::rf::FileDescriptor ForecastLineDescriptor();
 qv::rf::FileDescriptor ForecastTotalDescriptor();
 qv::rf::FileDescriptor FuelDayDescriptor();
+
+// Re-creates the work file `f` (open for output) holding `records`, images
+// of its length by their keys, in key order, and closes it.
+void WriteWorkFile(qv::rf::RecordFile& f, const std::map<std::string, std::string>& records);
 
 }  // namespace qvman13

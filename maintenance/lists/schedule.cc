@@ -6,11 +6,17 @@
 // viewer, when at least one line was written.
 //
 // The dates are checked before any file is opened, so a refused period
-// leaves an earlier export as it was. An operation deleted between the scan
-// and its keyed read gets no line. A status above "2" on a shared file ends
-// the passes as the end of the file would; the export is closed, not opened
-// in the viewer, and the form says why.
+// leaves an earlier export as it was. The run keeps what it reads: an
+// operation's line is made from the record its scan read, and each account
+// and person is read once per run, so a change made meanwhile elsewhere may
+// or may not be seen, as for every read of the run. A status above "2" on a
+// shared file ends the passes as the end of the file would; the export is
+// closed, not opened in the viewer, and the form says why.
 #include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/records/operation_account_record.h"
 #include "common/records/person_record.h"
@@ -35,7 +41,7 @@ using qv::rf::Status;
 namespace {
 
 struct Slot {
-  std::string start, code;
+  std::string start, code, record;
 };
 
 }  // namespace
@@ -74,6 +80,14 @@ void Lists::ExportSchedule() {
   out.Open(OpenMode::kOutput);
   WriteExportLine(out, ScheduleHeader());
   int lines = 0;
+  // The accounts and persons read so far, by key: the record, or empty when
+  // the read found none.
+  std::map<std::pair<const RecordFile*, std::string>, std::string> known;
+  auto read = [&](RecordFile& f, const std::string& key) -> const std::string& {
+    auto [at, added] = known.try_emplace({&f, key});
+    if (added && ReadByKey(f, key, run)) at->second.assign(f.record(), f.record_length());
+    return at->second;
+  };
 
   EachSelectedVehicle(run, [&](char* v) {
     const std::string plate(v, 9);
@@ -96,7 +110,8 @@ void Lists::ExportSchedule() {
         const std::string_view oe(o + op::kEndDate, 8);
         const bool belongs = os <= end && (oe == "00000000" || oe >= start);
         if (belongs && slots.size() < 3) {
-          slots.push_back({std::string(os), std::string(o + op::kCode, 6)});
+          slots.push_back({std::string(os), std::string(o + op::kCode, 6),
+                           std::string(o, operations.record_length())});
         }
       }
       if (run.failed) return false;
@@ -110,11 +125,7 @@ void Lists::ExportSchedule() {
       return true;
     }
     for (const Slot& slot : slots) {
-      if (!ReadByKey(operations, plate + slot.code + slot.start, run)) {
-        if (run.failed) break;
-        continue;  // deleted meanwhile: no line
-      }
-      const char* o = operations.record();
+      const char* o = slot.record.data();
       ScheduleParts p;
       p.code = slot.code;
       p.note.assign(o + op::kNote, 20);
@@ -122,13 +133,15 @@ void Lists::ExportSchedule() {
       p.end.assign(o + op::kEndDate, 8);
       p.hours.assign(o + op::kHours, 3);
       std::string owner = qv::records::person::kNoPerson;
-      if (ReadByKey(accounts, slot.code, run)) {
-        p.account.assign(accounts.record() + ac::kDescription, ac::kDescriptionWidth);
-        owner.assign(accounts.record() + ac::kOwner, ac::kOwnerWidth);
+      const std::string& account = read(accounts, slot.code);
+      if (!account.empty()) {
+        p.account.assign(account, ac::kDescription, ac::kDescriptionWidth);
+        owner.assign(account, ac::kOwner, ac::kOwnerWidth);
       }
       if (run.failed) break;
-      if (ReadByKey(persons, owner, run)) {
-        const char* r = persons.record();
+      const std::string& person = read(persons, owner);
+      if (!person.empty()) {
+        const char* r = person.data();
         p.name.assign(r + pe::kName.offset, pe::kName.width);
         p.address.assign(r + pe::kAddress.offset, pe::kAddress.width);
         p.city.assign(r + pe::kCity.offset, pe::kCity.width);

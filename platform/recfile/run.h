@@ -23,7 +23,9 @@
 //     program's unlocks and closes say; a close inside the run keeps the
 //     file's writes in the run;
 //   * line-sequential files are not part of a run (a listing, an export or a
-//     log is written as ever).
+//     log is written as ever); nor is an open for output, which re-creates
+//     its file at once (refused with 9/065 for a local indexed file the run
+//     has written).
 // A run that ends without its commit (a refusal found late, a failed form
 // call, an error status) rolls back every write made in it. A run never spans
 // a form call that waits for the user: the checks and the questions come

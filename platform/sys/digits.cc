@@ -1,6 +1,7 @@
 #include "platform/sys/digits.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace qv::sys {
@@ -119,7 +120,19 @@ Wide operator-(const Wide& a, const Wide& b) { return a + (-b); }
 
 // Two's complement makes the low 256 bits of the product the same for signed
 // and unsigned operands, so the schoolbook product needs no sign handling.
+// Operands that fit in 64 bits, as nearly every figure of a record does,
+// multiply in 128 bits, sign-extended.
 Wide operator*(const Wide& a, const Wide& b) {
+  std::int64_t x = 0, y = 0;
+  if (a.ToInt64(&x) && b.ToInt64(&y)) {
+    const __int128 p = static_cast<__int128>(x) * y;
+    Wide r;
+    const std::uint64_t fill = p < 0 ? ~std::uint64_t{0} : 0;
+    r.w_[0] = static_cast<std::uint64_t>(p);
+    r.w_[1] = static_cast<std::uint64_t>(static_cast<u128>(p) >> 64);
+    r.w_[2] = r.w_[3] = fill;
+    return r;
+  }
   Wide r;
   for (int i = 0; i < 4; ++i) {
     std::uint64_t carry = 0;
@@ -136,6 +149,10 @@ Wide operator*(const Wide& a, const Wide& b) {
 // its divisor first, and a missed test must not take the workstation down.
 Wide operator/(const Wide& a, const Wide& b) {
   if (b.zero()) return Wide();
+  std::int64_t x = 0, y = 0;
+  // Truncating toward zero, as the wide division does; the one quotient that
+  // leaves 64 bits (the lowest value over -1) takes the wide way.
+  if (a.ToInt64(&x) && b.ToInt64(&y) && !(x == INT64_MIN && y == -1)) return Wide(x / y);
   const Wide ua = a.abs(), ub = b.abs();
   U256 q, r;
   DivMod(U256{{ua.w_[0], ua.w_[1], ua.w_[2], ua.w_[3]}},
@@ -178,6 +195,18 @@ Wide Wide::Pow10(int n) {
 
 std::string Wide::ToString() const {
   const Wide m = abs();
+  if ((m.w_[1] | m.w_[2] | m.w_[3]) == 0) {
+    // A magnitude of one limb, the usual case, in machine arithmetic.
+    char buf[21];
+    int at = sizeof buf;
+    std::uint64_t v = m.w_[0];
+    do {
+      buf[--at] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v != 0);
+    if (negative()) buf[--at] = '-';
+    return std::string(buf + at, sizeof buf - at);
+  }
   U256 u{{m.w_[0], m.w_[1], m.w_[2], m.w_[3]}};
   std::string digits;
   do {

@@ -83,6 +83,30 @@ TEST(ItemsEditedNumber, Masks) {
   }
 }
 
+// Values beyond 64 bits, the lowest 64-bit value and scales of more than 18
+// places keep the same rules: the low-order digits, truncation, the sign.
+TEST(ItemsEditedNumber, WideValues) {
+  struct WideCase {
+    const char* value;
+    int decimals;
+    const char* mask;
+    const char* expected;
+  };
+  const WideCase cases[] = {
+      {"123456789012345678901234567890", 0, qv::edit::kReadingMask, "901.234.567.890"},
+      {"-123456789012345678901", 0, qv::edit::kSignedCountMask, "-45.678.901"},
+      {"-9223372036854775808", 0, qv::edit::kReadingMask, " 36.854.775.808"},
+      {"-9223372036854775808", 0, qv::edit::kSignedCountMask, "-54.775.808"},
+      {"12345678901234567890123", 20, qv::edit::kQuantityMask, "    123,4567"},
+      {"7", 0, "Z9,9999999999999999999", " 7,0000000000000000000"},
+  };
+  for (const WideCase& c : cases) {
+    Wide v;
+    ASSERT_TRUE(Wide::Parse(c.value, &v)) << c.value;
+    EXPECT_EQ(EditNumber(v, c.decimals, c.mask), c.expected) << c.value << " in " << c.mask;
+  }
+}
+
 TEST(ItemsEditedNumber, DigitFieldsAndDates) {
   EXPECT_EQ(qv::edit::EditDigits("0000105000", 10, 4, qv::edit::kQuantityMask), "     10,5000");
   EXPECT_EQ(qv::edit::EditDateSlashes("20240315"), "15/03/2024");

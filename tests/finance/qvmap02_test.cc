@@ -19,6 +19,7 @@
 #include "platform/forms/forms.h"
 #include "platform/sys/text.h"
 #include "tests/finance/accounts_home.h"
+#include "tests/support/record_holder.h"
 #include "tests/support/test_records.h"
 #include "tests/support/text_files.h"
 
@@ -39,46 +40,12 @@ std::string Code(int i) {
 }
 
 // Another workstation holding one line of an account's movement file under
-// its lock, from construction to destruction (a child process).
-class MovementLock {
+// its lock, from construction to Release() or destruction.
+class MovementLock : public qv::testing::RecordHolder {
  public:
-  MovementLock(std::string_view code6, std::string_view key12) {
-    int locked[2], release[2];
-    if (::pipe(locked) != 0 || ::pipe(release) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      qv::rf::RecordFile f(qv::records::AccountMovementDescriptor());
-      f.set_path(AccountsHome::MovementFile(code6));
-      f.Open(qv::rf::OpenMode::kUpdate);
-      std::string rec(91, ' ');
-      rec.replace(0, 12, key12);
-      f.SetRecord(rec);
-      const char ok = f.ReadKey(true).ok() ? 'L' : 'X';
-      (void)!::write(locked[1], &ok, 1);
-      char c;
-      (void)!::read(release[0], &c, 1);
-      ::_exit(0);
-    }
-    ::close(locked[1]);
-    ::close(release[0]);
-    release_ = release[1];
-    char got = 0;
-    locked_ = ::read(locked[0], &got, 1) == 1 && got == 'L';
-    ::close(locked[0]);
-  }
-  ~MovementLock() {
-    if (pid_ <= 0) return;
-    (void)!::write(release_, "x", 1);
-    ::close(release_);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-  }
-  bool locked() const { return locked_; }
-
- private:
-  int pid_ = -1;
-  int release_ = -1;
-  bool locked_ = false;
+  MovementLock(std::string_view code6, std::string_view key12)
+      : RecordHolder(qv::records::AccountMovementDescriptor(), AccountsHome::MovementFile(code6),
+                     std::string(key12), -1) {}
 };
 
 class Qvmap02 : public ::testing::Test {
@@ -449,16 +416,21 @@ TEST_F(Qvmap02, HandOverLeavesALineAppendedDuringTheCallOpen) {
   EXPECT_EQ(Lines().back()[90], '1');
 }
 
-// A summed line that another workstation holds through the marking pass
-// stays open, and the message names it.
-TEST_F(Qvmap02, HandOverNamesASummedLineHeldElsewhere) {
+// An open credit another workstation holds is left out of the sum and named;
+// the lines summed are the lines marked. Once released, the next hand-over
+// takes that line alone: no amount is ever handed over twice.
+TEST_F(Qvmap02, HandOverLeavesALineHeldElsewhereOutAndNamesIt) {
   home_.PutMovements("000123", HandOverLines());
   MovementLock lock("000123", "202402010001");
   ASSERT_TRUE(lock.locked());
   RunClean("expect SELECAO3\n  action L\n"
-           "expect MENSAGEM\n  message \"Lançamentos repassados e não marcados: 01/02/2024-0001\"\n");
-  EXPECT_THAT(PayablesCalls(), ElementsAre(HasSubstr(" 00000015500 ")));
+           "expect MENSAGEM\n  message \"Lançamentos bloqueados, não repassados: 01/02/2024-0001\"\n");
+  EXPECT_THAT(PayablesCalls(), ElementsAre(HasSubstr(" 00000010500 ")));
   EXPECT_EQ(Lines(), Marked(HandOverLines(), {0, 4}));
+  lock.Release();
+  RunClean("expect SELECAO3\n  action L\n");
+  EXPECT_THAT(PayablesCalls(), ElementsAre(HasSubstr(" 00000010500 "), HasSubstr(" 00000005000 ")));
+  EXPECT_EQ(Lines(), Marked(HandOverLines(), {0, 3, 4}));
 }
 
 }  // namespace

@@ -224,6 +224,40 @@ TEST_F(Qvman13, FormFailureEndsTheProgram) {
   EXPECT_THAT(home_.PrintedSpools(), IsEmpty());
 }
 
+// The fleet forecast takes each vehicle's base from its own postings only: a
+// vehicle without postings between two with them counts from its first
+// usage, and a later part posting is no base.
+TEST_F(Qvman13, FleetBasesFromEachVehiclesOwnPostings) {
+  home_.Put(rec::VehicleFileDescriptor(), kVehicles,
+            {Vehicle("AAA1111", "F-01", "CAMINHAO BAU", '1'),
+             Vehicle("BBB2222", "F-02", "CAMINHAO TOCO", '1'),
+             Vehicle("CCC3333", "F-03", "VAN", '1')});
+  home_.Put(rec::PostingFileDescriptor(), kPostings,
+            {Posting("AAA1111", "TROCA OLEO", "20240215", "02", '2', 155000),
+             Posting("CCC3333", "TROCA OLEO", "20240210", "01", '2', 150000),
+             Posting("CCC3333", "TROCA OLEO", "20240301", "01", '1', 160000)});
+  home_.Put(rec::RoutineFileDescriptor(), kRoutines, {Routine("TROCA OLEO", "01", '4', 500, 40)});
+  RunClean(kStart +
+           "expect DESABILITAR\n  action 2\n"
+           "expect ROTINA2\n  set COMBUSTIVEL 0\n  set DATA_LIMITE 31032024\n  action 0\n"
+           "expect ROTINA4\n  set GARAGEM1 1\n  action 0\n"
+           "expect PROCESSAR\n  action 0\n" + kLeave);
+  const std::vector<std::string> spools = home_.PrintedSpools();
+  ASSERT_EQ(spools.size(), 1u);
+  std::vector<std::string> services;
+  for (const std::string& l : qv::testing::LinesWithoutCr(spools[0])) {
+    if (l.rfind("TROCA OLEO", 0) == 0) services.push_back(l);
+  }
+  // From 16.200,0 projected: 700,0 km and 45 days since 15/02; 6.200,0 and
+  // 90 days since the first usage; 1.200,0 and 50 days since 10/02.
+  auto line = [](const std::string& kmh, const std::string& days) {
+    return Cols({{0, "TROCA OLEO"}, {21, "TROCA DE OLEO"}, {62, "      1,5000"},
+                 {75, "     75,00"}, {86, kmh}, {103, days}, {107, "SERVICO"}});
+  };
+  EXPECT_THAT(services, ElementsAre(line("     700,0", " 45"), line("   6.200,0", " 90"),
+                                    line("   1.200,0", " 50")));
+}
+
 // "2" with a plate typed: all vehicles. Two vehicles of garage 1 and one of
 // garage 3 (left out by its flag); the totals after Section 2 and the
 // sections' lines.

@@ -25,12 +25,21 @@ TEST(Intake, NameNormalisation) {
   } cases[] = {
       {"NOTA.XML", "NOTA.XML"},
       {"NOTA-1 A.XML", "NOTA010A.XML"},
-      {"NOTA.X_ML", "NOTA.X"},
+      {"NOTA.X_ML", "NOTA.X ML"},
       {"NOTA.XML  ", "NOTA.XML"},
+      // After the dot another character becomes a blank and the examination
+      // goes on; a real blank ends it and the rest stays.
+      {"TESTE PRODUTOS S.A. NF 1687.XML", "TESTE0PRODUTOS0S.A. NF 1687.XML"},
+      {"NOTA.V-1.XML", "NOTA.V 1.XML"},
+      {"NFE.2020_01.XML", "NFE.2020 01.XML"},
+      {"A.B C-D.XML", "A.B C-D.XML"},
       {"N\xC3\x89OTA.XML", "N00OTA.XML"},    // an accented letter, two bytes of UTF-8
       {"NF(1).V2.XML", "NF010.V2.XML"},
   };
   for (const auto& c : cases) EXPECT_EQ(NormaliseName(c.upper), c.normal) << c.upper;
+  // A name too long for a list row is cut before its extension.
+  EXPECT_EQ(NormaliseName(std::string(116, 'N') + ".XML"), std::string(86, 'N') + ".XML");
+  EXPECT_EQ(NormaliseName("A-" + std::string(114, 'N') + ".XML"), "A0" + std::string(84, 'N') + ".XML");
 }
 
 TEST(Intake, SplitElementLines) {
@@ -74,6 +83,16 @@ TEST_F(IntakeRun, NamesPutRightTwinsAndEmptyFiles) {
   EXPECT_EQ(qvmap05::ListCopyFolder().size(), 4u);  // an empty copy is not listed
   ws.Write("C/QV/NML/manual.xml", "<m/>");  // placed by hand: listed by its own name
   EXPECT_EQ(qvmap05::ListCopyFolder().at(2), "manual.xml");
+}
+
+TEST_F(IntakeRun, LongNamesAndTheirTwinsKeepTheirExtension) {
+  // Two documents whose names are cut to the same 90 characters: the second
+  // takes its number in place of the last character before the extension.
+  Drop(std::string(116, 'n') + ".xml", "<a/>");
+  Drop(std::string(117, 'n') + ".xml", "<b/>");
+  EXPECT_TRUE(qvmap05::TakeInDocuments().messages.empty());
+  const std::vector<std::string> listed = qvmap05::ListCopyFolder();
+  EXPECT_EQ(listed, (std::vector<std::string>{std::string(85, 'N') + "1.XML", std::string(86, 'N') + ".XML"}));
 }
 
 TEST_F(IntakeRun, ADocumentDroppedAgainWithOtherBytesNeverReplacesTheWaitingCopy) {

@@ -167,6 +167,31 @@ TEST(Qvmap05Cycle, AnIssuerOnFileIsTakenWithoutAQuestion) {
   EXPECT_THAT(home.Records(kMemoryFile), IsEmpty()) << "nothing to remember: items 8 and 9 are zero";
 }
 
+TEST(Qvmap05Cycle, ADroppedNameOfAnyFormIsListedAndImported) {
+  const struct {
+    std::string dropped, listed;
+  } cases[] = {
+      {"Teste Produtos S.A. NF 1687.xml", "TESTE0PRODUTOS0S.A. NF 1687.XML"},
+      {"nota.v-1.xml", "NOTA.V 1.XML"},
+      {"NFe.2020_01.xml", "NFE.2020 01.XML"},
+      {"nf-" + std::string(113, 'x') + ".xml", "NF0" + std::string(83, 'X') + ".XML"},  // 120 characters
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dropped);
+    ImportHome home;
+    home.Drop(c.dropped, PublicDocument(kTwoInstallments));
+    home.Put(kPersonFile, {Person("000004", kIssuerCnpj, "75.335.849/0001-15")});
+    // The rows past the one listed are blank, their digit columns too.
+    home.Run(kList + "expect LE-NOME\n  check QTDE 1\n  check LISTA[1].ARQUIVO raw \"" + c.listed +
+             "\"\n  check LISTA[2] raw \"\"\n  check LISTA[500] raw \"\"\n  select LISTA 1\n" + kLeave);
+    EXPECT_THAT(home.Failures(), IsEmpty()) << home.Read("transcript.txt");
+    EXPECT_EQ(home.PostingCalls().size(), 2u);
+    EXPECT_THAT(home.Records(kRegisterFile), ElementsAre(Register("001687", kIssuerCnpj, '0')));
+    EXPECT_THAT(home.Files(), ::testing::Not(::testing::Contains(::testing::HasSubstr("C/QV/NML/"))));
+    EXPECT_THAT(home.Files(), ::testing::Not(::testing::Contains(::testing::HasSubstr("C/QV/XML/"))));
+  }
+}
+
 TEST(Qvmap05Cycle, AStoppedHandOffLeavesTheDocumentListedAndUnmarked) {
   struct Case {
     const char* what;
@@ -331,10 +356,12 @@ TEST(Qvmap05Cycle, AFileHeldElsewhereIsSaidAndTheCopyStays) {
 
 // The register taken by another workstation while the user answers
 // "TESTA-CAD": the check let the document through, the installments go to the
-// posting library, the mark is refused. The user is told, and the copy stays.
+// posting library, the mark is refused. The user is told, the copy stays, and
+// the supplier memory is not stored without the mark.
 TEST(Qvmap05Cycle, AMarkRefusedAfterTheHandOffIsSaidAndTheCopyStays) {
   ImportHome home;
   home.Drop("NOTA.XML", PublicDocument(kTwoInstallments));
+  home.PostingAnswers("00000000289000 0001 0002 0000000003\n");  // values to remember
   auto fe = qv::forms::UseHandlers();
   std::unique_ptr<FileHolder> holder;
   std::vector<std::string> messages;
@@ -363,6 +390,8 @@ TEST(Qvmap05Cycle, AMarkRefusedAfterTheHandOffIsSaidAndTheCopyStays) {
   EXPECT_EQ(messages[1], qv::sys::FromUtf8("Parcelas entregues, documento não registrado - Arquivo bloqueado"));
   EXPECT_EQ(home.PostingCalls().size(), 2u);
   EXPECT_TRUE(home.Exists("C/QV/NML/NOTA.XML"));
+  // The memory and the mark are stored together or not at all.
+  EXPECT_THAT(home.Records(kMemoryFile), IsEmpty());
 }
 
 TEST(Qvmap05Cycle, GivingTheIssuerUpOrAFailedQuestionImportsNothing) {

@@ -145,6 +145,36 @@ TEST_F(Qvman15Exports, ScheduleByteForByte) {
   EXPECT_THAT(ViewerCalls(), ElementsAre(home_.Host("C/QV/TMP/AGENDA.CSV").string()));
 }
 
+// An account and its owner met again by a second vehicle give the same texts,
+// and an account whose owner is not on file, or a missing account, met
+// between them, lends none of theirs.
+TEST_F(Qvman15Exports, ScheduleAccountsMetAgainKeepTheirOwnTexts) {
+  Viewer();
+  home_.Put(rec::VehicleFileDescriptor(), kVehicleFile,
+            {Vehicle("ABC1234", "F-1", "ONIBUS"), Vehicle("DEF5678", "F-2", "VAN")});
+  home_.Put(rec::VehicleOperationDescriptor(), kOperationFile,
+            {Operation("ABC1234", "000101", "20240310", "20240310", "080", "UM"),
+             Operation("ABC1234", "000102", "20240310", "20240310", "080", "DOIS"),
+             Operation("DEF5678", "000101", "20240310", "20240310", "080", "TRES"),
+             Operation("DEF5678", "000199", "20240310", "20240310", "080", "QUATRO")});
+  home_.Put(rec::OperationAccountDescriptor(), kAccountFile,
+            {Account("000101", "LINHA CENTRO", "000007"), Account("000102", "FRETE", "000008")});
+  home_.Put(rec::PersonFileDescriptor(), kPersonFile, {Person("000007", "TRANSPORTES SILVA")});
+  EXPECT_EQ(Run("expect INICIA\n" + SelectAll() + "  set DATA_INICIAL 10032024\n  action 6\n"
+                "expect INICIA\n  action 0\n"),
+            0);
+  auto line = [](const char* code, const char* account, const char* plate, const char* fleet,
+                 const char* name, const char* note, bool person) {
+    return AgendaLine(code, account, plate, fleet, name, note, "10/03/2024", "10/03/2024",
+                      " 8,0", person ? "TRANSPORTES SILVA" : "", person);
+  };
+  EXPECT_EQ(home_.Read("C/QV/TMP/AGENDA.CSV"),
+            kAgendaHeader + line("000101", "LINHA CENTRO", "ABC1234", "F-1", "ONIBUS", "UM", true) +
+                line("000102", "FRETE", "ABC1234", "F-1", "ONIBUS", "DOIS", false) +
+                line("000101", "LINHA CENTRO", "DEF5678", "F-2", "VAN", "TRES", true) +
+                line("000199", "", "DEF5678", "F-2", "VAN", "QUATRO", false));
+}
+
 TEST_F(Qvman15Exports, ScheduleDateMessagesLeaveAnEarlierExport) {
   home_.Write("C/QV/TMP/AGENDA.CSV", "EARLIER\r\n");
   EXPECT_EQ(Run("expect INICIA\n  set DATA_FINAL 10032024\n  action 6\n"

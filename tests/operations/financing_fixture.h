@@ -36,6 +36,35 @@ inline Period Stored() {
   return p;
 }
 
+// The stored period after its posting: rolled forward from 11 March 2024,
+// the initial reading 15,0, the totals of the 35,50 posted.
+inline Period RolledForward() {
+  Period after = Stored();
+  after.fixed = 0;
+  after.start = "11032024";
+  after.end = "00000000";
+  after.initial = 150;
+  after.final_kmh = 0;
+  after.total_kmh = 50;
+  after.total_days = 10;
+  after.total_amount = 3550;
+  return after;
+}
+
+// The credit line of a posting, byte for byte.
+inline std::string Movement(const std::string& entry, long long cents, std::string_view plate = kPlate) {
+  return std::string("20240315") + entry + qv::testing::Digits(cents, 11) + "C" + Pad(plate, 30) +
+         Pad("FRETE SUL", 30) + "000020" + "0";
+}
+
+// The month record of a vehicle with only March 2024's slot used.
+inline std::string Month(long long cents, std::string_view plate = kPlate) {
+  std::string r = Pad(plate, 9) + std::string(812, '0');
+  r.replace(17 + 67 * 2, 6, "202415");
+  r.replace(17 + 67 * 2 + 56, 11, qv::testing::Digits(cents, 11));
+  return r;
+}
+
 inline std::string Rate(long long kmh1, long long day1, long long kmh2, long long day2,
                         std::string_view driver = "00000", std::string_view plate = kPlate) {
   using qv::testing::Digits;

@@ -38,20 +38,6 @@ constexpr char kSuccess[] = "expect MENSAGEM\n  message \"Lançamento executado 
 
 std::string Said(const std::string& text) { return "expect MENSAGEM\n  message \"" + text + "\"\n"; }
 
-// The credit line of a posting, byte for byte.
-std::string Movement(const std::string& entry, long long cents, std::string_view plate = kPlate) {
-  return std::string("20240315") + entry + Digits(cents, 11) + "C" + Pad(plate, 30) +
-         Pad("FRETE SUL", 30) + "000020" + "0";
-}
-
-// The month record of a vehicle with only March 2024's slot used.
-std::string Month(long long cents, std::string_view plate = kPlate) {
-  std::string r = Pad(plate, 9) + std::string(812, '0');
-  r.replace(17 + 67 * 2, 6, "202415");
-  r.replace(17 + 67 * 2 + 56, 11, Digits(cents, 11));
-  return r;
-}
-
 class Qvman81 : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -140,16 +126,7 @@ TEST_F(Qvman81, PostingAStoredRecord) {
   RunClean("expect INICIO\n  action 0\nexpect FINAL\n  action P\n" + std::string(kSuccess));
   EXPECT_THAT(Movements(), ElementsAre(Movement("0001", 3550)));
   EXPECT_THAT(Months(), ElementsAre(Month(3550)));
-  Period after = Stored();
-  after.fixed = 0;
-  after.start = "11032024";
-  after.end = "00000000";
-  after.initial = 150;
-  after.final_kmh = 0;
-  after.total_kmh = 50;
-  after.total_days = 10;
-  after.total_amount = 3550;
-  EXPECT_THAT(Financings(), ElementsAre(Financing(after)));
+  EXPECT_THAT(Financings(), ElementsAre(Financing(RolledForward())));
   // The next pass shows today as the end date: 4 days at 2,50 more; a final
   // reading below the rolled initial one is refused until it is typed.
   RunClean("expect INICIO\n  check FINAN.FIM 15032024\n  action 0\nexpect FINAL\n  action P\n" +

@@ -11,6 +11,7 @@ namespace qvmap06::testing {
 namespace {
 
 using qv::payables::testing::kTitleFile;
+using qv::payables::testing::CostCentre;
 using qv::payables::testing::TitleSpec;
 
 std::string Pad(std::string s, std::size_t n) {
@@ -104,6 +105,37 @@ TEST_F(OtherListings, CostCentreListingTheAllocatedAmountsOncePerCentre) {
       Adv("ACUMULADO | DEBITOS:              60,00 - CREDITOS:              30,00 - SALDO:              30,00 D") +
       Adv(Dashes());
   EXPECT_EQ(home_.List(All('4', '1')), want);
+}
+
+TEST(CostCentreListing, EveryCentreInCodeOrderWithItsTitles) {
+  // The description read for each title must not move the pass over the
+  // centres: the centre without titles and the one after it still come.
+  ListingHome home;
+  home.PutRegisters();
+  home.Put(qv::payables::testing::kCostCentreFile,
+           {CostCentre("1010101001", "COMPRAS"), CostCentre("1010101002", "SEM TITULOS"),
+            CostCentre("1010101003", "OFICINA")});
+  TitleSpec a = FirstTitle();
+  a.amount = a.share1 = 5000;
+  a.cost_centre1 = "1010101001";
+  TitleSpec b = FirstTitle();
+  b.number = "000002";
+  b.amount = b.share1 = 7000;
+  b.cost_centre1 = "1010101003";
+  home.Put(kTitleFile, {T(a), T(b)});
+  const std::string headings = " LANCTO  EMISSAO   VENCTO    PAGTO HISTORICO" + std::string(20, ' ') +
+                               "  DOCUMENTO       CADASTRO   " + std::string(20, ' ') + "  VALOR TITULO  SIT";
+  auto line = [](const char* number, const char* amount) {
+    return Adv(Cols({{0, number}, {8, "01/03/24"}, {17, "01/04/24"}, {26, "00/00/00"}, {35, "COMBUSTIVEL"},
+                     {66, "NF100"}, {82, "FORNECEDOR UM"}, {113, amount}, {128, "D"}, {130, "A"}}));
+  };
+  const std::string want =
+      Adv(kPage1) + Adv(Dashes()) + Adv(headings, 2) + Adv("-----> 1.01.01.01.001 COMPRAS") +
+      line("      1", "         50,00") + Adv("-----> 1.01.01.01.003 OFICINA") + line("      2", "         70,00") +
+      Adv(Dashes()) +
+      Adv("ACUMULADO | DEBITOS:             120,00 - CREDITOS:               0,00 - SALDO:             120,00 D") +
+      Adv(Dashes());
+  EXPECT_EQ(home.List(All('4', '1')), want);
 }
 
 TEST_F(OtherListings, ForecastOneHeadingPerDueDate) {

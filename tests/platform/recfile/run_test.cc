@@ -325,21 +325,25 @@ TEST_F(RecfileRuns, KilledAtRandomPointsEveryFileIsBeforeOrAfterTheSameRun) {
   if (const char* n = std::getenv("QV_RUN_KILLS")) kills = std::max(1, std::atoi(n));
   const unsigned seed = std::random_device{}();
   std::mt19937 rng(seed);
-  // A run on the server takes a few round trips more.
-  std::uniform_int_distribution<int> delay_us(0, Local() ? 6000 : 40000);
+  // A run on the server takes a few round trips more. A kill that found no
+  // run committed since the last one gives the next more time (a busy
+  // machine), up to half a second.
+  const int base_us = Local() ? 6000 : 40000;
+  int most_us = base_us;
   int journals_replayed = 0;
   int last = 0;
   for (int k = 0; k < kills; ++k) {
     {
       std::unique_ptr<Helper> runner = Runner(-1);
       ASSERT_EQ(runner->Line(), "ready");
-      ::usleep(static_cast<useconds_t>(delay_us(rng)));
+      ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, most_us)(rng)));
       runner->Kill();
     }
     if (Journals() > 0) ++journals_replayed;
     const Seen seen = Read();
     ASSERT_TRUE(seen.InStep(Local())) << "kill " << k << " (seed " << seed << "): " << seen.Text();
     ASSERT_GE(seen.a, last);
+    most_us = seen.a > last ? base_us : std::min(most_us * 2, 500000);
     last = seen.a;
     EXPECT_EQ(Journals(), 0);
   }
