@@ -62,6 +62,18 @@ if [ ! -e "$prg/QVMAN.DTA" ] && [ -x "$prg/qvdata" ]; then
   rm -f "$root/C/QV/TMP/QVMAN.DTA.txt"
 fi
 
+# The user files (main-menu and report users) hold the stored forms of the
+# passwords: no access for other accounts, whether they exist already or the
+# first administrator start makes them. The data folder lets other accounts
+# in only as far as the owner's group, so a file made there later is closed
+# to them as well.
+chmod o-rwx "$root/C/QV/DTA"
+for f in QVMAN00.DTA QVMAP00.DTA; do
+  for g in "$root/C/QV/DTA/$f" "$root/C/QV/DTA/$f-wal" "$root/C/QV/DTA/$f-shm"; do
+    if [ -f "$g" ]; then chmod o-rwx "$g"; fi
+  done
+done
+
 echo "Workstation tree laid out under $root (QV_HOME):"
 echo "  C:\\QV\\PRG  -> $prg"
 (cd "$prg" && ls -1 | sed 's/^/      /')

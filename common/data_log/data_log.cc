@@ -1,6 +1,7 @@
 #include "common/data_log/data_log.h"
 
 #include "common/data_paths.h"
+#include "platform/sys/env.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 
@@ -15,6 +16,9 @@ int AppendDataLog(rf::RecordFile& ini, char* root50, std::string_view folder_suf
   BuildDataPaths(root50, log, file_suffix);
   sys::MakeFolder(std::string_view(folder, sizeof folder));
   const std::string host = sys::MapPath(std::string_view(log, sizeof log));
+  // A log is a data file: a symbolic link put in its place is never
+  // written through.
+  if (sys::CurrentEnv().Stat(host, false).is_link) return 1;
   return sys::AppendHostFile(host, line, sync) == 0 ? 0 : 1;
 }
 

@@ -3,6 +3,8 @@
 // the log's folder made when missing, and the line written with one write to
 // a descriptor opened for appending, so that lines from several processes
 // never interleave; with `sync` the data is on disk before the call returns.
+// A symbolic link at the log's path is never written through: the line is
+// not written (1), and the file the link names stays as it is.
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <cerrno>
 #include <charconv>
 #include <optional>
 
@@ -125,6 +126,7 @@ struct Parse {
     e.leaf = !f.has_child;
     e.has_text = e.leaf && f.has_text;
     std::string value = e.leaf ? ValueText(sys::FromUtf8(f.text)) : kBlankValue;
+    sys::BlankControls(value.data(), value.size());
     e.value = value;
     e.depth = static_cast<int>(stack.size()) + 1 - document_depth;
     Hand(e);
@@ -230,12 +232,20 @@ ReadResult ReadFiscalXml(std::string_view bytes, const std::vector<DocumentKind>
   return p.result;
 }
 
+int ReadDocumentFile(std::string_view win_path, std::string* bytes) {
+  const std::string host = sys::MapPath(win_path);
+  if (host.empty()) return ENOENT;
+  return sys::ReadRegularHostFile(host, SizeBound(), bytes);
+}
+
 ReadResult ReadFiscalXmlFile(std::string_view win_path, const std::vector<DocumentKind>& kinds,
                              ElementRules& rules) {
   std::string bytes;
-  if (const int err = sys::ReadHostFile(sys::MapPath(win_path), &bytes)) {
+  if (const int err = ReadDocumentFile(win_path, &bytes)) {
     ReadResult r;
-    r.refusal = Refusal::kUnreadable;
+    r.refusal = err == EFBIG                    ? Refusal::kTooLarge
+                : err == ELOOP || err == EINVAL ? Refusal::kNotRegular
+                                                : Refusal::kUnreadable;
     r.error = err;
     return r;
   }

@@ -12,8 +12,11 @@
 //     element (`leaf`) the element's text comes as `value`: decoded from the
 //     declared encoding (UTF-8, UTF-16, ISO-8859-1 or Windows-1252), entities
 //     and character references resolved, converted to Windows-1252 (a
-//     character it cannot hold becomes "?"), cut to 100 characters with its
-//     blanks and blank-filled (ValueText). A leaf without any text has
+//     character it cannot hold becomes "?"), its control characters (below
+//     0x20, and 0x7F: a line break written as "&#13;&#10;" among them)
+//     made blanks, cut to 100 characters with its blanks and blank-filled
+//     (ValueText). No text of a document can therefore split a record's
+//     line, a log line or a list row. A leaf without any text has
 //     `has_text` clear: the rules count it as missing;
 //   * names by local name (a namespace prefix is dropped), upper-cased, so
 //     case, prefixes and attributes never stop a match.
@@ -79,6 +82,7 @@ struct DocumentKind {
 enum class Refusal {
   kNone,
   kUnreadable,   // the file could not be read (error in `error`)
+  kNotRegular,   // a symbolic link, a FIFO, a device or a folder: never read
   kTooLarge,     // over the size bound
   kDeclaration,  // DOCTYPE or entity declaration
   kMalformed,    // not well-formed XML, or an encoding not accepted
@@ -102,8 +106,16 @@ std::size_t SizeBound();
 ReadResult ReadFiscalXml(std::string_view bytes, const std::vector<DocumentKind>& kinds,
                          ElementRules& rules);
 
-// Reads the file at a system path (mapped as every path is) and then the
-// bytes as ReadFiscalXml does.
+// Reads a fiscal document's file at a system path (mapped as every path is):
+// only a regular file, never through a symbolic link and never a FIFO or a
+// device, and only within the size bound, told before a byte is read. 0, or
+// the host's error number: EFBIG over the bound, ELOOP for a link, EINVAL
+// for a file that is not a regular one.
+int ReadDocumentFile(std::string_view win_path, std::string* bytes);
+
+// Reads the file as ReadDocumentFile does (a file over the bound is
+// kTooLarge, a file that is not a regular one kNotRegular, any other failure
+// kUnreadable) and then the bytes as ReadFiscalXml does.
 ReadResult ReadFiscalXmlFile(std::string_view win_path, const std::vector<DocumentKind>& kinds,
                              ElementRules& rules);
 

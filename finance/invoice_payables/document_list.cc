@@ -1,5 +1,8 @@
 #include "finance/invoice_payables/document_list.h"
 
+#include <cerrno>
+
+#include "common/fiscal_xml/reader.h"
 #include "finance/invoice_payables/document_reading.h"
 #include "finance/invoice_payables/intake.h"
 #include "platform/sys/files.h"
@@ -26,9 +29,9 @@ DocumentList BuildDocumentList(const std::vector<std::string>& names, std::strin
     std::string row(kListRowLength, ' ');
     std::string bytes;
     ListReading reading;
-    if (qv::sys::ReadHostFile(qv::sys::MapPath(path), &bytes) != 0) {
+    if (const int err = qv::fiscal_xml::ReadDocumentFile(path, &bytes)) {
       if (qv::sys::FileExists(path) != 0) continue;  // gone since the listing
-      reading.problem = DocumentProblem::kUnreadable;
+      reading.problem = err == EFBIG ? DocumentProblem::kTooLarge : DocumentProblem::kUnreadable;
       ListProblemRow(reading.problem, name, row.data());
     } else {
       reading = ReadListRow(bytes, name, row.data());

@@ -1,8 +1,10 @@
 // One import cycle, from the start screen to the import of one document.
 // Every refusal, and every step that gives the document up, ends the cycle:
 // the form loop then starts the next one at "LEITURA".
+#include <cerrno>
 #include <cstring>
 
+#include "common/fiscal_xml/reader.h"
 #include "common/file_status/file_status.h"
 #include "finance/invoice_payables/document_register.h"
 #include "finance/invoice_payables/hand_off.h"
@@ -107,9 +109,9 @@ bool InvoicePayablesImport::ReadChosenDocument() {
   doc.issuer_kind = db()[block::kIssuerKind.offset];
   std::string bytes;
   DocumentProblem problem = DocumentProblem::kNone;
-  if (sys::ReadHostFile(sys::MapPath(path), &bytes) != 0) {
+  if (const int err = qv::fiscal_xml::ReadDocumentFile(path, &bytes)) {
     if (sys::FileExists(path) != 0) return false;  // gone since the list: no issuer
-    problem = DocumentProblem::kUnreadable;
+    problem = err == EFBIG ? DocumentProblem::kTooLarge : DocumentProblem::kUnreadable;
   } else {
     problem = ReadDocumentFields(bytes, &doc);
   }

@@ -22,8 +22,10 @@ std::string In(std::string_view folder, std::string_view name) {
   return std::string(folder) + "\\" + std::string(name);
 }
 
+// Only a regular file within the size bound: a link dropped into the folder
+// is never followed, a FIFO never waited for.
 int ReadWhole(std::string_view win_path, std::string* bytes) {
-  return sys::ReadHostFile(sys::MapPath(win_path), bytes);
+  return qv::fiscal_xml::ReadDocumentFile(win_path, bytes);
 }
 
 // A folder's names as the scan found them, upper-cased: the names taken

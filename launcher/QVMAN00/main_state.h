@@ -4,6 +4,9 @@
 // "0000000000", the stop flag "0").
 #pragma once
 
+#include <map>
+#include <string>
+
 #include <memory>
 
 #include "common/data_paths.h"
@@ -45,6 +48,10 @@ struct MainState : qv::frame::ProgramState {
   // Answers the report launchers this program starts; opened at the first
   // start of one.
   qv::signon::ChannelServer channel;
+
+  // Wrong passwords in a row, by user (the ten bytes typed), since this
+  // program started; a good sign-on of the user clears them.
+  std::map<std::string, int> wrong_passwords;
 };
 
 // Every change of the signed-on user goes through here, so that the channel

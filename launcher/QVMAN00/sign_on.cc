@@ -1,8 +1,13 @@
 #include "launcher/QVMAN00/sign_on.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "common/data_log/data_log.h"
 
 #include "common/passwords/passwords.h"
 #include "common/records/menu_user_record.h"
@@ -13,6 +18,8 @@
 #include "platform/recfile/run.h"
 #include "platform/sys/fields.h"
 #include "platform/sys/files.h"
+#include "platform/sys/dates.h"
+#include "platform/sys/env.h"
 #include "platform/sys/paths.h"
 
 namespace qvman00 {
@@ -97,10 +104,34 @@ void FirstPassword(MainState& s) {
   GoodSignOn(s);
 }
 
+// The user files are not the other accounts' business: a stored form of a
+// short password can be guessed off line by whoever can read it.
+void KeepUserFilesFromOthers(const MainState& s) {
+  qv::sys::KeepFromOthers(std::string_view(s.menu_user_path, kPathWidth));
+  qv::sys::KeepFromOthers(std::string_view(s.report_user_path, kPathWidth));
+}
+
+void LogWrongPassword(MainState& s, const char* user10, int wrong, long long next_wait_ms) {
+  std::string line = qv::sys::Today() + " " + qv::sys::NowTime() + " ";
+  line.append(user10, 10);
+  line += " senha incorreta (" + std::to_string(wrong) + " seguidas)";
+  if (next_wait_ms > 0) line += "; espera de " + std::to_string(next_wait_ms) + " ms na seguinte";
+  qv::common::AppendDataLog(s.ini, s.data_root, "\\QV\\LOG", "\\QV\\LOG\\QVMAN00.LOG",
+                            line + "\r\n", false);
+}
+
+long long BaseDelayMs() { return qv::sys::PositiveSetting("QV_SIGNON_DELAY_MS", 1000); }
+
 }  // namespace
 
 bool IsAdministratorName(const char* user10) {
   return std::memcmp(user10, "ADMIN     ", 10) == 0 || std::memcmp(user10, "SUPERVISOR", 10) == 0;
+}
+
+long long SignOnDelayMs(int wrong, long long base_ms) {
+  if (wrong < 3) return 0;
+  const int doublings = wrong - 3;
+  return doublings >= 3 ? 5 * base_ms : std::min(base_ms << doublings, 5 * base_ms);
 }
 
 void CreateUserFiles(MainState& s) {
@@ -116,6 +147,7 @@ void CreateUserFiles(MainState& s) {
   WriteSeed(s.report_users, "ADMIN", ru::kRights, ru::kRightCount);
   WriteSeed(s.report_users, "SUPERVISOR", ru::kRights, ru::kRightCount);
   if (s.report_users.is_open()) s.report_users.Close();
+  KeepUserFilesFromOthers(s);
 }
 
 void ClearUserRights(MainState& s) {
@@ -126,6 +158,12 @@ void ClearUserRights(MainState& s) {
 }
 
 void SignOn(MainState& s) {
+  KeepUserFilesFromOthers(s);
+  const std::string user(s.screen + screen::kUser, 10);
+  int& wrong = s.wrong_passwords[user];
+  if (const long long wait = SignOnDelayMs(wrong, BaseDelayMs())) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+  }
   s.menu_users.set_path(std::string_view(s.menu_user_path, kPathWidth));
   s.menu_users.Open(OpenMode::kUpdate, LockMode::kManual);
   std::memcpy(s.menu_users.record() + mu::kUser, s.screen + screen::kUser, mu::kUserWidth);
@@ -146,8 +184,12 @@ void SignOn(MainState& s) {
     s.menu_users.Close();
     FirstPassword(s);
   } else if (qv::passwords::PasswordMatches(s.screen + screen::kUser, typed, stored)) {
+    wrong = 0;
     GoodSignOn(s);
   } else {
+    ++wrong;
+    if (s.menu_users.is_open()) s.menu_users.Close();
+    LogWrongPassword(s, user.data(), wrong, SignOnDelayMs(wrong, BaseDelayMs()));
     ClearUserRights(s);
     ShowError(s, "Senha incorreta");
   }

@@ -18,8 +18,19 @@ bool IsAdministratorName(const char* user10);
 // A record already on file stays as it is.
 void CreateUserFiles(MainState& s);
 
-// Option "0".
+// Option "0". After three wrong passwords in a row for one user, each
+// further attempt for that user waits first: SignOnDelayMs of the count, a
+// second (setting QV_SIGNON_DELAY_MS) doubled at each attempt up to five
+// times that. Each wrong password is logged in the data root's
+// \QV\LOG\QVMAN00.LOG with the user's name and the count, never what was
+// typed. The user files lose any access for other accounts at each sign-on,
+// as at their creation.
 void SignOn(MainState& s);
+
+// The wait before an attempt that follows `wrong` wrong passwords in a row,
+// in milliseconds, for the base delay `base_ms`: 0 up to three, then
+// base, 2 x base, 4 x base, and 5 x base from then on.
+long long SignOnDelayMs(int wrong, long long base_ms);
 
 // Rights and the administrator flag "0", nobody signed on.
 void ClearUserRights(MainState& s);

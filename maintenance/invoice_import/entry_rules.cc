@@ -6,6 +6,7 @@
 #include "common/records/item_record.h"
 #include "common/stock/stock_log.h"
 #include "common/stock/stock_update.h"
+#include "platform/sys/text.h"
 
 namespace qvmanx1 {
 
@@ -46,6 +47,11 @@ void BuildInvoiceLogLine(char* line, char form_garage, const char* rec, const Wi
   st::PutLogField(line, 124, std::string_view(number8, 8));
   st::PutLogField(line, 132, ";");
   st::PutLogField(line, 133, std::string_view(issuer50, 50));
+  // The log's fields are divided by ";": the texts that came from the
+  // document (the description of an item it created, the issuer's name)
+  // cannot carry one, nor a control character.
+  qv::sys::BlankControls(line + 23, 50, ';');
+  qv::sys::BlankControls(line + 133, 50, ';');
 }
 
 }  // namespace qvmanx1

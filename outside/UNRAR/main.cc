@@ -23,7 +23,7 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  qv::unpack::UnpackOptions options;
+  qv::unpack::UnpackOptions options = qv::unpack::UnpackLimits();
   options.replace = false;
   bool silent = false;
   std::vector<std::string> operands;

@@ -16,15 +16,25 @@ CURL* H(void* p) { return static_cast<CURL*>(p); }
 
 size_t Discard(char*, size_t size, size_t n, void*) { return size * n; }
 
-size_t WriteToFd(char* data, size_t size, size_t n, void* fd_ptr) {
-  const int fd = *static_cast<int*>(fd_ptr);
+// Where a fetch writes, and how far it may go.
+struct Sink {
+  int fd = -1;
+  long long written = 0;
+  long long limit = 0;
+};
+
+size_t WriteToFd(char* data, size_t size, size_t n, void* sink_ptr) {
+  Sink& sink = *static_cast<Sink*>(sink_ptr);
   const size_t total = size * n;
+  // Returning less than was handed ends the transfer with an error.
+  if (sink.written + static_cast<long long>(total) > sink.limit) return 0;
   size_t done = 0;
   while (done < total) {
-    const ssize_t w = ::write(fd, data + done, total - done);
-    if (w <= 0) return 0;  // the library then ends the transfer with an error
+    const ssize_t w = ::write(sink.fd, data + done, total - done);
+    if (w <= 0) return 0;
     done += static_cast<size_t>(w);
   }
+  sink.written += static_cast<long long>(total);
   return total;
 }
 
@@ -129,9 +139,12 @@ std::string FtpTransfer::ServerUrl() const {
   return "ftp://" + settings_.host + ":" + std::to_string(settings_.port) + "/";
 }
 
-bool FtpTransfer::Perform(const std::string& url, bool nobody, void* sink) {
+bool FtpTransfer::Perform(const std::string& url, bool nobody, void* sink, long timeout) {
   CURL* c = H(session_);
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_TIMEOUT, timeout);
+  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE,
+                   static_cast<curl_off_t>(sink ? static_cast<Sink*>(sink)->limit : 0));
   curl_easy_setopt(c, CURLOPT_NOBODY, nobody ? 1L : 0L);
   if (sink) {
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteToFd);
@@ -146,7 +159,7 @@ bool FtpTransfer::Perform(const std::string& url, bool nobody, void* sink) {
 bool FtpTransfer::ConnectUpdateServer() {
   if (!session_ || !PlainHost(settings_.host)) return Fail();
   // A request without a transfer: the connection and the login.
-  if (!Perform(ServerUrl(), true, nullptr)) return Fail();
+  if (!Perform(ServerUrl(), true, nullptr, settings_.control_timeout)) return Fail();
   connected_ = true;
   return true;
 }
@@ -158,20 +171,25 @@ bool FtpTransfer::EnterUpdateFolder() {
   curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
   const bool ok = Perform(ServerUrl() + RemoteUrlPath(folder_path()) +
                               (settings_.folder.empty() ? "" : "/"),
-                          true, nullptr);
+                          true, nullptr, settings_.control_timeout);
   curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
   return ok ? true : Fail();
 }
 
-bool FtpTransfer::FetchServerFile(std::string_view remote_name, std::string_view local_win_path) {
+bool FtpTransfer::FetchServerFile(std::string_view remote_name, std::string_view local_win_path,
+                                  FetchKind kind) {
   if (!connected_) return Fail();
   const std::string target = sys::MapPath(local_win_path);
   if (target.empty()) return Fail();
   std::string temp = target + ".partXXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return Fail();
-  const bool fetched = Perform(ServerUrl() + RemoteUrlPath(remote_name), false, &fd);
-  const bool closed = ::close(fd) == 0;
+  Sink sink;
+  sink.fd = ::mkstemp(temp.data());
+  if (sink.fd < 0) return Fail();
+  const bool batch = kind == FetchKind::kBatch;
+  sink.limit = batch ? settings_.batch_max_bytes : settings_.control_max_bytes;
+  const bool fetched = Perform(ServerUrl() + RemoteUrlPath(remote_name), false, &sink,
+                               batch ? settings_.batch_timeout : settings_.control_timeout);
+  const bool closed = ::close(sink.fd) == 0;
   if (fetched && closed && std::rename(temp.c_str(), target.c_str()) == 0) return true;
   ::unlink(temp.c_str());
   return Fail();

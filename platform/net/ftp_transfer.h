@@ -25,7 +25,12 @@
 //     when the server's certificate is verified (the system's store or the
 //     CA file of the settings) and a failed check fails the connection;
 //   * connection and stall timeouts bound every step, so a silent server ends
-//     the attempt instead of holding up the start;
+//     the attempt instead of holding up the start; each step has an overall
+//     time limit as well (a batch's own, longer one; the connection, the
+//     folder and a small file's shorter one), so that a server that trickles
+//     just above the stall limit is ended too;
+//   * a fetch stops, and fails, when the file grows past its kind's size
+//     limit: a server cannot fill the disk;
 //   * a fetch writes beside its target under a temporary name, renames it over
 //     the target only once complete, and removes it on a failure: a local file
 //     of that name is either the whole remote file or untouched.
@@ -49,7 +54,8 @@ class FtpTransfer {
   bool OpenInternetSession();
   bool ConnectUpdateServer();
   bool EnterUpdateFolder();
-  bool FetchServerFile(std::string_view remote_name, std::string_view local_win_path);
+  bool FetchServerFile(std::string_view remote_name, std::string_view local_win_path,
+                       FetchKind kind = FetchKind::kBatch);
   void CloseInternetHandles();
 
   // TransferFailed: '0' or '1'.
@@ -61,7 +67,7 @@ class FtpTransfer {
 
  private:
   bool Fail();
-  bool Perform(const std::string& url, bool nobody, void* sink);
+  bool Perform(const std::string& url, bool nobody, void* sink, long timeout);
   std::string ServerUrl() const;
 
   UpdateServerSettings settings_;

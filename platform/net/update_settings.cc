@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <fstream>
 #include <iterator>
 
+#include "platform/sys/env.h"
 #include "platform/sys/paths.h"
 
 namespace qv::net {
@@ -137,7 +140,17 @@ UpdateServerSettings ReadUpdateServerSettings() {
   s.ca_file = Env("QV_UPDATE_CA_FILE");
   s.connect_timeout = Seconds("QV_UPDATE_CONNECT_TIMEOUT", 15);
   s.stall_timeout = Seconds("QV_UPDATE_STALL_TIMEOUT", 30);
+  ReadUpdateLimits(&s);
   return s;
+}
+
+void ReadUpdateLimits(UpdateServerSettings* s) {
+  s->batch_timeout = static_cast<long>(sys::PositiveSetting("QV_UPDATE_BATCH_TIMEOUT", 300));
+  s->control_timeout = static_cast<long>(sys::PositiveSetting("QV_UPDATE_CONTROL_TIMEOUT", 20));
+  s->batch_max_bytes = sys::PositiveSetting("QV_UPDATE_BATCH_MAX_BYTES", 256ll << 20);
+  s->control_max_bytes = sys::PositiveSetting("QV_UPDATE_CONTROL_MAX_BYTES", 64ll << 10);
+  const long long batches = sys::PositiveSetting("QV_UPDATE_MAX_BATCHES", 20);
+  s->max_batches = static_cast<int>(std::min<long long>(batches, 9999));
 }
 
 }  // namespace qv::net

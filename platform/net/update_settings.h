@@ -26,6 +26,18 @@
 //   QV_UPDATE_CONNECT_TIMEOUT  seconds for the connection, default 15
 //   QV_UPDATE_STALL_TIMEOUT    seconds a server may stay silent or a transfer
 //                              below one byte per second, default 30
+//   QV_UPDATE_BATCH_TIMEOUT    seconds a whole batch may take, default 300;
+//                              a server that trickles above the stall limit
+//                              is ended by it
+//   QV_UPDATE_CONTROL_TIMEOUT  seconds the connection, the folder and each
+//                              small file (a signature, a value file) may
+//                              take, default 20
+//   QV_UPDATE_BATCH_MAX_BYTES  the largest batch fetched, default 256 MiB
+//   QV_UPDATE_CONTROL_MAX_BYTES the largest signature or value file fetched,
+//                              default 64 KiB
+//   QV_UPDATE_MAX_BATCHES      the batches one start fetches at most,
+//                              default 20; the rest wait for the next start
+// A fetch past its time or size fails as any failed transfer does.
 //
 // Every text is used up to its first blank and at most 255 characters, as the
 // fields the transfer was written against hold them.
@@ -47,9 +59,21 @@ struct UpdateServerSettings {
   std::string ca_file;
   long connect_timeout = 15;
   long stall_timeout = 30;
+  long batch_timeout = 300;
+  long control_timeout = 20;
+  long long batch_max_bytes = 256ll << 20;
+  long long control_max_bytes = 64ll << 10;
+  int max_batches = 20;
 };
 
+// The kind of file a fetch brings, which sets its time and size limits.
+enum class FetchKind { kBatch, kControl };
+
 UpdateServerSettings ReadUpdateServerSettings();
+
+// Only the time, size and count limits of the settings above (no password is
+// opened), as UpdateServerSettings holds them.
+void ReadUpdateLimits(UpdateServerSettings* s);
 
 // A setting's text as the transfer takes it: up to the first blank, at most
 // 255 characters.

@@ -120,6 +120,10 @@ Status RecordFile::Open(OpenMode mode, LockMode lock) {
   if (!Usable(descriptor_)) return Finish(Status::Of(st::kIoError));
   if (path_.empty()) return Finish(Status::Runtime(4));  // an invalid name
   host_path_ = sys::MapPath(path_);
+  // A data file is only what its folder holds: a symbolic link in its place
+  // (made to reach a file outside the data tree) is never opened, read or
+  // written through.
+  if (sys::CurrentEnv().Stat(host_path_, false).is_link) return Finish(Status::Of(st::kIoError));
   // A run that a killed process left half committed is finished first.
   if (descriptor_.organization != Organization::kLineSequential) runs::ReplayOrphanedRuns();
   std::unique_ptr<OpenFile> file;

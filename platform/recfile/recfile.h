@@ -93,7 +93,8 @@
 // open mode the kind does not allow, 9/004 an empty path, "30" a descriptor
 // the handler cannot work with (no record length; an indexed file without a
 // prime key, with a prime key allowing duplicates, or a key outside the
-// record).
+// record), and "30" for a symbolic link at the file's path, which no open
+// follows.
 //
 // Durability: an operation on an indexed or relative file that returned "00"
 // is in the file: a process killed right after it loses nothing, and no file

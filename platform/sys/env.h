@@ -96,6 +96,13 @@ class Env {
 
   // --- Files and folders.
   virtual int ReadFile(const std::string& path, std::string* bytes) = 0;
+  // Reads a file that comes from outside the system (a downloaded batch, a
+  // value file, a fiscal document) only when it is a regular file, never
+  // through a symbolic link (ELOOP), and only when its size is at most
+  // `limit` bytes (EFBIG), told before a byte is read; a FIFO, a device or a
+  // folder is EINVAL and is opened without waiting for a writer. A file that
+  // grows past `limit` while it is read is EFBIG as well.
+  virtual int ReadRegularFile(const std::string& path, std::size_t limit, std::string* bytes) = 0;
   virtual int NewWritableFile(const std::string& path, WriteMode mode, unsigned permissions,
                               std::unique_ptr<WritableFile>* out) = 0;
   // A new file of a unique name in `folder`, starting with `prefix`; its name
@@ -107,6 +114,8 @@ class Env {
   virtual int RenameFile(const std::string& from, const std::string& to, bool replace) = 0;
   virtual int LinkFile(const std::string& from, const std::string& to) = 0;
   virtual int RemoveFile(const std::string& path) = 0;
+  // Sets a file's permission bits (chmod), never through a symbolic link.
+  virtual int ChangePermissions(const std::string& path, unsigned permissions) = 0;
   virtual int MakeFolder(const std::string& path, unsigned permissions) = 0;
   virtual int ChangeFolder(const std::string& path) = 0;
   virtual std::string CurrentFolder() = 0;
@@ -191,6 +200,9 @@ class EnvWrapper : public Env {
     target_.LocalTime(s, out, off);
   }
   int ReadFile(const std::string& p, std::string* b) override { return target_.ReadFile(p, b); }
+  int ReadRegularFile(const std::string& p, std::size_t limit, std::string* b) override {
+    return target_.ReadRegularFile(p, limit, b);
+  }
   int NewWritableFile(const std::string& p, WriteMode m, unsigned perm,
                       std::unique_ptr<WritableFile>* out) override {
     return target_.NewWritableFile(p, m, perm, out);
@@ -206,6 +218,9 @@ class EnvWrapper : public Env {
     return target_.LinkFile(a, b);
   }
   int RemoveFile(const std::string& p) override { return target_.RemoveFile(p); }
+  int ChangePermissions(const std::string& p, unsigned perm) override {
+    return target_.ChangePermissions(p, perm);
+  }
   int MakeFolder(const std::string& p, unsigned perm) override {
     return target_.MakeFolder(p, perm);
   }
@@ -262,5 +277,9 @@ class EnvWrapper : public Env {
 // setting, so that an exported blank never stands for a value (a blank
 // QV_DRIVE_F would otherwise map drive F onto the host's root).
 std::optional<std::string> Setting(std::string_view name);
+
+// A setting that holds a count or a limit: its value when it is a whole
+// number above 0 (decimal digits only), `fallback` otherwise.
+long long PositiveSetting(std::string_view name, long long fallback);
 
 }  // namespace qv::sys

@@ -220,6 +220,25 @@ int ReadHostFile(const std::string& host_path, std::string* bytes) {
   return CurrentEnv().ReadFile(host_path, bytes);
 }
 
+int KeepFromOthers(std::string_view win_path) {
+  const std::string host = MapPath(TrimRight(win_path));
+  if (host.empty()) return ENOENT;
+  Env& env = CurrentEnv();
+  int first = 0;
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::string p = host + suffix;
+    const FileInfo info = env.Stat(p, false);
+    if (!info.exists || !info.is_regular || (info.mode & 07) == 0) continue;
+    const int err = env.ChangePermissions(p, info.mode & ~07u);
+    if (first == 0) first = err;
+  }
+  return first;
+}
+
+int ReadRegularHostFile(const std::string& host_path, std::size_t limit, std::string* bytes) {
+  return CurrentEnv().ReadRegularFile(host_path, limit, bytes);
+}
+
 namespace {
 
 int WriteWhole(const std::string& host_path, WriteMode mode, std::string_view bytes, bool sync) {

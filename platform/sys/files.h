@@ -73,8 +73,19 @@ int RenameFile(std::string_view from, std::string_view to);
 // the end in one write, so that lines that several processes append never
 // interleave, and with `sync` puts them on the disk before it answers 0.
 int ReadHostFile(const std::string& host_path, std::string* bytes);
+// A file from outside the system: read only when it is a regular file (not
+// through a link, not a FIFO or device) of at most `limit` bytes, checked
+// before the read (Env::ReadRegularFile).
+int ReadRegularHostFile(const std::string& host_path, std::size_t limit, std::string* bytes);
 int WriteHostFile(const std::string& host_path, std::string_view bytes);
 int AppendHostFile(const std::string& host_path, std::string_view bytes, bool sync);
+
+// Takes every access away from other accounts (the permission bits for
+// "others") on a data file and the companions its storage keeps beside it
+// (the "-wal" and "-shm" files of an indexed file); the owner's and the
+// group's bits stay. A file that is not there, or is not this account's to
+// change, is left as it is: the first error is answered, 0 otherwise.
+int KeepFromOthers(std::string_view win_path);
 
 // One entry of a folder scan.
 struct FolderEntry {

@@ -15,6 +15,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -62,6 +63,30 @@ class PosixWritableFile : public WritableFile {
  private:
   int fd_;
 };
+
+// The environment a started program gets: this process's, less the secrets
+// that only this process may hold. The update password in the environment is
+// for the set-up library inside the main program; no program it starts (the
+// unpacker, the report launcher, a configured viewer) needs it, and a child
+// could show or pass it on.
+constexpr const char* kSecretSettings[] = {"QV_UPDATE_PASSWORD"};
+
+std::vector<char*> ChildEnvironment() {
+  std::vector<char*> out;
+  for (char** v = environ; v && *v; ++v) {
+    const std::string_view entry(*v);
+    bool secret = false;
+    for (const char* name : kSecretSettings) {
+      const std::string_view n(name);
+      if (entry.size() > n.size() && entry.compare(0, n.size(), n) == 0 && entry[n.size()] == '=') {
+        secret = true;
+      }
+    }
+    if (!secret) out.push_back(*v);
+  }
+  out.push_back(nullptr);
+  return out;
+}
 
 int ExitCodeOf(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
@@ -130,6 +155,49 @@ class PosixEnv : public Env {
     return 0;
   }
 
+  int ReadRegularFile(const std::string& path, std::size_t limit, std::string* bytes) override {
+    // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer, and
+    // is then refused by its type.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return Errno();
+    struct stat st;
+    int err = 0;
+    if (::fstat(fd, &st) != 0) {
+      err = Errno();
+    } else if (!S_ISREG(st.st_mode)) {
+      err = EINVAL;
+    } else if (static_cast<unsigned long long>(st.st_size) > limit) {
+      err = EFBIG;
+    }
+    std::string all;
+    if (err == 0) {
+      all.resize(static_cast<std::size_t>(st.st_size) + 1);
+      std::size_t have = 0;
+      for (;;) {
+        if (have == all.size()) {
+          if (all.size() > limit) {
+            err = EFBIG;
+            break;
+          }
+          all.resize(std::min(limit + 1, all.size() * 2));
+        }
+        const ssize_t n = ::read(fd, all.data() + have, all.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+          err = Errno();
+          break;
+        }
+        if (n == 0) break;
+        have += static_cast<std::size_t>(n);
+      }
+      if (err == 0 && have > limit) err = EFBIG;
+      all.resize(have);
+    }
+    ::close(fd);
+    if (err == 0) *bytes = std::move(all);
+    return err;
+  }
+
   int NewWritableFile(const std::string& path, WriteMode mode, unsigned permissions,
                       std::unique_ptr<WritableFile>* out) override {
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
@@ -178,6 +246,13 @@ class PosixEnv : public Env {
 
   int LinkFile(const std::string& from, const std::string& to) override {
     return ::link(from.c_str(), to.c_str()) == 0 ? 0 : Errno();
+  }
+
+  int ChangePermissions(const std::string& path, unsigned permissions) override {
+    return ::fchmodat(AT_FDCWD, path.c_str(), static_cast<mode_t>(permissions),
+                      AT_SYMLINK_NOFOLLOW) == 0
+               ? 0
+               : Errno();
   }
 
   int RemoveFile(const std::string& path) override {
@@ -244,9 +319,10 @@ class PosixEnv : public Env {
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+    std::vector<char*> variables = ChildEnvironment();
     const int err =
-        search_path ? posix_spawnp(pid, args[0], &actions, &attr, args.data(), environ)
-                    : posix_spawn(pid, args[0], &actions, &attr, args.data(), environ);
+        search_path ? posix_spawnp(pid, args[0], &actions, &attr, args.data(), variables.data())
+                    : posix_spawn(pid, args[0], &actions, &attr, args.data(), variables.data());
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     return err;
@@ -451,6 +527,15 @@ std::optional<std::string> Setting(std::string_view name) {
   std::optional<std::string> v = CurrentEnv().Variable(std::string(name));
   if (v.has_value() && v->empty()) return std::nullopt;
   return v;
+}
+
+long long PositiveSetting(std::string_view name, long long fallback) {
+  const std::optional<std::string> v = Setting(name);
+  if (!v) return fallback;
+  char* end = nullptr;
+  errno = 0;
+  const long long n = std::strtoll(v->c_str(), &end, 10);
+  return (end && *end == '\0' && errno == 0 && n > 0) ? n : fallback;
 }
 
 }  // namespace qv::sys

@@ -138,4 +138,11 @@ void UpperCase1252(char* field, std::size_t width) {
   }
 }
 
+void BlankControls(char* field, std::size_t width, char separator) {
+  for (std::size_t i = 0; i < width; ++i) {
+    const unsigned char c = static_cast<unsigned char>(field[i]);
+    if (c < 0x20 || c == 0x7F || (separator != 0 && field[i] == separator)) field[i] = ' ';
+  }
+}
+
 }  // namespace qv::sys

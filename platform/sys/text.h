@@ -27,4 +27,12 @@ void PutText(char* field, std::size_t width, std::string_view utf8);
 void UpperCase1252(char* field, std::size_t width);
 unsigned char UpperChar1252(unsigned char c);
 
+// Replaces in place every control character (a byte below 0x20, and 0x7F)
+// by a blank, and also `separator` when it is not 0. A text that came from
+// outside (a fiscal document) goes through this before it enters a record, a
+// log line or a list row, so that it can never split a line, and before it
+// enters a line of fields that `separator` divides, so that it can never
+// add a field.
+void BlankControls(char* field, std::size_t width, char separator = 0);
+
 }  // namespace qv::sys

@@ -6,10 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <memory>
 #include <set>
 
+#include "platform/sys/env.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/text.h"
 
@@ -64,7 +68,53 @@ bool WriteAll(int fd, const void* data, std::size_t n) {
   return true;
 }
 
+// What the archive may unpack to: the smaller of the total bound and the
+// ratio bound over its own size.
+long long UnpackBound(const std::string& archive_path, const UnpackOptions& options) {
+  struct stat st;
+  const long long own = ::stat(archive_path.c_str(), &st) == 0 && st.st_size > 0 ? st.st_size : 1;
+  const long long by_ratio =
+      own > options.max_total_bytes / options.max_ratio ? options.max_total_bytes
+                                                        : own * options.max_ratio;
+  return std::min(options.max_total_bytes, by_ratio);
+}
+
+// The first pass: the sizes the entries declare, added up, before anything
+// is written. False, with `why`, when the sum passes `bound` or the archive
+// cannot be read through.
+bool DeclaredSizesFit(const std::string& archive_path, long long bound, std::string* why) {
+  std::unique_ptr<archive, int (*)(archive*)> a(archive_read_new(), archive_read_free);
+  archive_read_support_filter_all(a.get());
+  archive_read_support_format_all(a.get());
+  if (archive_read_open_filename(a.get(), archive_path.c_str(), 64 * 1024) != ARCHIVE_OK) {
+    *why = "arquivo ilegível: " + archive_path;
+    return false;
+  }
+  long long total = 0;
+  for (;;) {
+    archive_entry* entry = nullptr;
+    const int r = archive_read_next_header(a.get(), &entry);
+    if (r == ARCHIVE_EOF) return true;
+    // A damaged archive is refused by the second pass, with its reason.
+    if (r != ARCHIVE_OK) return true;
+    if (archive_entry_filetype(entry) != AE_IFREG || !archive_entry_size_is_set(entry)) continue;
+    const long long size = archive_entry_size(entry);
+    if (size < 0 || size > bound - total) {
+      *why = std::string("o lote passa do limite de tamanho ao ser extraído: ") +
+             (archive_entry_pathname(entry) ? archive_entry_pathname(entry) : "");
+      return false;
+    }
+    total += size;
+  }
+}
+
 }  // namespace
+
+UnpackOptions UnpackLimits(UnpackOptions options) {
+  options.max_total_bytes = sys::PositiveSetting("QV_UNPACK_MAX_BYTES", options.max_total_bytes);
+  options.max_ratio = sys::PositiveSetting("QV_UNPACK_MAX_RATIO", options.max_ratio);
+  return options;
+}
 
 std::string UpperCaseName(const std::string& name) {
   std::string up = name;
@@ -110,6 +160,9 @@ std::string FlattenEntryName(const std::string& entry_path, std::string* why) {
 UnpackResult UnpackBatch(const std::string& archive_path, const std::string& target_folder,
                          const UnpackOptions& options) {
   UnpackResult result;
+  const long long bound = UnpackBound(archive_path, options);
+  if (!DeclaredSizesFit(archive_path, bound, &result.why)) return result;
+  long long unpacked = 0;  // bytes written so far, holes counted
   std::unique_ptr<archive, int (*)(archive*)> a(archive_read_new(), archive_read_free);
   archive_read_support_filter_all(a.get());
   archive_read_support_format_all(a.get());
@@ -156,18 +209,31 @@ UnpackResult UnpackBatch(const std::string& archive_path, const std::string& tar
     if (!options.replace && ::access(final_path.c_str(), F_OK) == 0) {
       return refuse("arquivo já existe: " + name);
     }
-    std::string temp = target_folder + "/.qvunrar-XXXXXX";
+    std::string temp = target_folder + "/" + kStagingPrefix + "XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return refuse("não foi possível gravar em " + target_folder);
     staged.push_back({temp, final_path});
     bool good = true;
+    // An entry may not write past the size it declared, nor the batch past
+    // its bound: formats that declare no size are held to the bound here.
+    const long long declared =
+        archive_entry_size_is_set(entry) ? archive_entry_size(entry) : bound;
+    long long entry_end = 0;
     for (;;) {
       const void* block = nullptr;
       size_t size = 0;
       la_int64_t offset = 0;
       const int d = archive_read_data_block(a.get(), &block, &size, &offset);
       if (d == ARCHIVE_EOF) break;
-      if (d != ARCHIVE_OK || ::lseek(fd, offset, SEEK_SET) < 0 || !WriteAll(fd, block, size)) {
+      const long long end = static_cast<long long>(offset) + static_cast<long long>(size);
+      if (d != ARCHIVE_OK || offset < 0 || end > declared ||
+          unpacked + (std::max(end, entry_end) - entry_end) > bound) {
+        good = false;
+        break;
+      }
+      unpacked += std::max(end, entry_end) - entry_end;
+      entry_end = std::max(end, entry_end);
+      if (::lseek(fd, offset, SEEK_SET) < 0 || !WriteAll(fd, block, size)) {
         good = false;
         break;
       }
@@ -189,7 +255,7 @@ UnpackResult UnpackBatch(const std::string& archive_path, const std::string& tar
   };
   for (std::size_t i = 0; i < staged.size(); ++i) {
     if (::access(staged[i].final.c_str(), F_OK) != 0) continue;
-    std::string backup = target_folder + "/.qvunrar-old-XXXXXX";
+    std::string backup = target_folder + "/" + kStagingPrefix + "old-XXXXXX";
     const int fd = ::mkstemp(backup.data());
     const bool made = fd >= 0 && ::close(fd) == 0 && ::unlink(backup.c_str()) == 0 &&
                       ::link(staged[i].final.c_str(), backup.c_str()) == 0;

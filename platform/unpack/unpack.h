@@ -23,10 +23,26 @@
 
 namespace qv::unpack {
 
+// The names the unpacker stages its files under in the target folder, and
+// the old files while they are replaced. An unpacker that was killed leaves
+// them behind; the next set-up removes them.
+inline constexpr char kStagingPrefix[] = ".qvunrar-";
+
 struct UnpackOptions {
   bool upper_case = false;  // -cu: names upper-cased (see UpperCaseName)
   bool replace = true;      // -y: replace existing files; without it one refuses the batch
+  // The bound on what a batch may unpack to: the sizes its entries declare
+  // added up, and that sum against the archive's own size. An archive past
+  // either is refused before a file is written (a sparse entry counts with
+  // its whole size); an entry that writes past the size it declared is
+  // refused as well. UnpackLimits() reads them from the settings.
+  long long max_total_bytes = 1ll << 30;
+  long long max_ratio = 200;
 };
+
+// The limits of the settings QV_UNPACK_MAX_BYTES (default 1 GiB) and
+// QV_UNPACK_MAX_RATIO (default 200), on the defaults of `options`.
+UnpackOptions UnpackLimits(UnpackOptions options = {});
 
 struct UnpackResult {
   bool ok = false;

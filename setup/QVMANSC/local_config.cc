@@ -52,10 +52,18 @@ void StoreBatchNumber(SetupState& s) {
   RewriteConfigRecord(s);
 }
 
-void StoreCheckDate(SetupState& s) {
+namespace {
+
+void StoreDate(SetupState& s, const char* date8) {
   OpenConfigRecord(s);
-  std::memcpy(s.config.record() + cfg::kCheckDate, s.today, cfg::kCheckDateWidth);
+  std::memcpy(s.config.record() + cfg::kCheckDate, date8, cfg::kCheckDateWidth);
   RewriteConfigRecord(s);
 }
+
+}  // namespace
+
+void StoreCheckDate(SetupState& s) { StoreDate(s, s.today); }
+
+void RestoreCheckDate(SetupState& s) { StoreDate(s, s.check_date); }
 
 }  // namespace qvmansc

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "common/data_paths.h"
+#include "platform/net/update_settings.h"
 #include "platform/sys/dates.h"
 #include "platform/sys/files.h"
 #include "setup/QVMANSC/rules.h"
@@ -12,13 +13,24 @@ namespace {
 
 // Steps 9 to 11: the daily gate, the update screen and the update loop.
 void RunUpdate(SetupState& s) {
+  RemoveStagingFiles();
   ReadWorkingValues(s);
   if (std::memcmp(s.check_date, s.today, 8) == 0) return;
   StartSetupForm(s);
   RunProcedure(s, "INI-TELA");
   // A batch counts as arrived once downloaded, installed or not, so its
-  // number is stored and the next one asked for.
-  while (DownloadUpdateBatch(s)) StoreBatchNumber(s);
+  // number is stored and the next one asked for, up to the number one start
+  // may fetch; then the check date goes back, and the next start goes on.
+  qv::net::UpdateServerSettings limits;
+  qv::net::ReadUpdateLimits(&limits);
+  for (int fetched = 0;; ++fetched) {
+    if (fetched == limits.max_batches) {
+      RestoreCheckDate(s);
+      return;
+    }
+    if (!DownloadUpdateBatch(s)) return;
+    StoreBatchNumber(s);
+  }
 }
 
 void SetupMain(SetupState& s, qv::frame::Params& p) {

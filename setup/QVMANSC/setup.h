@@ -75,6 +75,9 @@ void RewriteConfigRecord(SetupState& s);
 void ReadWorkingValues(SetupState& s);
 void StoreBatchNumber(SetupState& s);
 void StoreCheckDate(SetupState& s);
+// Writes back the check date the run found, so that the next start updates
+// again (one start fetched as many batches as it may).
+void RestoreCheckDate(SetupState& s);
 
 // First installation and the server path (installation.cc).
 void FirstInstallation(SetupState& s);
@@ -88,6 +91,9 @@ bool MarkerExists(std::string_view path);
 // the advanced number arrived.
 bool DownloadUpdateBatch(SetupState& s);
 void InstallUpdateBatch(SetupState& s);
+// Removes the files an unpacking that was killed left in C:\QV\PRG (the
+// unpacker's staging names); the old files beside them are whole.
+void RemoveStagingFiles();
 
 // The value files (value_files.cc).
 void ImportValueFiles(SetupState& s);

@@ -9,16 +9,23 @@
 //     before any fetch, so the next attempt comes on another day;
 //   * a failure to reach the server or its folder ends the run as a missing
 //     batch does, and writes its log line; a missing batch writes none;
-//   * no batch is unpacked unless its signature verifies; a batch that fails
-//     (no signature, no key, a bad signature, an unpacking refused or failed)
-//     writes "Erro gravação da atualização", stays in C:\QV\TMP and still
-//     counts as arrived;
+//   * no batch is unpacked unless its signature verifies and its number is
+//     above the highest that the same key installed (the counter wraps); a
+//     batch that fails (no signature, no key, a bad signature, a number
+//     installed before, an unpacking refused or failed) writes "Erro
+//     gravação da atualização", still counts as arrived, and is then removed
+//     from C:\QV\TMP with its signature, so that a server cannot fill the
+//     folder;
+//   * a fetch has the time and size limits of its kind (a batch, or a
+//     signature or value file); one start fetches at most the settings'
+//     number of batches;
 //   * nothing here stops the start: the stop flag is never set.
 #include <vector>
 
 #include "platform/loader/loader.h"
 #include "platform/net/ftp_transfer.h"
 #include "platform/sys/files.h"
+#include "platform/unpack/unpack.h"
 #include "setup/QVMANSC/batch_check.h"
 #include "setup/QVMANSC/rules.h"
 #include "setup/QVMANSC/setup.h"
@@ -35,22 +42,41 @@ AttemptNames CurrentNames(const SetupState& s, const std::string& folder_path) {
   return NamesOf(folder_path, std::string_view(s.batch, 4), std::string_view(s.value_file, 6));
 }
 
-void Install(SetupState& s, const AttemptNames& n) {
-  if (qv::sys::FileExists(n.local_batch) != 0) return;
-  const std::vector<std::string> words = SplitAtBlanks(UnpackCommandLine(n.local_batch));
-  if (!VerifyBatch(n.local_batch, n.signed_name, n.local_sig)) {
-    WriteLogLine(s, kInstallFailed);
-    return;
+// True when the batch was checked and unpacked whole; `key` is the key that
+// verified it.
+bool CheckAndUnpack(const AttemptNames& n, std::string_view batch4, std::size_t max_bytes,
+                    const std::string& key) {
+  if (!VerifyBatch(n.local_batch, n.signed_name, n.local_sig, max_bytes) ||
+      InstalledBefore(batch4, key)) {
+    return false;
   }
+  const std::vector<std::string> words = SplitAtBlanks(UnpackCommandLine(n.local_batch));
   const std::vector<std::string> args(words.begin() + 1, words.end());
   const qv::loader::RunResult r = qv::loader::RunUnit(words[0], args, true);
-  if (r.started != 0 || r.exit_code != 0) {
+  return r.started == 0 && r.exit_code == 0;
+}
+
+void Install(SetupState& s, const AttemptNames& n, std::size_t max_bytes) {
+  if (qv::sys::FileExists(n.local_batch) != 0) return;
+  const std::string_view batch4(s.batch, 4);
+  // Read before the unpacking: the batch may bring the publisher's next key.
+  const std::string key = InstalledKey();
+  if (!CheckAndUnpack(n, batch4, max_bytes, key)) {
     WriteLogLine(s, kInstallFailed);
+    DeleteWhenPresent(n.local_batch);
+    DeleteWhenPresent(n.local_sig);
     return;
   }
+  RecordInstalled(batch4, key);
   qv::sys::DeleteFile(n.local_batch);
   qv::sys::DeleteFile(n.local_sig);
   qv::sys::DeleteFile(n.batch_in_prg);
+}
+
+std::size_t BatchLimit() {
+  qv::net::UpdateServerSettings limits;
+  qv::net::ReadUpdateLimits(&limits);
+  return static_cast<std::size_t>(limits.batch_max_bytes);
 }
 
 }  // namespace
@@ -85,8 +111,8 @@ bool DownloadUpdateBatch(SetupState& s) {
   const bool arrived = ftp.transfer_failed() != '1';
   // The signature travels beside the batch, on the same connection; one that
   // does not arrive fails the check.
-  if (arrived) ftp.FetchServerFile(n.remote_sig, n.local_sig);
-  ftp.FetchServerFile(n.remote_value, n.local_value);
+  if (arrived) ftp.FetchServerFile(n.remote_sig, n.local_sig, qv::net::FetchKind::kControl);
+  ftp.FetchServerFile(n.remote_value, n.local_value, qv::net::FetchKind::kControl);
   ftp.CloseInternetHandles();
   if (arrived) InstallUpdateBatch(s);
   return arrived;
@@ -94,7 +120,15 @@ bool DownloadUpdateBatch(SetupState& s) {
 
 void InstallUpdateBatch(SetupState& s) {
   // Only the local names are used here, which name no server folder.
-  Install(s, CurrentNames(s, ""));
+  Install(s, CurrentNames(s, ""), BatchLimit());
+}
+
+void RemoveStagingFiles() {
+  const std::string prg = "C:\\QV\\PRG";
+  const std::string pattern = std::string(qv::unpack::kStagingPrefix) + "*";
+  for (const qv::sys::FolderEntry& e : qv::sys::ScanFolder(prg, pattern)) {
+    if (!e.is_folder) qv::sys::DeleteFile(prg + "\\" + e.name);
+  }
 }
 
 }  // namespace qvmansc

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,20 @@ TEST(VehiclesAuditLog, AppendsEachLineAndChangesNothing) {
   EXPECT_EQ(text, text_before);
   const std::string line = "20240210 103000 JOAO       " + text_before;
   EXPECT_EQ(home.Read("C/QV/LOG/QVMANAU.LOG"), line + "\r\n" + line + "\r\n");
+}
+
+// A link put in the log's place, to a file outside the data tree: the line
+// is not written through it.
+TEST(VehiclesAuditLog, ALinkInTheLogsPlaceIsNeverWrittenThrough) {
+  VehiclesHome home;
+  home.Write("fora.txt", "intacto");
+  std::filesystem::create_directories(home.Host("C/QV/LOG"));
+  std::filesystem::create_symlink(home.Host("fora.txt"), home.Host("C/QV/LOG/QVMANAU.LOG"));
+  std::string user = "JOAO      ";
+  std::string text(102, 'x');
+  qv::loader::CallProgram("C:\\QV\\PRG\\QVMANAU", {{user.data(), 10}, {text.data(), 102}});
+  EXPECT_EQ(home.Read("fora.txt"), "intacto");
+  EXPECT_TRUE(std::filesystem::is_symlink(home.Host("C/QV/LOG/QVMANAU.LOG")));
 }
 
 class VehiclesCodeTables : public ::testing::Test {

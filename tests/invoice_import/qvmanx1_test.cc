@@ -6,7 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 #include <string>
@@ -468,6 +472,63 @@ TEST_F(Qvmanx1, FortyOneItemsOverThreePages) {
   Run(xml, "expect MOSTRAR\n  fail 5\nexpect MENSAGEM\n  message \"Arquivo não importado\"\n  action 0\n");
   EXPECT_EQ(name_, std::string(90, ' '));
   EXPECT_EQ(Snapshot(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// Files in C:\QV\TMP that are no documents to read: a FIFO (never waited
+// for), a sparse file far over the size bound (refused by its size before a
+// byte is read) and a link to a file elsewhere (never followed). Each is
+// refused as an invalid file, and nothing is written.
+TEST_F(Qvmanx1, AFifoAHugeSparseFileAndALinkAreRefusedUnread) {
+  const std::string tmp = home_.Host("C/QV/TMP").string();
+  home_.Write("fora/NOTA.XML", Invoice());
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> make;
+  } cases[] = {
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"a sparse file of 64 MiB, four times the bound",
+       [](const std::string& p) {
+         qv::testing::WriteHostFile(p, "<");
+         ASSERT_EQ(::truncate(p.c_str(), 64ll << 20), 0);
+       }},
+      {"a link", [this](const std::string& p) {
+         std::filesystem::create_symlink(home_.Host("fora/NOTA.XML"), p);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(tmp + "/NOTA.XML");
+    c.make(tmp + "/NOTA.XML");
+    const std::string before = Snapshot();
+    Call("expect MENSAGEM\n  message \"Arquivo XML inválido\"\n  action 0\n"
+         "expect MENSAGEM\n  message \"Arquivo não importado\"\n  action 0\n");
+    EXPECT_EQ(name_, std::string(90, ' '));
+    EXPECT_EQ(Snapshot(), before);
+  }
+  std::filesystem::remove(tmp + "/NOTA.XML");
+}
+
+// An issuer name with a line break and ";" written as character references:
+// the item's supplier field and the stock log hold blanks, and every log
+// line stays one line of its own length with its own fields.
+TEST_F(Qvmanx1, ControlCharactersAndSeparatorsOfTheDocumentBecomeBlanks) {
+  std::string xml = Invoice();
+  const std::string name = "Auto Pe\xC3\xA7" "as Norte Ltda";
+  xml.replace(xml.find(name), name.size(), "Auto&#13;&#10;99;FORGED;LOG;LINE");
+  Run(xml, "expect MOSTRAR\n  set ITENS[3].MARCA 0\n  set GARAGEM 3\n  action R\n");
+  const std::string p = Item("P-100");
+  ASSERT_FALSE(p.empty());
+  EXPECT_EQ(p.substr(it::kRecentSuppliers.offset + 90, 30), Pad("AUTO  99;FORGED;LOG;LINE", 30));
+  const std::vector<std::string> log = home_.StockLogLines();
+  ASSERT_EQ(log.size(), 2u);
+  for (const std::string& line : log) {
+    EXPECT_EQ(line.size(), 27u + 272u) << line;
+    EXPECT_EQ(line.substr(27 + 133, 50), Pad("AUTO  99 FORGED LOG LINE", 50)) << line;
+  }
 }
 
 }  // namespace

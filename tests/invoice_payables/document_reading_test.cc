@@ -258,6 +258,19 @@ TEST(DocumentReading, IssuerFieldsCutDigitsOnlyAndAnotherKindOfDocumentKeepsTheK
   EXPECT_EQ(d.issuer_kind, '2');
 }
 
+// Control characters written as character references reach neither the
+// issuer's fields (the person record the import registers) nor the list row.
+TEST(DocumentReading, ControlCharactersOfTheDocumentBecomeBlanks) {
+  const std::string emit =
+      "<CNPJ>11222333000181</CNPJ><xNome>Auto&#13;&#10;99;FORGED&#9;X&#127;</xNome>"
+      "<enderEmit><xLgr>Rua&#10;Nova</xLgr><nro>1</nro></enderEmit>";
+  const Fields f(Nfe(kIde, emit));
+  EXPECT_EQ(f.issuer(20, 40), Pad("AUTO  99;FORGED X ", 40));
+  for (char c : f.d.issuer) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F);
+  const Listed l(Nfe(kIde, emit));
+  for (char c : l.row) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F);
+}
+
 TEST(DocumentReading, ListTextIsCutAtColumnEighty) {
   const Listed l(Nfe(kIde, "<CNPJ>11222333000181</CNPJ><xNome>" + std::string(50, 'X') + "</xNome>"));
   EXPECT_EQ(l.text(), "000123  05/03/2024  11.222.333/0001/81  " + std::string(40, 'X'));

@@ -6,8 +6,10 @@
 #include "finance/invoice_payables/intake.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/fault_env.h"
@@ -139,6 +141,22 @@ TEST_F(IntakeRun, OverTheSizeBoundOrAFailedCopyKeepsTheSource) {
   EXPECT_EQ(r.messages, (std::vector<std::string>{"Arquivo XML não copiado - nome-novo.xml"}));
   EXPECT_TRUE(ws.Exists("C/QV/XML/nome-novo.xml"));
   EXPECT_TRUE(ws.Exists("C/QV/NML/GRANDE.XML"));
+}
+
+// A link dropped into the folder is listed with its reason and left where
+// it is; the file it points to is never read or copied. A FIFO is passed
+// over as an empty file is.
+TEST_F(IntakeRun, ALinkOrAFifoInTheDropFolderIsNeverRead) {
+  ws.Write("fora/SEGREDO.XML", "<segredo/>");
+  std::filesystem::create_symlink(ws.Host("fora/SEGREDO.XML"), ws.Host("C/QV/XML/LINK.XML"));
+  ASSERT_EQ(::mkfifo(ws.Host("C/QV/XML/FILA.XML").c_str(), 0600), 0);
+  const qvmap05::IntakeResult r = qvmap05::TakeInDocuments();
+  EXPECT_EQ(r.messages, (std::vector<std::string>{"Arquivo XML não copiado - LINK.XML"}));
+  EXPECT_TRUE(r.copied.empty());
+  EXPECT_TRUE(std::filesystem::is_symlink(ws.Host("C/QV/XML/LINK.XML")));
+  EXPECT_FALSE(ws.Exists("C/QV/NML/LINK.XML"));
+  EXPECT_FALSE(ws.Exists("C/QV/NML/FILA.XML"));
+  EXPECT_EQ(ws.Read("fora/SEGREDO.XML"), "<segredo/>");
 }
 
 }  // namespace

@@ -117,6 +117,19 @@ TEST_F(LauncherChannel, AProcessThatOnlyKnowsTheSocketIsRefused) {
   EXPECT_EQ(Ask(server, {"--raw", socket, "ADMIN"}, /*registered=*/false), kRefused);
 }
 
+// Only a parent that runs the main program confirms: the test process here
+// plays it, and a launcher that expects another program takes no answer.
+TEST_F(LauncherChannel, AParentThatRunsAnotherProgramIsNoChannel) {
+  ChannelServer server;
+  ASSERT_TRUE(server.Start());
+  server.SetSignedOnUser("ADMIN     ");
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  EXPECT_EQ(Ask(server, {"--main", self, "ADMIN"}), kConfirmed);
+  EXPECT_EQ(Ask(server, {"--main", (fs::path(self).parent_path() / "QVMAN00").string(), "ADMIN"}),
+            kNoChannel);
+  EXPECT_EQ(Ask(server, {"--main", "", "ADMIN"}), kNoChannel);
+}
+
 TEST_F(LauncherChannel, NoMainProgramNoConfirmation) {
   ChannelServer unused;
   EXPECT_EQ(Wait(Spawn({"ADMIN"})), kNoChannel);

@@ -2,12 +2,15 @@
 // refused sign-ons, the code tables an administrator's sign-on installs and
 // the report launcher started after every good sign-on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
 #include "tests/launcher/support/launcher_home.h"
+#include "launcher/QVMAN00/sign_on.h"
 #include "tests/launcher/support/scripts.h"
+#include "tests/support/text_files.h"
 
 namespace {
 
@@ -167,6 +170,82 @@ TEST(LauncherSignOn, EveryGoodSignOnStartsAReportLauncherForItsUser) {
     const std::string tail = std::string(user) + std::string(48, ' ');
     EXPECT_EQ(lines[n++], "argc=2 arg1=\"" + tail + "\" user=\"" + user + "\" confirm=S also=N");
     EXPECT_EQ(("C:\\QV\\PRG\\QVMAP00.EXE " + tail).size(), 80u);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+mode_t ModeOf(const LauncherHome& home, const char* relative) {
+  struct stat st;
+  return ::stat(home.Host(relative).c_str(), &st) == 0 ? (st.st_mode & 0777) : 0777;
+}
+
+// The user files hold the stored forms of short passwords: no other account
+// may read them, whether the first administrator start makes them or an
+// older install left them readable.
+TEST(LauncherSignOn, UserFilesKeepNoAccessForOtherAccounts) {
+  for (const bool made_here : {true, false}) {
+    SCOPED_TRACE(made_here ? "made at the first start" : "left readable by an older install");
+    LauncherHome home;
+    if (!made_here) {
+      home.AddMenuUser("ADMIN", kUnset);
+      home.AddReportUser("ADMIN", kUnset);
+      for (const char* f : {"C/QV/DTA/QVMAN00.DTA", "C/QV/DTA/QVMAP00.DTA"}) {
+        ::chmod(home.Host(f).c_str(), 0644);
+      }
+    }
+    const RunResult r =
+        home.Run(FirstScreen("ADMIN", "") + NewPassword("4321", "4321") + Menu('Z'));
+    ASSERT_EQ(r.exit_code, 0) << r.Describe();
+    for (const char* f : {"C/QV/DTA/QVMAN00.DTA", "C/QV/DTA/QVMAN00.DTA-wal",
+                          "C/QV/DTA/QVMAP00.DTA", "C/QV/DTA/QVMAP00.DTA-wal"}) {
+      if (!home.Exists(f)) continue;
+      EXPECT_EQ(ModeOf(home, f) & 07, 0u) << f << " " << std::oct << ModeOf(home, f);
+      EXPECT_NE(ModeOf(home, f) & 0600, 0u) << f;
+    }
+  }
+}
+
+TEST(LauncherSignOn, TheDelayGrowsAfterThreeWrongPasswordsAndIsCapped) {
+  const long long base = 1000;
+  const std::pair<int, long long> cases[] = {{0, 0},        {2, 0},        {3, base},
+                                             {4, 2 * base}, {5, 4 * base}, {6, 5 * base},
+                                             {40, 5 * base}};
+  for (const auto& [wrong, wait] : cases) {
+    EXPECT_EQ(qvman00::SignOnDelayMs(wrong, base), wait) << wrong;
+  }
+}
+
+// Five wrong passwords and a good one: the log names the user and the count
+// of each wrong one, and the wait from the fourth attempt on; what was typed
+// appears nowhere; the good sign-on starts the count again.
+TEST(LauncherSignOn, WrongPasswordsAreLoggedWithTheUserAndSlowTheNextAttempts) {
+  LauncherHome home;
+  home.AddMenuUser("TESTE", StoredPassword("TESTE", "1234"));
+  std::string script = FirstScreen("TESTE", "9871") + Refusal("Senha incorreta");
+  for (const char* typed : {"9872", "9873", "9874", "9875"}) {
+    script += SignOnFromMenu("TESTE", typed) + Refusal("Senha incorreta");
+  }
+  script += SignOnFromMenu("TESTE", "1234") + SignOnFromMenu("TESTE", "9876") +
+            Refusal("Senha incorreta") + Menu('Z');
+  const RunResult r = home.Run(script, {"QV_SIGNON_DELAY_MS=1"});
+  ASSERT_EQ(r.exit_code, 0) << r.Describe();
+  const std::vector<std::string> log =
+      qv::testing::LinesWithoutCr(home.Read("C/QV/LOG/QVMAN00.LOG"));
+  const std::vector<std::string> tails = {
+      "TESTE      senha incorreta (1 seguidas)",
+      "TESTE      senha incorreta (2 seguidas)",
+      "TESTE      senha incorreta (3 seguidas); espera de 1 ms na seguinte",
+      "TESTE      senha incorreta (4 seguidas); espera de 2 ms na seguinte",
+      "TESTE      senha incorreta (5 seguidas); espera de 4 ms na seguinte",
+      "TESTE      senha incorreta (1 seguidas)",
+  };
+  ASSERT_EQ(log.size(), tails.size()) << home.Read("C/QV/LOG/QVMAN00.LOG");
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    EXPECT_EQ(log[i].substr(16), tails[i]);
+    EXPECT_EQ(log[i].find("987"), std::string::npos);
   }
 }
 

@@ -3,6 +3,7 @@
 // and the creation of the user files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/sys/text.h"
 #include "tests/launcher/support/launcher_home.h"
 #include "tests/launcher/support/scripts.h"
+#include "tests/setup/support/test_ftp_server.h"
 
 namespace {
 
@@ -190,6 +192,55 @@ TEST(LauncherStartup, ANewWorkstationIsInstalledThenSignsOn) {
   // Record 1 made; no update server is configured here.
   EXPECT_TRUE(home.Exists("C/QV/PRG/QVMAN.DTA"));
   EXPECT_EQ(home.Read("C/QV/PRG/LOG_ERRO.TXT"), qv::sys::FromUtf8("Erro conexão FTP - ATU") + "\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A hostile update server never keeps the main program from its first
+// screen: one that trickles, one that answers every name, one that sends a
+// huge file without telling its size. Each start returns within the limits
+// set here, and C:\QV\TMP holds no batch.
+qvmansc::testing::ServerOptions Options(bool trickle, long long answer_all, bool hide_size) {
+  qvmansc::testing::ServerOptions o;
+  o.trickle = trickle;
+  o.answer_all = answer_all;
+  o.hide_size = hide_size;
+  return o;
+}
+
+TEST(LauncherStartup, AHostileUpdateServerNeverHoldsUpTheFirstScreen) {
+  const struct {
+    const char* name;
+    qvmansc::testing::ServerOptions options;
+  } cases[] = {
+      {"two bytes a second", Options(true, -1, false)},
+      {"every name answered", Options(false, 1000, false)},
+      {"a huge file of no told size", Options(false, 4 << 20, true)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LauncherHome home;
+    home.InstallSetupLibrary();
+    home.Write("C/QV/PRG/QVMAN.INI", "C:\r\n");
+    home.Write("C/QV/DTA/QVMAN.DTA", "");
+    qvmansc::testing::TestFtpServer server(home.Host("server"), c.options);
+    ASSERT_TRUE(server.running());
+    server.Put("PELDIX/LOTE0001.TXT", std::string(200, 'x'));
+    std::vector<std::string> settings = {"QV_UPDATE_BATCH_TIMEOUT=2",
+                                         "QV_UPDATE_CONTROL_TIMEOUT=2", "QV_UPDATE_MAX_BATCHES=3",
+                                         "QV_UPDATE_BATCH_MAX_BYTES=65536"};
+    for (const auto& [name, value] : server.Settings()) settings.push_back(name + "=" + value);
+    const RunResult r = home.Run(FirstScreen("ADMIN", "", 'Z'), settings);
+    ASSERT_EQ(r.exit_code, 0) << r.Describe();
+    const std::vector<std::string> procedures = Procedures(r);
+    EXPECT_NE(std::find(procedures.begin(), procedures.end(), "ENTRADA"), procedures.end())
+        << r.Describe();
+    for (const std::string& f : home.Files()) {
+      EXPECT_NE(f.rfind("C/QV/TMP/LOTE", 0), 0u) << f;
+    }
+  }
 }
 
 }  // namespace

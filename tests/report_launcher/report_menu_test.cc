@@ -173,6 +173,8 @@ TEST(ReportLauncher, EndsUnseenWithoutConfirmationOrDataRoot) {
       {"started by hand", "TESTE", "TESTE", Parent::kNone, true},
       {"a parent that did not start it as a launcher", "TESTE", "TESTE", Parent::kUnregistered,
        true},
+      {"a parent that is not the installed main program", "ADMIN", "ADMIN", Parent::kFakeMain,
+       true},
       {"a name other than the one signed on", "OUTRO", "TESTE", Parent::kMainProgram, true},
       {"a name in another case", "teste", "TESTE", Parent::kMainProgram, true},
       {"an empty command line: nobody is signed on as ten blanks", "", "", Parent::kMainProgram,

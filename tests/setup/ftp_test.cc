@@ -16,14 +16,7 @@ using namespace qvmansc::testing;
 using qv::net::FtpTransfer;
 
 qv::net::UpdateServerSettings SettingsOf(const TestFtpServer& server) {
-  qv::net::UpdateServerSettings s;
-  s.host = "127.0.0.1";
-  s.port = server.port();
-  s.account = server.user();
-  s.password = server.password();
-  s.connect_timeout = 5;
-  s.stall_timeout = 3;
-  return s;
+  return server.ClientSettings();
 }
 
 bool Connect(FtpTransfer& ftp) {

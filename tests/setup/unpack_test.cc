@@ -175,7 +175,7 @@ TEST(SetupCheck, Signatures) {
     if (!c.signature.empty()) home.Write("C/QV/TMP/LOTE0001.SIG", c.signature);
     if (!c.public_hex.empty()) home.Write("C/QV/PRG/QVMANSC.PUB", c.public_hex);
     EXPECT_EQ(qvmansc::VerifyBatch("C:\\QV\\TMP\\LOTE0001.RAR", "LOTE0001.TXT",
-                                   "C:\\QV\\TMP\\LOTE0001.SIG"),
+                                   "C:\\QV\\TMP\\LOTE0001.SIG", 1 << 20),
               c.verifies);
   }
 }

@@ -153,7 +153,9 @@ TEST(SetupWholeRun, BatchesThatFailTheCheckOrTheUnpackingStillCountAsArrived) {
     EXPECT_EQ(r.home.LogLines(), log);
     EXPECT_EQ(r.home.Config(), "0002000000000001000010022024");
     EXPECT_EQ(r.home.Read("C/QV/PRG/QVMAN15.so"), "velha");
-    EXPECT_TRUE(r.home.Exists("C/QV/TMP/LOTE0001.RAR"));
+    // Once logged, the failed batch and its signature leave C:\QV\TMP.
+    EXPECT_FALSE(r.home.Exists("C/QV/TMP/LOTE0001.RAR"));
+    EXPECT_FALSE(r.home.Exists("C/QV/TMP/LOTE0001.SIG"));
     EXPECT_EQ(r.home.Exists("C/QV/PRG/QVMAN20.so"), !no_key);
   }
 }

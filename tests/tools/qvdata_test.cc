@@ -369,6 +369,27 @@ TEST_F(QvdataTest, ARecordThatCannotStandOnOneLineIsNotDumped) {
   }
 }
 
+// A record that holds a line break (a name stored from outside before texts
+// were cleaned) still dumps with --escape, and loads back byte for byte.
+TEST_F(QvdataTest, EscapedDumpsHoldEveryRecordAndLoadBack) {
+  // A CR LF inside a name, a backslash followed by "n", and a record whose
+  // line would end in a CR: none can stand on a plain line.
+  const std::string escaped = "P0001AUTO\\r\\n99;FORGED\nP0002C:\\\\QV\\\\n\nP0003     \\r\n";
+  ws_.Write("in.txt", escaped);
+  const std::string data = Host("P.DTA");
+  const Outcome loaded =
+      Qvdata(With({"load", data, Host("in.txt"), "--escape"}, {"--length", "30", "--key", "0:5"}));
+  ASSERT_EQ(loaded.code, 0) << loaded.err;
+  EXPECT_EQ(Qvdata({"dump", data}).code, qv::qvdata::kExitFailed);
+  EXPECT_EQ(Qvdata({"dump", data, "--escape", "--trim"}).out, escaped);
+  EXPECT_EQ(Qvdata({"dump", data, "--escape"}).out,
+            "P0001AUTO\\r\\n99;FORGED" + std::string(10, ' ') + "\nP0002C:\\\\QV\\\\n" +
+                std::string(18, ' ') + "\nP0003     \\r" + std::string(19, ' ') + "\n");
+  ws_.Write("bad.txt", "P0009 \\x\n");
+  EXPECT_EQ(Qvdata(With({"load", data, Host("bad.txt"), "--escape"}, {})).code,
+            qv::qvdata::kExitFailed);
+}
+
 // The built program: exit codes and the message on the standard error.
 Outcome RunProgram(const TempWorkstation& ws, const std::vector<std::string>& args) {
   std::vector<std::string> argv = {QVDATA_PROGRAM};

@@ -64,7 +64,9 @@ bool Dump(const Options& options, std::ostream& out, std::string* why) {
     if (relative) {
       for (++last_slot; last_slot < file.relative_key(); ++last_slot) text += '\n';
     }
-    if (!RecordLine(file.record_view(), options.trim, relative ? 1 : 0, &line)) {
+    if (options.escape) {
+      line = EscapedRecordLine(file.record_view(), options.trim, relative ? 1 : 0);
+    } else if (!RecordLine(file.record_view(), options.trim, relative ? 1 : 0, &line)) {
       *why = "record " + std::to_string(n) + " holds a line break and cannot be dumped as a line";
       return false;
     }

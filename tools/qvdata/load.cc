@@ -23,7 +23,16 @@ bool Load(const Options& options, std::string* why) {
 
   std::string bytes;
   if (!ReadHostFile(sys::MapPath(options.text), &bytes, why)) return false;
-  const std::vector<std::string_view> lines = SplitLines(bytes);
+  const std::vector<std::string_view> raw = SplitLines(bytes);
+  std::vector<std::string> lines(raw.begin(), raw.end());
+  if (options.escape) {
+    for (std::size_t n = 0; n < raw.size(); ++n) {
+      if (!UnescapeLine(raw[n], &lines[n])) {
+        *why = "line " + std::to_string(n + 1) + ": a backslash that is no escape (\\\\, \\n, \\r)";
+        return false;
+      }
+    }
+  }
 
   // Every line is checked before the first write, so that a text with a bad
   // line leaves the file as it was.

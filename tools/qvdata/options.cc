@@ -37,6 +37,7 @@ bool Allowed(Command command, std::string_view option) {
     return command != Command::kDescribe;
   }
   if (option == "--new") return command == Command::kLoad;
+  if (option == "--escape") return command == Command::kLoad || command == Command::kDump;
   if (option == "--by" || option == "--trim" || option == "--out") return command == Command::kDump;
   return false;
 }
@@ -51,8 +52,8 @@ bool TakesValue(std::string_view option) {
 const char* UsageText() {
   return "usage:\n"
          "  qvdata create FILE --length N [--key KEY]... [--kind indexed|relative|line]\n"
-         "  qvdata load FILE TEXT [--new] [--kind K --length N --key KEY...]\n"
-         "  qvdata dump FILE [--by K] [--trim] [--out TEXT] [--kind K --length N --key KEY...]\n"
+         "  qvdata load FILE TEXT [--new] [--escape] [--kind K --length N --key KEY...]\n"
+         "  qvdata dump FILE [--by K] [--trim] [--escape] [--out TEXT] [--kind K --length N --key KEY...]\n"
          "  qvdata describe FILE\n"
          "  qvdata check FILE [--length N --key KEY...]\n"
          "KEY is offset:length, ranges of a split key joined by +, :dup for duplicates\n"
@@ -114,6 +115,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, std::s
       options->trim = true;
     } else if (arg == "--new") {
       options->fresh = true;
+    } else if (arg == "--escape") {
+      options->escape = true;
     }
   }
 

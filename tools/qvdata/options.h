@@ -1,8 +1,8 @@
 // The command line of qvdata:
 //
 //   qvdata create FILE --length N [--key KEY]... [--kind indexed|relative|line]
-//   qvdata load FILE TEXT [--new] [SHAPE]
-//   qvdata dump FILE [--by K] [--trim] [--out TEXT] [SHAPE]
+//   qvdata load FILE TEXT [--new] [--escape] [SHAPE]
+//   qvdata dump FILE [--by K] [--trim] [--escape] [--out TEXT] [SHAPE]
 //   qvdata describe FILE
 //   qvdata check FILE [SHAPE]
 //
@@ -31,6 +31,7 @@ struct Options {
   int by = 0;          // dump: the key of reference (0 the prime key)
   bool trim = false;   // dump: drop trailing blanks
   bool fresh = false;  // load: re-create the file empty first (--new)
+  bool escape = false; // dump and load: "\\", "\\n", "\\r" in the text (EscapedRecordLine)
 };
 
 // False, with `why`, on anything that is not a well-formed command line.

@@ -31,6 +31,41 @@ bool RecordLine(std::string_view record, bool trim, std::size_t keep, std::strin
   return true;
 }
 
+std::string EscapedRecordLine(std::string_view record, bool trim, std::size_t keep) {
+  if (trim) {
+    while (record.size() > keep && record.back() == ' ') record.remove_suffix(1);
+  }
+  std::string line;
+  for (char c : record) {
+    switch (c) {
+      case '\\': line += "\\\\"; break;
+      case '\n': line += "\\n"; break;
+      case '\r': line += "\\r"; break;
+      default: line += c;
+    }
+  }
+  line.push_back('\n');
+  return line;
+}
+
+bool UnescapeLine(std::string_view line, std::string* record) {
+  record->clear();
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != '\\') {
+      record->push_back(line[i]);
+      continue;
+    }
+    if (++i == line.size()) return false;
+    switch (line[i]) {
+      case '\\': record->push_back('\\'); break;
+      case 'n': record->push_back('\n'); break;
+      case 'r': record->push_back('\r'); break;
+      default: return false;
+    }
+  }
+  return true;
+}
+
 bool ReadHostFile(const std::string& host_path, std::string* bytes, std::string* why) {
   if (const int err = sys::ReadHostFile(host_path, bytes)) {
     *why = "cannot read " + host_path + ": " + std::strerror(err);

@@ -20,6 +20,14 @@ std::vector<std::string_view> SplitLines(std::string_view bytes);
 // which load would take for part of the line ending.
 bool RecordLine(std::string_view record, bool trim, std::size_t keep, std::string* line);
 
+// The escaped form (--escape), for records that hold what a line cannot: a
+// backslash is written "\\\\", an LF "\\n", a CR "\\r"; every other byte
+// as it stands. RecordLine's rules otherwise (trim, keep, the LF at the end).
+std::string EscapedRecordLine(std::string_view record, bool trim, std::size_t keep);
+// The record an escaped line stands for; false when the line holds a
+// backslash that is not one of the three escapes.
+bool UnescapeLine(std::string_view line, std::string* record);
+
 // Whole-file reads and writes of host files; false with `why` on failure.
 bool ReadHostFile(const std::string& host_path, std::string* bytes, std::string* why);
 bool WriteHostFile(const std::string& host_path, std::string_view bytes, std::string* why);

@@ -1,8 +1,11 @@
 // A test program that asks the sign-on channel, for the channel's own tests.
 //
-//   channel_asker USER                   asks through the launcher's client;
-//                                        exit 0 confirmed, 1 refused,
-//                                        2 no channel
+//   channel_asker USER                   asks through the launcher's client,
+//                                        taking the parent's own program for
+//                                        the main program; exit 0 confirmed,
+//                                        1 refused, 2 no channel
+//   channel_asker --main PROGRAM USER    the same, the main program being
+//                                        PROGRAM (a host path)
 //   channel_asker --raw SOCKET USER      connects to SOCKET itself and asks,
 //                                        as a program that found the socket
 //                                        would; exit 0 "S", 1 anything else,
@@ -91,8 +94,21 @@ int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "--via-child") == 0) return ViaChild(argc, argv);
   if (argc == 4 && std::strcmp(argv[1], "--raw") == 0) return Raw(argv[2], argv[3]);
   if (argc == 3 && std::strcmp(argv[1], "--serve") == 0) return Serve(argv[2]);
-  if (argc != 2) return 4;
-  switch (qv::signon::ConfirmSignedOnUser(User10(argv[1]).data())) {
+  std::string main_program;
+  const char* user = nullptr;
+  if (argc == 4 && std::strcmp(argv[1], "--main") == 0) {
+    main_program = argv[2];
+    user = argv[3];
+  } else if (argc == 2) {
+    const std::string parent_exe = "/proc/" + std::to_string(::getppid()) + "/exe";
+    char buf[4096];
+    const ssize_t n = ::readlink(parent_exe.c_str(), buf, sizeof buf - 1);
+    if (n > 0) main_program.assign(buf, static_cast<std::size_t>(n));
+    user = argv[1];
+  } else {
+    return 4;
+  }
+  switch (qv::signon::ConfirmSignedOnUser(User10(user).data(), main_program)) {
     case qv::signon::Confirmation::kConfirmed:
       return 0;
     case qv::signon::Confirmation::kRefused:

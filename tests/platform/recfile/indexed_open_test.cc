@@ -329,3 +329,42 @@ TEST(RecfileIndexedOpen, AFileChangedSinceItsCloseOpensAsItNowIs) {
 
 }  // namespace
 }  // namespace qv::rf
+
+namespace qv::rf {
+namespace {
+
+// A symbolic link put in a data file's place, to a file outside the data
+// tree, is refused by every open of every kind of file; the file it points
+// to is never read or written through it.
+TEST(RecfileOpen, ALinkInADataFilesPlaceIsNeverOpened) {
+  if (TempHome::OnServer()) GTEST_SKIP() << "a server file has no file on disk";
+  TempHome home;
+  const std::string outside = home.Path("outside.DTA");
+  for (const Organization kind :
+       {Organization::kIndexed, Organization::kRelative, Organization::kLineSequential}) {
+    std::filesystem::remove(outside);
+    FileDescriptor d = testing::VehicleShape();
+    d.organization = kind;
+    if (kind == Organization::kIndexed) {
+      MakeVehicles(outside);
+    } else {
+      TempHome::Write(outside, "fora\r\n");
+    }
+    const auto before = std::filesystem::file_size(outside);
+    const std::string link = home.Path("LOGTEST.DTA");
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(outside, link);
+    for (const OpenMode mode : {OpenMode::kInput, OpenMode::kUpdate, OpenMode::kOutput,
+                                OpenMode::kExtend}) {
+      RecordFile f(d);
+      f.set_path(link);
+      EXPECT_EQ(f.Open(mode).text(), "30") << static_cast<int>(kind) << " " << static_cast<int>(mode);
+      EXPECT_FALSE(f.is_open());
+    }
+    EXPECT_EQ(std::filesystem::file_size(outside), before);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+  }
+}
+
+}  // namespace
+}  // namespace qv::rf

@@ -236,3 +236,58 @@ TEST(SysFiles, ScanFolderGivesEachFileItsSize) {
 
 }  // namespace
 }  // namespace qv::sys
+
+namespace qv::sys {
+namespace {
+
+// Files from outside are read only as regular files within their bound: a
+// FIFO is refused without waiting for a writer, a link is never followed,
+// and a huge sparse file is refused by its size before a byte is read.
+TEST(SysFiles, ReadRegularFileTakesOnlyRegularFilesWithinTheirBound) {
+  testing::TempHome home;
+  home.Write("C/QV/TMP/small.txt", "0000020000\r\n");
+  home.Write("C/QV/TMP/outside.txt", "fora");
+  const std::string tmp = MapPath("C:\\QV\\TMP");
+  ASSERT_EQ(::mkfifo((tmp + "/fifo.txt").c_str(), 0600), 0);
+  std::filesystem::create_symlink(tmp + "/outside.txt", tmp + "/link.txt");
+  std::filesystem::create_directory(tmp + "/folder");
+  home.Write("C/QV/TMP/sparse.txt", "");
+  ASSERT_EQ(::truncate((tmp + "/sparse.txt").c_str(), 1ll << 30), 0);
+  const struct {
+    const char* name;
+    std::size_t limit;
+    int error;
+  } cases[] = {
+      {"small.txt", 12, 0},      {"small.txt", 11, EFBIG}, {"sparse.txt", 1 << 20, EFBIG},
+      {"fifo.txt", 100, EINVAL}, {"link.txt", 100, ELOOP}, {"folder", 100, EINVAL},
+      {"missing.txt", 100, ENOENT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = "unchanged";
+    EXPECT_EQ(ReadRegularHostFile(tmp + "/" + c.name, c.limit, &bytes), c.error);
+    EXPECT_EQ(bytes, c.error == 0 ? "0000020000\r\n" : "unchanged");
+  }
+}
+
+// A program started through the Env gets this process's settings, less the
+// update password.
+TEST(SysFiles, StartedProgramsNeverGetTheUpdatePassword) {
+  testing::TempHome home;
+  setenv("QV_UPDATE_PASSWORD", "segredo", 1);
+  setenv("QV_OTHER_SETTING", "valor", 1);
+  pid_t pid = 0;
+  ASSERT_EQ(CurrentEnv().Spawn({"/bin/sh", "-c",
+                                "test -z \"${QV_UPDATE_PASSWORD+set}\" && "
+                                "test \"$QV_OTHER_SETTING\" = valor"},
+                               false, &pid),
+            0);
+  int code = -1;
+  EXPECT_EQ(CurrentEnv().Wait(pid, true, &code), 0);
+  EXPECT_EQ(code, 0);
+  unsetenv("QV_UPDATE_PASSWORD");
+  unsetenv("QV_OTHER_SETTING");
+}
+
+}  // namespace
+}  // namespace qv::sys

@@ -141,3 +141,27 @@ TEST(SysText, UpperCaseAgreesWithUnicode) {
 
 }  // namespace
 }  // namespace qv::sys
+
+namespace qv::sys {
+namespace {
+
+TEST(SysText, BlankControlsReplacesControlsAndTheSeparator) {
+  const struct {
+    std::string in;
+    char separator;
+    std::string out;
+  } cases[] = {
+      {"A\r\n99;FORGED", 0, "A  99;FORGED"},
+      {"A\r\n99;FORGED", ';', "A  99 FORGED"},
+      {std::string("\x00\x1f\x7f\x80\xc7 ok", 8), 0, "   \x80\xc7 ok"},
+      {"sem nada", ';', "sem nada"},
+  };
+  for (const auto& c : cases) {
+    std::string s = c.in;
+    BlankControls(s.data(), s.size(), c.separator);
+    EXPECT_EQ(s, c.out);
+  }
+}
+
+}  // namespace
+}  // namespace qv::sys

@@ -57,18 +57,22 @@ launcher_test::RunResult ReportHome::Launch(std::string_view argument, std::stri
         "QV_TRANSCRIPT=" + transcript.string()}) {
     all.push_back(s);
   }
-  const std::vector<std::string> argv = {Host("C/QV/PRG/QVMAP00").string(),
-                                         std::string(argument)};
+  std::vector<std::string> argv = {Host("C/QV/PRG/QVMAP00").string(), std::string(argument)};
+  if (parent == Parent::kMainProgram) {
+    Install("main_stand_in", ReportPrograms());
+    fs::rename(Host("C/QV/PRG/main_stand_in"), Host("C/QV/PRG/QVMAN00"));
+    argv.insert(argv.begin(), {Host("C/QV/PRG/QVMAN00").string(), std::string(signed_on)});
+  }
 
   signon::ChannelServer server;
-  if (parent != Parent::kNone) {
+  if (parent == Parent::kUnregistered || parent == Parent::kFakeMain) {
     server.Start();
     std::string user10(signed_on);
     user10.resize(10, ' ');
     server.SetSignedOnUser(user10.data());
   }
   const testing::Starter start = [&](const std::function<pid_t()>& spawn) {
-    if (parent == Parent::kMainProgram) {
+    if (parent == Parent::kFakeMain) {
       server.StartAsker(spawn);
     } else {
       spawn();

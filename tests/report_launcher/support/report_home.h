@@ -2,10 +2,11 @@
 // program's test tree (tests/launcher/support) with the real QVMAP00 and its
 // screen definition in C:\QV\PRG and the data root "C:" in QVMAN.INI.
 //
-// The launcher accepts its user only from the main program that started it,
-// so Launch runs it the way the main program does: the test process holds a
-// sign-on channel server with a user signed on, and starts QVMAP00 through
-// it. The other parents of the refusals are offered beside it.
+// The launcher accepts its user only from the installed main program that
+// started it, so Launch runs it the way the main program does: a stand-in
+// installed as C:\QV\PRG\QVMAN00 (in place of the real one) holds a sign-on
+// channel with a user signed on and starts QVMAP00 through it. The other
+// parents of the refusals are offered beside it.
 #pragma once
 
 #include <string>
@@ -18,8 +19,10 @@ namespace qv::report_test {
 
 // Who starts the launcher.
 enum class Parent {
-  kMainProgram,   // through the channel server, as the main program does
+  kMainProgram,   // the installed QVMAN00, through its channel, as the main program does
   kUnregistered,  // a process with a channel server that did not start it as a launcher
+  kFakeMain,      // another program (the test process) that holds a channel and starts
+                  // it as a launcher: it answers for any user it likes
   kNone,          // nothing answers: started by hand
 };
 

@@ -52,7 +52,9 @@ std::string WriteArchive(const std::string& format, const std::vector<Entry>& en
     switch (e.kind) {
       case Entry::kFile:
         archive_entry_set_filetype(ae, AE_IFREG);
-        archive_entry_set_size(ae, e.bytes.size());
+        archive_entry_set_size(ae, e.sparse_size > 0 ? e.sparse_size
+                                                     : static_cast<la_int64_t>(e.bytes.size()));
+        if (e.sparse_size > 0) archive_entry_sparse_add_entry(ae, 0, e.bytes.size());
         break;
       case Entry::kFolder:
         archive_entry_set_filetype(ae, AE_IFDIR);

@@ -14,6 +14,9 @@ struct Entry {
   std::string bytes;  // a regular file's content, or a link's target
   enum Kind { kFile, kFolder, kSymlink, kHardlink, kDevice } kind = kFile;
   int mode = 0644;
+  // A sparse file (WriteArchive's tar only): the size it declares, its bytes
+  // at offset 0 and a hole to the end; 0 for an ordinary file.
+  long long sparse_size = 0;
 };
 
 // "zip", "7z" or "tar".

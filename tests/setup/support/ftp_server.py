@@ -9,10 +9,22 @@ each (the argument of PASS never). Switches for the faults the tests need:
                         before the login (default: plain FTP, no AUTH)
   --stall-retr          never answer a RETR, so the client's timeout must end it
   --truncate NAME       a RETR of NAME sends half the file, then aborts (426)
+
+and for the hostile servers the set-up must survive:
+
+  --trickle             every RETR sends its file two bytes a second
+  --answer-all BYTES    every RETR, of any name, is answered with BYTES bytes
+                        (and SIZE with that size)
+  --hide-size           SIZE is never answered with a size (502)
+
+The server ends by itself after --lifetime seconds (default 120), whatever
+the test does.
 """
 import argparse
 import os
 import sys
+import threading
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
@@ -33,6 +45,32 @@ class HalfThenFail:
         raise RuntimeError("transfer cut by the test server")
 
 
+class Trickle:
+    """A producer that gives two bytes a second."""
+
+    def __init__(self, data):
+        self.data = data
+
+    def more(self):
+        if not self.data:
+            return b""
+        time.sleep(1)
+        chunk, self.data = self.data[:2], self.data[2:]
+        return chunk
+
+
+class Generated:
+    """A producer of `size` bytes made on the fly."""
+
+    def __init__(self, size):
+        self.left = size
+
+    def more(self):
+        n = min(self.left, 65536)
+        self.left -= n
+        return b"7" * n
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--root", required=True)
@@ -45,7 +83,15 @@ def main():
     p.add_argument("--key")
     p.add_argument("--stall-retr", action="store_true")
     p.add_argument("--truncate")
+    p.add_argument("--trickle", action="store_true")
+    p.add_argument("--answer-all", type=int)
+    p.add_argument("--hide-size", action="store_true")
+    p.add_argument("--lifetime", type=float, default=120)
     a = p.parse_args()
+
+    ender = threading.Timer(a.lifetime, lambda: os._exit(0))
+    ender.daemon = True
+    ender.start()
 
     base = FTPHandler
     if a.tls != "none":
@@ -62,9 +108,26 @@ def main():
             log.write(shown + "\n")
             return super().pre_process_command(line, cmd, arg)
 
+        def ftp_SIZE(self, path):
+            if a.hide_size:
+                self.respond("502 SIZE not answered here.")
+                return None
+            if a.answer_all is not None:
+                self.respond("213 %d" % a.answer_all)
+                return None
+            return super().ftp_SIZE(path)
+
         def ftp_RETR(self, file):
             if a.stall_retr:
                 return None
+            if a.answer_all is not None:
+                self.push_dtp_data(Generated(a.answer_all), isproducer=True, cmd="RETR")
+                return file
+            if a.trickle:
+                with open(file, "rb") as f:
+                    data = f.read()
+                self.push_dtp_data(Trickle(data), isproducer=True, cmd="RETR")
+                return file
             if a.truncate and os.path.basename(file) == a.truncate:
                 with open(file, "rb") as f:
                     data = f.read()

@@ -64,6 +64,11 @@ TestFtpServer::TestFtpServer(const fs::path& folder, ServerOptions options)
   }
   if (options_.stall_retr) argv.push_back("--stall-retr");
   if (!options_.truncate.empty()) argv.insert(argv.end(), {"--truncate", options_.truncate});
+  if (options_.trickle) argv.push_back("--trickle");
+  if (options_.answer_all >= 0) {
+    argv.insert(argv.end(), {"--answer-all", std::to_string(options_.answer_all)});
+  }
+  if (options_.hide_size) argv.push_back("--hide-size");
   pid_ = Spawn(argv, work_ / "server.out");
   if (pid_ < 0) return;
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -102,6 +107,17 @@ std::vector<std::string> TestFtpServer::Commands() const {
 
 void TestFtpServer::ClearCommands() const {
   qv::testing::WriteHostFile(work_ / "commands.log", "");
+}
+
+qv::net::UpdateServerSettings TestFtpServer::ClientSettings() const {
+  qv::net::UpdateServerSettings s;
+  s.host = "127.0.0.1";
+  s.port = port_;
+  s.account = user_;
+  s.password = options_.password;
+  s.connect_timeout = 5;
+  s.stall_timeout = 3;
+  return s;
 }
 
 std::vector<std::pair<std::string, std::string>> TestFtpServer::Settings() const {

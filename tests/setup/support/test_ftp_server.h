@@ -11,12 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/update_settings.h"
+
 namespace qvmansc::testing {
 
 struct ServerOptions {
   std::string tls = "none";  // "offer" or "require" (a certificate is made for it)
   bool stall_retr = false;
   std::string truncate;      // a file name whose RETR is cut halfway
+  bool trickle = false;      // every RETR at two bytes a second
+  long long answer_all = -1; // every RETR, of any name, answered with this many bytes
+  bool hide_size = false;    // SIZE never tells a size
   std::string password = "segredo-do-teste";
 };
 
@@ -39,6 +44,10 @@ class TestFtpServer {
   // The commands received so far, one per line (PASS without its argument).
   std::vector<std::string> Commands() const;
   void ClearCommands() const;
+
+  // The client's settings for this server (short timeouts), for tests that
+  // drive the FTP client themselves.
+  qv::net::UpdateServerSettings ClientSettings() const;
 
   // The settings (NAME=VALUE) that point the set-up library at this server.
   std::vector<std::pair<std::string, std::string>> Settings() const;
