@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -217,24 +218,43 @@ TEST_F(Qvman02Ledger, RecomputationChainsAndIsIdempotent) {
   EXPECT_FALSE(home_.Exists("C/QV/RAZ/SEM-RAZAO.DTA"));
 }
 
-// A day held locked by another workstation stops the recalculation with
-// "Registro bloqueado". The ledger is one run: held on its last day, the days
-// before it, already chained in the run, are rolled back, and every day is
-// left as it was.
-TEST_F(Qvman02Ledger, RecomputationMeetingALockedDayLeavesTheLedgerAsItWas) {
-  const std::vector<std::string> before = {Day("20240301", {{1, {5, 100000, 0, 0, 0, 5}}}),
-                                           Day("20240305", {{1, {0, 10000, 0, 0, 0, 0}}}),
-                                           Day("20240309", {{1, {0, 10000, 0, 0, 0, 0}}})};
-  PutRecords(qv::records::ItemLedgerDescriptor(), kLedger, before);
-  qv::testing::RecordHolder holder(qv::records::ItemLedgerDescriptor(), kLedger,
-                                   "20240309", -1);
-  ASSERT_TRUE(holder.locked());
-  RunClean("expect SHOW-GERAL\n  set ITEM.CODIGO P-100\n  action N\n"
-           "expect MENSAGEM\n  message \"Registro bloqueado\"\n"
-           "expect SHOW-GERAL\n  check ESTADO 1\n",
-           "ADMIN");
-  holder.Release();
-  EXPECT_EQ(Ledger(), before);
+// The ledger is one run: a recalculation stopped on its last day (held
+// locked by another workstation, or a closing balance that needs a seventh
+// digit before the comma) rolls back the days before it, already chained in
+// the run, and every day is left as it was, with the reason said.
+TEST_F(Qvman02Ledger, RecomputationStoppedOnTheLastDayLeavesTheLedgerAsItWas) {
+  struct Case {
+    const char* name;
+    long long last_entries;
+    bool held;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"held elsewhere", 10000, true, "Registro bloqueado"},
+      {"balance too large", 2000000000, false, "Saldo excede o limite do campo"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> before = {
+        Day("20240301", {{1, {5, 9000000000, 0, 0, 0, 5}}}),
+        Day("20240305", {{1, {0, 10000, 0, 0, 0, 0}}}),
+        Day("20240309", {{1, {0, c.last_entries, 0, 0, 0, 0}}})};
+    qv::rf::RecordFile emptied(qv::records::ItemLedgerDescriptor());
+    emptied.set_path(kLedger);
+    ASSERT_TRUE(emptied.Open(qv::rf::OpenMode::kOutput).ok());
+    emptied.Close();
+    PutRecords(qv::records::ItemLedgerDescriptor(), kLedger, before);
+    std::optional<qv::testing::RecordHolder> holder;
+    if (c.held) {
+      holder.emplace(qv::records::ItemLedgerDescriptor(), kLedger, "20240309", -1);
+      ASSERT_TRUE(holder->locked()) << c.name;
+    }
+    RunClean(std::string("expect SHOW-GERAL\n  set ITEM.CODIGO P-100\n  action N\n"
+                         "expect MENSAGEM\n  message \"") +
+                 c.message + "\"\nexpect SHOW-GERAL\n  check ESTADO 1\n",
+             "ADMIN");
+    holder.reset();
+    EXPECT_EQ(Ledger(), before) << c.name;
+  }
 }
 
 // An item code that cannot name a file is refused with the name check's
