@@ -10,14 +10,8 @@
 // longer campaign by hand.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <random>
@@ -29,19 +23,13 @@
 #include "common/records/vehicle_monthly_totals_record.h"
 #include "platform/forms/forms.h"
 #include "tests/operations/financing_fixture.h"
+#include "tests/operations/killed_child.h"
 #include "tests/support/handler_front_end.h"
 
 namespace {
 
 namespace rec = qv::records;
 using namespace ops::testing;
-using Clock = std::chrono::steady_clock;
-
-// Read before any test's workstation puts its own settings in place.
-const int kKills = [] {
-  const char* setting = std::getenv("QV_KILLS");
-  return setting != nullptr && std::atoi(setting) > 0 ? std::atoi(setting) : 30;
-}();
 
 // Answers the posting's screens: the first "INICIO" and "FINAL" post (after
 // `chosen`), a later "INICIO" leaves, every message (after `said`) and
@@ -78,32 +66,12 @@ class Qvman81Kill : public ::testing::Test {
   // chose to post (never, when negative). Returns how long it took from that
   // moment to its first message (the posting's own steps), unkilled.
   Clock::duration PostInChild(Clock::duration delay) {
-    int told[2];
-    EXPECT_EQ(pipe(told), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-      close(told[0]);
-      qv::forms::ResetForms();
-      AnswerPosting([&] { (void)!write(told[1], "P", 1); }, [&] { (void)!write(told[1], "M", 1); });
-      home_.Run81("");
-      _exit(0);
-    }
-    close(told[1]);
-    char c;
-    const bool chosen = read(told[0], &c, 1) == 1;
-    const Clock::time_point from = Clock::now();
-    Clock::duration took{};
-    if (chosen && delay >= Clock::duration::zero()) {
-      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(delay).count();
-      const timespec t{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-      nanosleep(&t, nullptr);
-      ::kill(child, SIGKILL);
-    } else if (chosen && read(told[0], &c, 1) == 1) {
-      took = Clock::now() - from;
-    }
-    close(told[0]);
-    waitpid(child, nullptr, 0);
-    return took;
+    return RunInChild(
+        [this](const std::function<void()>& tell) {
+          AnswerPosting(tell, tell);
+          home_.Run81("");
+        },
+        delay);
   }
   std::vector<std::string> Financings() { return home_.Records(rec::VehicleFinancingDescriptor(), kFinancingFile); }
   std::vector<std::string> Movements() { return home_.Records(rec::AccountMovementDescriptor(), kMovementFile); }
@@ -113,7 +81,7 @@ class Qvman81Kill : public ::testing::Test {
 };
 
 TEST_F(Qvman81Kill, APostingKilledAnywhereIsWholeOrAbsentAndPostingAgainCreditsOnce) {
-  const int kills = kKills;
+  const int kills = Kills();
   const std::vector<std::string> before = {Financing(Stored())};
   const std::vector<std::string> after = {Financing(RolledForward())};
 
