@@ -111,10 +111,8 @@ OperationCheck CheckSlotCodes(const char* codes, const FoundOperations& found,
   return {};
 }
 
-OperationCheck CheckPostingOperations(rf::RecordFile& accounts, dialog::Dialog& dialog,
-                                      const OperationSlotPlaces& places,
+OperationCheck CheckPostingOperations(rf::RecordFile& accounts, const char* codes,
                                       const FoundOperations& found) {
-  const char* codes = dialog.data() + places.codes;
   bool needs_accounts = false;
   OperationCheck out = CheckSlotCodes(codes, found, &needs_accounts);
   if (!out.refused && needs_accounts) {
@@ -136,7 +134,6 @@ OperationCheck CheckPostingOperations(rf::RecordFile& accounts, dialog::Dialog& 
     }
     accounts.Close();
   }
-  if (out.refused) dialog.ShowMessage(out.message);
   return out;
 }
 

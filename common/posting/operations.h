@@ -14,14 +14,16 @@
 // the operations first. A read of either file that fails with a status above
 // "2" ends the scan there with the file-failure text.
 //
-// CheckPostingOperations, in the posting run:
+// CheckPostingOperations, among the checks of a posting run, before its
+// first write:
 //   1. each slot whose code is neither "000000" nor its found code refuses
 //      with "Operação n inválida" (all three tested, slot 1 first);
 //   2. an empty slot 1 passes with nothing further checked;
 //   3. from slot 1 up to the first empty slot, a code not on the account
 //      file refuses with "Operação n não localizada"; a read that fails
 //      otherwise refuses with its file-failure text.
-// The message is shown through "MENSAGEM" before the result is returned.
+// It shows nothing: the run says the refusal once its files are closed, so
+// that no message waits for the user while the run holds a record.
 #pragma once
 
 #include <string>
@@ -62,8 +64,8 @@ struct OperationCheck {
 OperationCheck CheckSlotCodes(const char* codes18, const FoundOperations& found,
                               bool* needs_accounts);
 
-OperationCheck CheckPostingOperations(rf::RecordFile& accounts, dialog::Dialog& dialog,
-                                      const OperationSlotPlaces& places,
+// `codes18` are the slot codes as the user left them.
+OperationCheck CheckPostingOperations(rf::RecordFile& accounts, const char* codes18,
                                       const FoundOperations& found);
 
 // The slots from 1 up to the first empty one, at most 3.

@@ -38,6 +38,17 @@ void RunMessages::EndWrites() {
   later_.clear();
 }
 
+bool RunMessages::Commit(rf::Run& run) {
+  const rf::Status committed = run.Commit();
+  if (!committed.ok()) {
+    later_.clear();
+    StoreFailed(committed);
+    return false;
+  }
+  EndWrites();
+  return true;
+}
+
 void RunMessages::Show(dialog::Dialog& d, int* return_code) const {
   for (const std::string& text : texts_) {
     if (d.error_code() != 0) return;

@@ -7,7 +7,8 @@
 //   * the posting date as typed (DDMMYYYY) turned into its key form, refused
 //     when it is not a calendar date;
 //   * the run's files tested open before the first read;
-//   * the vehicle read by plate with lock into the run's copy.
+//   * the vehicle read by plate with lock into the run's copy;
+//   * the commit of the run's writes (rf::Run), which says why when it fails.
 #pragma once
 
 #include <initializer_list>
@@ -17,6 +18,7 @@
 
 #include "common/dialog/dialog.h"
 #include "platform/recfile/recfile.h"
+#include "platform/recfile/run.h"
 
 namespace qv::posting {
 
@@ -38,6 +40,11 @@ class RunMessages {
   // store says only why it stopped.
   void Later(std::string text);
   void EndWrites();
+  // Commits `run` once every write has been made. True when the writes are
+  // on file (the updates not made are then said, as EndWrites); false when
+  // the commit failed: every write of the run is rolled back and only the
+  // failure's text is said.
+  bool Commit(rf::Run& run);
 
   // Shows every message in order through "MENSAGEM"; stops at a failed form
   // call (and shows nothing after one made before).

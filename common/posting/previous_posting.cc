@@ -16,13 +16,14 @@ using sys::Wide;
 
 LinkFigures FuelLinkFigures(const Wide& new_reading, const Wide& previous_reading,
                             const Wide& quantity, std::int64_t days) {
-  const Wide distance = (new_reading - previous_reading).abs();
+  // The distance as the five digits of 522 hold it: its low-order digits.
+  char held[vh::kForecast522.width];
+  sys::StoreLast(held, sizeof held, (new_reading - previous_reading).abs());
+  const Wide distance = sys::ReadDigits(held, sizeof held);
   LinkFigures f;
   f.per_day = days != 0 ? distance / Wide(days) : distance;
   f.per_litre = quantity.zero() ? Wide(0) : distance * Wide(1000000) / quantity;
-  const Wide max522 = Wide::Pow10(vh::kForecast522.width) - Wide(1);
   const Wide max527 = Wide::Pow10(vh::kForecast527.width) - Wide(1);
-  if (f.per_day > max522) f.per_day = max522;
   if (f.per_litre > max527) f.per_litre = max527;
   return f;
 }

@@ -9,11 +9,15 @@
 // day sequence, whatever the new posting's date; the scans read without
 // lock. It is read with lock (a short wait for a lock held elsewhere),
 // rewritten and unlocked. Fuel figures (FuelLinkFigures):
-//   distance = |new reading - previous reading|, exact, 1 decimal;
-//   527 = distance / quantity, truncated to 3 decimals;
+//   distance = |new reading - previous reading|, 1 decimal, kept in the
+//              five digits of 522 (the last five: 123456.7 is 3456.7);
+//   527 = distance / quantity, truncated to 3 decimals, held at its largest
+//         value when it does not fit;
 //   522 = distance / days between the two dates, truncated to 1 decimal, or
-//         the distance itself when both are on one day;
-//   a figure that does not fit its field is held at its largest value.
+//         the distance itself when both are on one day (it always fits).
+// These are forecast figures, not money or stock: a distance past 9999.9
+// (a reading typed wrong, a meter replaced) keeps its low-order digits, as
+// the field holds them, and refuses nothing.
 // The vehicle fields are changed in the caller's record; the caller rewrites
 // the vehicle. A scan or read that fails, or a previous posting still locked,
 // links nothing and changes no vehicle figure (kLocked, kFailed).

@@ -6,6 +6,7 @@
 #include "common/file_status/file_status.h"
 #include "common/records/posting_record.h"
 #include "common/records/reversal_candidate_record.h"
+#include "platform/recfile/run.h"
 #include "platform/sys/text.h"
 
 namespace qv::posting {
@@ -40,6 +41,7 @@ void ForEachMarkedPosting(rf::RecordFile& work, rf::RecordFile& postings,
   for (rf::Status s = work.ReadNext(); s.ok(); s = work.ReadNext()) {
     std::memcpy(candidate, work.record(), sizeof candidate);
     if (candidate[cd::kMark] == '0') continue;
+    rf::Run run;  // rolled back unless committed
     postings.set_key_of_reference(records::kPostingKeyPrime);
     char* p = postings.record();
     std::memset(p, ' ', records::kPostingRecordLength);
@@ -53,7 +55,13 @@ void ForEachMarkedPosting(rf::RecordFile& work, rf::RecordFile& postings,
     }
     char posting[records::kPostingRecordLength];
     std::memcpy(posting, p, sizeof posting);
-    undo(candidate, posting);
+    if (undo(candidate, posting)) {
+      const rf::Status committed = run.Commit();
+      if (!committed.ok()) {
+        notes.UpdateNotMade(common::FileFailureText(committed, common::FileStep::kStore));
+        notes.NotReversed(candidate);
+      }
+    }
     postings.Unlock();
   }
 }

@@ -11,6 +11,12 @@
 //   * read: `undo` runs with the candidate and the posting's bytes (a copy
 //     it may change). The posting's lock is released after it, whatever it
 //     did.
+// Each candidate is one run (rf::Run), from the posting's read to its
+// delete: every write of its reversal lands on file together, or none.
+// `undo` answers true to commit the run; false (a master record held or not
+// stored) rolls back whatever it wrote, and it has named the candidate. A
+// commit that fails rolls back too: the candidate is named, with the
+// failure's text among the updates not made.
 // The work file has no status item: a status above "2" on it ends the loop
 // (the handler reports it as every local file's).
 //
@@ -41,7 +47,7 @@ class ReversalNotes {
   std::vector<std::string> updates_;
 };
 
-using UndoPosting = std::function<void(const char* candidate, const char* posting)>;
+using UndoPosting = std::function<bool(const char* candidate, const char* posting)>;
 
 void ForEachMarkedPosting(rf::RecordFile& work, rf::RecordFile& postings,
                           std::string_view plate9, ReversalNotes& notes, const UndoPosting& undo);

@@ -5,6 +5,7 @@
 #include "common/file_status/file_status.h"
 #include "common/ledger/ledger_path.h"
 #include "common/records/item_record.h"
+#include "platform/recfile/run.h"
 
 namespace qv::stock {
 
@@ -123,6 +124,44 @@ bool ShowMessages(dialog::Dialog& d, const std::vector<std::string>& texts, int*
     if (d.error_code() != 0) return false;
   }
   return true;
+}
+
+void MakeItemMovement(rf::RecordFile& items, dialog::Dialog& d, const char* code20, int* rc,
+                      const CheckMovement& check, const WriteMovement& write,
+                      const std::function<void()>& committed) {
+  std::string refusal;
+  bool form_ok = true;
+  for (bool told = false;;) {
+    items.Open(rf::OpenMode::kUpdate, rf::LockMode::kManual);
+    std::vector<std::string> say;
+    bool again = false;
+    {
+      rf::Run run;  // rolled back unless committed
+      do {
+        if (ReadItemForMovement(items, code20, &refusal) != ItemRead::kRead) break;
+        char as_read[records::kItemRecordLength];
+        std::memcpy(as_read, items.record(), sizeof as_read);
+        const MovementCheck c = check(as_read);
+        if (!c.accepted || (!told && !c.messages.empty())) {
+          say = c.messages;
+          again = c.accepted;
+          break;
+        }
+        if (!write(as_read, &refusal)) break;
+        const rf::Status stored = run.Commit();
+        if (!stored.ok()) {
+          refusal = common::FileFailureText(stored, common::FileStep::kStore);
+          break;
+        }
+        committed();
+      } while (false);
+    }
+    items.Close();  // releases the item's lock before anything is shown
+    if (!say.empty()) form_ok = ShowMessages(d, say, rc);
+    if (!again || !form_ok) break;
+    told = true;
+  }
+  EndMovement(items, d, form_ok, refusal, rc);
 }
 
 void EndMovement(rf::RecordFile& items, dialog::Dialog& d, bool form_ok,

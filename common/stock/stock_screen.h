@@ -27,6 +27,7 @@
 // a movement that was made, then unlocks and closes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,34 @@ bool StoreItemMovement(rf::RecordFile& items, rf::RecordFile& ledger, const char
 // Shows the checks' messages in order through "MENSAGEM"; false when a form
 // call failed (nothing further is shown).
 bool ShowMessages(dialog::Dialog& d, const std::vector<std::string>& texts, int* rc);
+
+// What a movement's checks answer over the item as read: the messages to
+// show, in order, and whether the movement may be made.
+struct MovementCheck {
+  std::vector<std::string> messages;
+  bool accepted = false;
+};
+using CheckMovement = std::function<MovementCheck(const char* as_read)>;
+// Makes the movement's writes over the item as read (655 bytes); false, with
+// `refusal` saying why (or empty), when it refused.
+using WriteMovement = std::function<bool(const char* as_read, std::string* refusal)>;
+
+// Action "A" of a manual entry or its reversal, for the item `code20`:
+//   1. `items` opened for update and the item read with lock
+//      (ReadItemForMovement);
+//   2. `check` over the record as read. Its messages wait for the user only
+//      once the file is closed, so no lock is held while they are shown. A
+//      movement the checks accept after telling the user something (an
+//      earlier date released by a supervisor) starts again from step 1, its
+//      messages not repeated;
+//   3. `write`, as one run (rf::Run): every write of the movement lands on
+//      file together at the commit, or none of them; a commit that fails
+//      refuses with its status text. `committed` runs once the writes are on
+//      file;
+//   4. EndMovement.
+void MakeItemMovement(rf::RecordFile& items, dialog::Dialog& d, const char* code20, int* rc,
+                      const CheckMovement& check, const WriteMovement& write,
+                      const std::function<void()>& committed);
 
 // The end of every movement, made or refused: the item file closed, which
 // releases a lock a refused movement still holds; then, while the form

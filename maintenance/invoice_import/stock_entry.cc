@@ -1,13 +1,17 @@
 // EnterInvoiceStock and CreateRegisterItem.
 //
 // EnterInvoiceStock: every matched, kept row is entered into the form's
-// garage ("1"-"5", else "6", which 201 records), each under its item's lock
-// from the read to the release right after its log line. A row whose item
-// is not on file is skipped; one held elsewhere or not read, one whose
-// ledger name the check refuses, or whose quantity, stock or costs would not
-// fit, is refused before any write and named in one message at the end; a
-// ledger still refused after its retry puts the item back as read. QVMAN18
-// receives the invoice once, whatever was entered.
+// garage ("1"-"5", else "6", which 201 records), each under its item's lock.
+// A row whose item is not on file is skipped; one held elsewhere or not
+// read, one whose ledger name the check refuses, or whose quantity, stock or
+// costs would not fit, is refused before any write of its own and named in
+// one message at the end; a ledger still refused after its retry puts the
+// item back as read. The rows' writes are one run: the whole invoice lands
+// on file at its end, or nothing of it (a process killed halfway leaves no
+// row entered, so the invoice imported again is entered once); a commit that
+// fails says its status text and "Arquivo não importado". Once the invoice
+// is on file QVMAN18 receives it, whatever was entered. The items the
+// matching registered are stored before, each on its own.
 //
 // CreateRegisterItem: the new item's code is, in this order, the row's
 // supplier code, its EAN (13 digits and 7 blanks), the lowest free number
@@ -28,6 +32,7 @@
 #include "maintenance/invoice_import/entry_rules.h"
 #include "maintenance/invoice_import/invoice_import.h"
 #include "platform/loader/loader.h"
+#include "platform/recfile/run.h"
 #include "platform/sys/fields.h"
 #include "platform/sys/paths.h"
 
@@ -128,6 +133,7 @@ bool InvoiceImport::CreateRegisterItem(char* row, char* code20) {
 
 void InvoiceImport::EnterInvoiceStock() {
   qv::rf::RecordFile& items = s_.items;
+  qv::rf::Run run;  // the whole invoice; rolled back unless committed
   items.Open(qv::rf::OpenMode::kUpdate, qv::rf::LockMode::kManual);
   const char form_garage = db()[kGarage];
   const char garage = EntryGarage(form_garage);
@@ -181,14 +187,21 @@ void InvoiceImport::EnterInvoiceStock() {
                           h + header::kIssuerName);
       s_.return_code = qv::stock::WriteStockLog(user(), line);
     } while (false);
-    if (items.is_open()) items.Unlock();  // the row's lock ends with its entry
     if (!refusal.empty()) {
       if (!not_entered.empty()) not_entered += ", ";
       not_entered += std::to_string(n);
       if (first_reason.empty()) first_reason = refusal;
     }
   }
-  if (items.is_open()) items.Close();
+  const qv::rf::Status stored = run.Commit();
+  if (items.is_open()) items.Close();  // the locks of the rows end with the run
+  if (!stored.ok()) {
+    // Nothing of the invoice is on file: the user is told, and the invoice
+    // can be imported again.
+    Message(qv::common::FileFailureText(stored, qv::common::FileStep::kStore));
+    if (!Failed()) NotImported();
+    return;
+  }
 
   char date[8];
   char number[8];

@@ -7,16 +7,24 @@
 //   own stock the garage ("0" refused), the stock, the ledger's name; every
 //   stored result that would not fit its field (the garage's issued
 //   quantity, the vehicle's litres and costs, each movement's value, the
-//   month slot's costs and fuel quantity, the amount owed); for own-stock
-//   fuel in a tank, the day's tank reading, the first write.
-// Then the writes, in this order, all under the vehicle's lock: tank output,
-// item stock (its lock released), ledger day, account movements, the posting,
-// the month slot, the previous posting, the vehicle. A failed stock rewrite
-// or posting write stops the run with its message (what was written stays;
-// nothing later is written and the amount owed does not grow). A ledger day,
-// month record or previous posting that could not be updated leaves the
-// posting standing, and the run ends with a message naming each update not
-// made.
+//   month slot's costs and fuel quantity, the amount owed); the operations
+//   of the slots; for own-stock fuel in a tank, the day's tank reading, the
+//   first write.
+// An operation slot refused by its check does not stop the posting, which
+// is then written without account movements; but the user is told first:
+// the files are closed (no record stays locked while the messages wait),
+// the check's message and "Operação não localizada" are shown, and the run
+// starts again from its first check, the messages not repeated. A failed
+// form call at those messages ends the run with nothing written.
+// Then the writes, in this order, as one run (rf::Run) under the vehicle's
+// lock: tank output, item stock, ledger day, account movements, the posting,
+// the month slot, the previous posting, the vehicle. They land on file
+// together at the commit, or none of them: a failed stock rewrite, posting
+// write or vehicle rewrite, or a commit that fails, rolls every write back
+// and says why (the amount owed does not grow). A ledger day, month record
+// or previous posting that could not be updated leaves the posting standing,
+// and the run ends with a message naming each update not made. Every
+// message is shown once the files are closed.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -61,19 +69,35 @@ class PostingRunSteps {
   PostingRunSteps(PostingState& s, qv::frame::Params& p) : s_(s), p_(p), d_(s.dialog), db_(s.data) {}
 
   void Execute() {
-    s_.postings.Open(OpenMode::kUpdate, qv::rf::LockMode::kManual);
-    s_.items.Open(OpenMode::kUpdate, qv::rf::LockMode::kManual);
-    s_.vehicles.Open(OpenMode::kUpdate, qv::rf::LockMode::kManual);
-    const bool passed = Check();
-    if (passed) Write();
-    s_.postings.Close();  // closing releases whatever lock is left
-    s_.items.Close();
-    s_.vehicles.Close();
+    for (bool told = false;;) {
+      s_.postings.Open(OpenMode::kUpdate, qv::rf::LockMode::kManual);
+      s_.items.Open(OpenMode::kUpdate, qv::rf::LockMode::kManual);
+      s_.vehicles.Open(OpenMode::kUpdate, qv::rf::LockMode::kManual);
+      bool ask = false;
+      {
+        qv::rf::Run run;  // rolled back unless committed
+        if (Check(told, &ask) && Write() && msgs_.Commit(run)) s_.amount_owed = owed_;
+      }
+      s_.postings.Close();  // closing releases whatever lock is left
+      s_.items.Close();
+      s_.vehicles.Close();
+      if (!ask) break;
+      // The operations refused: said with no record held, then the run again.
+      qv::posting::RunMessages said;
+      said.Note(operations_.message);
+      said.Note("Operação não localizada");
+      said.Show(d_, &s_.return_code);
+      if (d_.error_code() != 0) return;
+      told = true;
+      msgs_ = {};
+    }
     msgs_.Show(d_, &s_.return_code);
   }
 
  private:
-  bool Check() {
+  // `told`: the user has already been told that the operations are refused.
+  // `ask` is set, with nothing written, when they are refused and not told.
+  bool Check(bool told, bool* ask) {
     quantity_ = Digits(db_ + kQuantity, 10);
     if (quantity_.zero()) return msgs_.Refuse("Campo Quantidade inválido");
     if (Digits(db_ + kUnitValue, 10).zero()) return msgs_.Refuse("Campo Valor inválido");
@@ -175,6 +199,12 @@ class PostingRunSteps {
     owed_ = s_.amount_owed + PostingValue(quantity_, unit_value_);
     if (!qv::sys::Fits(owed_, 11)) return msgs_.Refuse(kTooLarge);
 
+    operations_ = qv::posting::CheckPostingOperations(s_.accounts, db_ + kSlotCodes, s_.found);
+    if (operations_.refused && !told) {
+      *ask = true;
+      return false;
+    }
+
     // The tank day of own-stock fuel drawn from a tank: the first write.
     if (fuel_ && item[it::kTankFlag.offset] == '1' && executor_ == '0') {
       const qv::posting::TankOutputOutcome tank = qv::posting::AddTankOutput(
@@ -217,7 +247,8 @@ class PostingRunSteps {
     m.vehicle_reading = Digits(s_.vehicle + vh::kCurrentReading.offset, 8);
   }
 
-  void Write() {
+  // False when a store of the run failed (its text is among the messages).
+  bool Write() {
     char* item = s_.item;
     if (executor_ != '1') {
       if (garage_ >= '1' && garage_ <= '6') {
@@ -234,7 +265,7 @@ class PostingRunSteps {
       s_.items.Unlock();
       if (!rewritten.ok()) {
         msgs_.StoreFailed(rewritten);
-        return;
+        return false;
       }
       qv::ledger::LedgerMovement issue;
       issue.item_code = std::string_view(db_ + kItemCode, 20);
@@ -254,13 +285,7 @@ class PostingRunSteps {
 
     char rec[qv::records::kPostingRecordLength];
     std::memset(rec, '0', sizeof rec);
-    const qv::posting::OperationCheck check =
-        qv::posting::CheckPostingOperations(s_.accounts, d_, {}, s_.found);
-    if (d_.error_code() != 0) return;
-    if (check.refused) {
-      s_.return_code = d_.ShowMessage("Operação não localizada");
-      if (d_.error_code() != 0) return;
-    } else {
+    if (!operations_.refused) {
       const qv::posting::MovementsOutcome written =
           qv::posting::WritePostingMovements(s_.movements, s_.data_root, movements_);
       std::memcpy(rec + ps::kOperationCodes.offset, written.fields, sizeof written.fields);
@@ -289,9 +314,8 @@ class PostingRunSteps {
     const Status posted = s_.postings.Write();
     if (!posted.ok()) {
       msgs_.StoreFailed(posted);
-      return;
+      return false;
     }
-    s_.amount_owed = owed_;
 
     const qv::posting::MonthlyOutcome month =
         qv::posting::AddPostingToMonthlyTotals(s_.totals, monthly_);
@@ -317,8 +341,9 @@ class PostingRunSteps {
     s_.vehicles.Unlock();
     if (!rewritten.ok()) {
       msgs_.StoreFailed(rewritten);
+      return false;
     }
-    msgs_.EndWrites();
+    return true;
   }
 
   Wide factor() const { return ReadDigits(p_.item(2), 10); }
@@ -328,6 +353,7 @@ class PostingRunSteps {
   qv::dialog::Dialog& d_;
   char* db_;
   qv::posting::RunMessages msgs_;
+  qv::posting::OperationCheck operations_;
   char vehicle_[qv::records::kVehicleRecordLength];
   char item_[qv::records::kItemRecordLength];  // the item as read, for its rewrite
   char key_[39];

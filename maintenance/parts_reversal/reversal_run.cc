@@ -21,6 +21,9 @@
 //  10. the posting deleted (a refused delete stops the candidate), then the
 //      audit line "ESTORNO PEÇA/INSUMO - " + the candidate text's first 80
 //      characters.
+// One candidate's steps are one run: its writes land on file together at
+// the end, or none of them. A candidate stopped by a refused rewrite or
+// delete, or whose commit fails, is rolled back whole and named at the end.
 // The ledger day, the earlier posting, the month record, the tank day and
 // the movements get the short wait; one still held is left and named.
 #include <cstring>
@@ -61,7 +64,8 @@ class ReversalSteps {
   ReversalSteps(ReversalState& s, qv::frame::Params& p, qv::posting::ReversalNotes& notes)
       : s_(s), p_(p), notes_(notes) {}
 
-  void Undo(const char* candidate, const char* posting) {
+  // True when the reversal is made (the run commits), false to roll it back.
+  bool Undo(const char* candidate, const char* posting) {
     const char garage = posting[ps::kGarage.offset];
     const Wide quantity = ReadDigits(posting + ps::kQuantity.offset, ps::kQuantity.width);
     const bool gives_stock = garage != '0';
@@ -92,11 +96,11 @@ class ReversalSteps {
     }
     if (vehicle_on_file) {
       SubtractPartFromVehicle(vf.record(), posting, fuel_kind);
-      if (!Stored(vf.Rewrite(), candidate)) return;
+      if (!Stored(vf.Rewrite(), candidate)) return false;
     }
     if (stock) {
       itf.SetRecord(std::string_view(item, sizeof item));
-      if (!Stored(itf.Rewrite(), candidate)) return;
+      if (!Stored(itf.Rewrite(), candidate)) return false;
     }
     Release();
 
@@ -153,10 +157,13 @@ class ReversalSteps {
       }
     }
 
-    if (!qv::posting::DeleteReversedPosting(s_.postings, posting, notes_)) return;
+    if (!qv::posting::DeleteReversedPosting(s_.postings, posting, notes_)) {
+      return NotReversed(candidate);
+    }
     qv::common::AuditText text;
     text.Literal("ESTORNO PEÇA/INSUMO - ").Field(candidate + cd::kText, 80);
     s_.return_code = qv::common::WriteAuditLog(p_.item(1), text);
+    return true;
   }
 
  private:
@@ -164,15 +171,15 @@ class ReversalSteps {
     s_.vehicles.Unlock();
     s_.items.Unlock();
   }
-  void NotReversed(const char* candidate) {
+  bool NotReversed(const char* candidate) {
     Release();
     notes_.NotReversed(candidate);
+    return false;
   }
   bool Stored(Status s, const char* candidate) {
     if (s.ok()) return true;
     notes_.UpdateNotMade(qv::common::FileFailureText(s, qv::common::FileStep::kStore));
-    NotReversed(candidate);
-    return false;
+    return NotReversed(candidate);
   }
 
   ReversalState& s_;
@@ -199,7 +206,7 @@ void PartsReversal::ReversalRun() {
     ReversalSteps steps(s_, p_, notes);
     qv::posting::ForEachMarkedPosting(
         s_.work, s_.postings, std::string_view(s_.vehicle, 9), notes,
-        [&](const char* candidate, const char* posting) { steps.Undo(candidate, posting); });
+        [&](const char* candidate, const char* posting) { return steps.Undo(candidate, posting); });
   }
   s_.postings.Close();
   s_.items.Close();

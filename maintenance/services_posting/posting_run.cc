@@ -7,12 +7,14 @@
 //   service still on file; the operations; every stored result that would
 //   not fit its field (the vehicle's cost, corrected cost and service count,
 //   each movement's value, the month slot's cost, the amount owed).
-// Then the writes, under the vehicle's lock: the vehicle, the account
-// movements, the posting (the amount owed grows once it is written), the
-// lock released, the month slot. A failed vehicle rewrite or posting write
-// stops the run with its message. A movement or month record that could not
-// be written leaves the posting standing, and the run ends with a message
-// naming each update not made.
+// Then the writes, as one run (rf::Run) under the vehicle's lock: the
+// vehicle, the account movements, the posting, the month slot. They land on
+// file together at the commit, or none of them: a failed vehicle rewrite or
+// posting write, or a commit that fails, rolls every write back and says
+// why (the amount owed grows only once the run is on file). A movement or
+// month record that could not be written leaves the posting standing, and
+// the run ends with a message naming each update not made. Every message,
+// a refusal's included, is shown once the files are closed.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -52,7 +54,10 @@ class PostingRunSteps {
     s_.postings.Open(OpenMode::kUpdate, qv::rf::LockMode::kManual);
     s_.services.Open(OpenMode::kInput, qv::rf::LockMode::kManual);
     s_.vehicles.Open(OpenMode::kUpdate, qv::rf::LockMode::kManual);
-    if (Check() && !d_.error_code()) Write();
+    {
+      qv::rf::Run run;  // rolled back unless committed
+      if (Check() && Write() && msgs_.Commit(run)) s_.amount_owed = owed_;
+    }
     s_.postings.Close();  // closing releases whatever lock is left
     s_.services.Close();
     s_.vehicles.Close();
@@ -92,8 +97,8 @@ class PostingRunSteps {
 
     if (db_[kKind] != '1') db_[kKind] = '2';
     const qv::posting::OperationCheck check =
-        qv::posting::CheckPostingOperations(s_.accounts, d_, kSlotPlaces, s_.found);
-    if (check.refused || d_.error_code() != 0) return false;
+        qv::posting::CheckPostingOperations(s_.accounts, db_ + kSlotCodes, s_.found);
+    if (check.refused) return msgs_.Refuse(check.message);
 
     // Every stored result is tried before anything is written.
     std::int64_t days = 0;
@@ -142,14 +147,15 @@ class PostingRunSteps {
     m.vehicle_reading = ReadDigits(s_.vehicle + vh::kCurrentReading.offset, 8);
   }
 
-  void Write() {
+  // False when a store of the run failed (its text is among the messages).
+  bool Write() {
     ApplyServiceFigures(vehicle_, figures_);
     s_.vehicles.SetRecord(std::string_view(vehicle_, sizeof vehicle_));
     const Status rewritten = s_.vehicles.Rewrite();
     if (!rewritten.ok()) {
       s_.vehicles.Unlock();
       msgs_.StoreFailed(rewritten);
-      return;
+      return false;
     }
 
     char rec[qv::records::kPostingRecordLength];
@@ -180,9 +186,8 @@ class PostingRunSteps {
     s_.vehicles.Unlock();
     if (!posted.ok()) {
       msgs_.StoreFailed(posted);
-      return;
+      return false;
     }
-    s_.amount_owed = owed_;
 
     const qv::posting::MonthlyOutcome month =
         qv::posting::AddPostingToMonthlyTotals(s_.totals, monthly_);
@@ -190,7 +195,7 @@ class PostingRunSteps {
         month.result != qv::posting::MonthlyResult::kUnchanged) {
       msgs_.Later("Acumulado mensal não atualizado");
     }
-    msgs_.EndWrites();
+    return true;
   }
 
   Wide factor() const { return ReadDigits(p_.item(2), 10); }

@@ -13,6 +13,9 @@
 //      message;
 //   6. the audit line "ESTORNO SERVIÇO - " + the candidate text's first 84
 //      characters, handed over once the posting is gone.
+// One candidate's steps are one run: its writes land on file together at
+// the end, or none of them. A candidate stopped by a refused rewrite or
+// delete, or whose commit fails, is rolled back whole and named at the end.
 // At the end one message names the postings not reversed, then one message
 // per update not made.
 #include <cstring>
@@ -62,7 +65,7 @@ void ServicesReversal::ReversalRun() {
           const Status read = vf.ReadKey(/*lock=*/true);
           if (!read.ok() && !read.invalid_key()) {
             notes.NotReversed(candidate);
-            return;
+            return false;
           }
           if (read.ok()) {
             SubtractServiceFromVehicle(vf.record(), posting);
@@ -72,7 +75,7 @@ void ServicesReversal::ReversalRun() {
               notes.UpdateNotMade(
                   qv::common::FileFailureText(rewritten, qv::common::FileStep::kStore));
               notes.NotReversed(candidate);
-              return;
+              return false;
             }
           }
           const qv::posting::DeletedMovements movements = qv::posting::DeletePostingMovements(
@@ -97,10 +100,14 @@ void ServicesReversal::ReversalRun() {
               totals.result == qv::posting::MonthlyResult::kFailed) {
             notes.UpdateNotMade("Acumulado mensal não atualizado");
           }
-          if (!qv::posting::DeleteReversedPosting(s_.postings, posting, notes)) return;
+          if (!qv::posting::DeleteReversedPosting(s_.postings, posting, notes)) {
+            notes.NotReversed(candidate);
+            return false;
+          }
           qv::common::AuditText text;
           text.Literal("ESTORNO SERVIÇO - ").Field(candidate + cd::kText, 84);
           s_.return_code = qv::common::WriteAuditLog(p_.item(1), text);
+          return true;
         });
   }
   s_.postings.Close();

@@ -9,8 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <thread>
 #include <vector>
 #include <string>
@@ -22,6 +24,7 @@
 #include "platform/sys/digits.h"
 #include "platform/sys/text.h"
 #include "tests/stock/stock_home.h"
+#include "tests/support/random_kills.h"
 #include "tests/support/text_files.h"
 
 namespace {
@@ -47,21 +50,30 @@ std::string Det(int n, const std::string& prod) {
   return "<det nItem=\"" + std::to_string(n) + "\"><prod>" + prod + "</prod><imposto></imposto></det>";
 }
 
-// Three items: P-100 by EAN (3 boxes of 2 at 22.00 the box), FILTRO-1 by the
-// supplier's code (1 at 10.00), and Z-9, which no key finds.
-std::string Invoice(const std::string& third = "<cProd>Z-9</cProd><cEAN>SEM GTIN</cEAN><xProd>Item fora</xProd>"
-                                               "<uCom>UN</uCom><qCom>1</qCom><vUnCom>20</vUnCom><vProd>20.00</vProd>") {
+// The invoice 4321 of AUTO PEÇAS NORTE with these <det> rows and total.
+std::string InvoiceWith(const std::string& dets, const std::string& total) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<nfeProc><NFe><infNFe versao=\"4.00\" "
          "Id=\"NFe43240311222333000181550010000043211000043210\"><ide><nNF>4321</nNF>"
          "<dhEmi>2024-03-14T09:00:00-03:00</dhEmi></ide><emit><CNPJ>11222333000181</CNPJ>"
          "<xNome>Auto Pe\xC3\xA7" "as Norte Ltda</xNome><enderEmit><fone>5130001111</fone></enderEmit>"
          "<IE>123456</IE></emit><dest><CNPJ>99888777000166</CNPJ><xNome>Frota</xNome><IE>9</IE></dest>" +
-         Det(1, std::string("<cProd>X-1</cProd><cEAN>") + kEan + "</cEAN><xProd>Pastilha freio</xProd>"
-                "<uCom>CX</uCom><qCom>3.0000</qCom><vUnCom>22.00</vUnCom><vProd>66.00</vProd>") +
-         Det(2, "<cProd>FILTRO-1</cProd><cEAN>SEM GTIN</cEAN><xProd>Filtro oleo</xProd><uCom>UN</uCom>"
-                "<qCom>1</qCom><vUnCom>10.00</vUnCom><vProd>10.00</vProd>") +
-         Det(3, third) +
-         "<total><ICMSTot><vProd>81.00</vProd><vNF>81.00</vNF></ICMSTot></total></infNFe></NFe></nfeProc>";
+         dets + "<total><ICMSTot><vProd>" + total + "</vProd><vNF>" + total +
+         "</vNF></ICMSTot></total></infNFe></NFe></nfeProc>";
+}
+
+// P-100 by its EAN (3 boxes of 2 at 22.00 the box) and FILTRO-1 by the
+// supplier's code (1 at 10.00).
+const std::string kPadRow = std::string("<cProd>X-1</cProd><cEAN>") + kEan +
+                            "</cEAN><xProd>Pastilha freio</xProd><uCom>CX</uCom>"
+                            "<qCom>3.0000</qCom><vUnCom>22.00</vUnCom><vProd>66.00</vProd>";
+const std::string kFilterRow =
+    "<cProd>FILTRO-1</cProd><cEAN>SEM GTIN</cEAN><xProd>Filtro oleo</xProd><uCom>UN</uCom>"
+    "<qCom>1</qCom><vUnCom>10.00</vUnCom><vProd>10.00</vProd>";
+
+// Three items: the two rows above, and Z-9, which no key finds.
+std::string Invoice(const std::string& third = "<cProd>Z-9</cProd><cEAN>SEM GTIN</cEAN><xProd>Item fora</xProd>"
+                                               "<uCom>UN</uCom><qCom>1</qCom><vUnCom>20</vUnCom><vProd>20.00</vProd>") {
+  return InvoiceWith(Det(1, kPadRow) + Det(2, kFilterRow) + Det(3, third), "81.00");
 }
 
 class Qvmanx1 : public ::testing::Test {
@@ -532,3 +544,78 @@ TEST_F(Qvmanx1, ControlCharactersAndSeparatorsOfTheDocumentBecomeBlanks) {
 }
 
 }  // namespace
+
+// An invoice of 20 rows, P-100 and FILTRO-1 in turn, killed with SIGKILL at
+// random points of its import: the rows on file are all of them or none,
+// each item's stock agrees with its ledger day, and the same invoice
+// imported again, as a user would after the kill, is entered exactly once.
+// QVTEST_KILLS sets a larger number of kills for a campaign by hand.
+class Qvmanx1Kills : public Qvmanx1 {
+ protected:
+  static constexpr int kRowsEach = 10;
+  static std::string TwentyRows() {
+    std::string dets;
+    for (int n = 1; n <= 2 * kRowsEach; ++n) dets += Det(n, n % 2 == 1 ? kPadRow : kFilterRow);
+    return InvoiceWith(dets, "760.00");
+  }
+  static constexpr char kScript[] = "expect MOSTRAR\n  set GARAGEM 3\n  action R\n";
+
+  // How many times the invoice stands entered (0 or more); empty `wrong`
+  // when the files agree with each other.
+  int TimesEntered(std::vector<std::string>* wrong) const {
+    const long long pad = std::stoll(Item("P-100").substr(it::kTotalStock.offset, 10)) - 30000;
+    const long long filter = std::stoll(Item("FILTRO-1").substr(it::kTotalStock.offset, 10));
+    auto entries = [&](std::string_view ledger) {
+      long long sum = 0;
+      for (const std::string& day : home_.Ledger(ledger)) {
+        if (day.substr(0, 8) == kToday) {
+          sum += std::stoll(day.substr(rec::LedgerGarageField(3, rec::ledger::kEntries), 10));
+        }
+      }
+      return sum;
+    };
+    if (entries(kLedgerPad) != pad) wrong->push_back("P-100 stock against its ledger day");
+    if (entries("C:\\QV\\RAZ\\FILTRO-1.DTA") != filter) {
+      wrong->push_back("FILTRO-1 stock against its ledger day");
+    }
+    const long long pad_rows = pad / (kRowsEach * 60000);
+    const long long filter_rows = filter / (kRowsEach * 10000);
+    if (pad % (kRowsEach * 60000) != 0 || filter % (kRowsEach * 10000) != 0 ||
+        pad_rows != filter_rows) {
+      wrong->push_back("part of the invoice entered: P-100 " + std::to_string(pad) +
+                       ", FILTRO-1 " + std::to_string(filter));
+    }
+    return static_cast<int>(pad_rows);
+  }
+};
+
+TEST_F(Qvmanx1Kills, KilledAnywhereTheInvoiceIsAllOrNothingAndEntersOnceAgain) {
+  const unsigned seed = std::random_device()();
+  qv::testing::RandomKills kills(seed);
+  const std::string xml = TwentyRows();
+  Place(xml);
+  const std::chrono::microseconds whole = kills.Time([&] { Call(kScript); });
+  {
+    std::vector<std::string> wrong;
+    ASSERT_EQ(TimesEntered(&wrong), 1);  // the checker, on a whole import
+    ASSERT_THAT(wrong, IsEmpty());
+  }
+  const int count = qv::testing::RandomKills::Count(24);
+  int running = 0;  // kills that found the import still running
+  for (int k = 0; k < count; ++k) {
+    Reset();
+    Place(xml);
+    const bool ended = kills.RunAndKill([&] { Call(kScript); }, whole);
+    std::vector<std::string> wrong;
+    const int entered = TimesEntered(&wrong);
+    ASSERT_THAT(wrong, IsEmpty()) << "kill " << k << " of seed " << seed;
+    if (!ended) ++running;
+    if (entered == 0) {
+      Call(kScript);  // imported again
+      ASSERT_EQ(TimesEntered(&wrong), 1) << "kill " << k << " of seed " << seed;
+      ASSERT_THAT(wrong, IsEmpty()) << "kill " << k << " of seed " << seed;
+    }
+  }
+  RecordProperty("kills", count);
+  RecordProperty("killed_running", running);
+}

@@ -12,10 +12,12 @@
 #include "common/records/vehicle_monthly_totals_record.h"
 #include "common/records/vehicle_operation_record.h"
 #include "common/records/vehicle_record.h"
+#include "platform/forms/front_end_registry.h"
 #include "platform/loader/loader.h"
 #include "platform/sys/fields.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/text.h"
+#include "tests/support/handler_front_end.h"
 #include "tests/support/text_files.h"
 
 namespace qvman08::testing {
@@ -184,12 +186,30 @@ std::string PostingHome::Snapshot() const {
   return out;
 }
 
-int PostingHome::Run(const std::string& script, const std::string& user,
-                     const std::string& factor) {
-  UseScript(script);
+namespace {
+
+// QVMAN08 through the loader with the user and the value factor.
+int CallQvman08(const std::string& user, const std::string& factor) {
   std::string u = Pad(user, 10);
   std::string f = factor;
   return qv::loader::CallProgram("C:\\QV\\PRG\\QVMAN08", {{u.data(), 10}, {f.data(), 10}});
+}
+
+}  // namespace
+
+int PostingHome::Run(const std::string& script, const std::string& user,
+                     const std::string& factor) {
+  UseScript(script);
+  return CallQvman08(user, factor);
+}
+
+int PostingHome::RunWatching(const std::string& script,
+                             const std::function<void(qv::forms::FormCall&)>& watch) {
+  UseScript(script);
+  qv::forms::UseWatchedScript(watch);
+  const int rc = CallQvman08("JOAO", kFactorOne);
+  qv::forms::SetFrontEnd(nullptr);
+  return rc;
 }
 
 std::vector<std::string> PostingHome::Failures() const {

@@ -18,10 +18,12 @@
 // previous fuelling of DIESEL-S10 on 10 March at 9600.0.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/forms/front_end.h"
 #include "platform/recfile/recfile.h"
 #include "tests/support/temp_workstation.h"
 #include "tests/support/test_records.h"
@@ -70,6 +72,9 @@ class PostingHome : public qv::testing::TempWorkstation {
 
   int Run(const std::string& script, const std::string& user = "JOAO",
           const std::string& factor = kFactorOne);
+  // The same, `watch` called at every form call before the script answers it.
+  int RunWatching(const std::string& script,
+                  const std::function<void(qv::forms::FormCall&)>& watch);
   std::vector<std::string> Failures() const;
   std::vector<std::string> Messages() const;  // MENSAGEM texts, in order
   std::vector<std::string> PayableLines() const;

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "common/records/account_movement_record.h"
 #include "common/records/item_ledger_record.h"
 #include "common/records/item_record.h"
 #include "common/records/posting_record.h"
@@ -114,9 +115,10 @@ TEST(Qvman08Locks, TankDayHeldPastTheWaitRefuses) {
 
 // The posting's own write is tested: another workstation writes a posting
 // under the same key while this run waits for the tank day (which that
-// workstation holds a moment). The run then says "Registro já existe"; the
-// tank, stock, ledger and movements written stay, and nothing later is
-// written: no month record, no link, no vehicle figures.
+// workstation holds a moment). The run then says "Registro já existe" and is
+// rolled back whole: the tank, stock, ledger and movements it wrote before
+// are gone with it, and nothing later is written (no month record, no link,
+// no vehicle figures); only the other workstation's posting stands.
 TEST(Qvman08Locks, AFailedPostingWriteStopsTheRun) {
   PostingHome home;
   home.PutFleet();
@@ -157,8 +159,12 @@ TEST(Qvman08Locks, AFailedPostingWriteStopsTheRun) {
               ElementsAre(PreviousFuelling(), taken));
   EXPECT_THAT(home.Records(rec::VehicleFileDescriptor(), kVehicleFile), ElementsAre(Vehicle()));
   EXPECT_THAT(home.Records(rec::MonthlyTotalsDescriptor(), kTotalsFile), IsEmpty());
-  EXPECT_EQ(home.Records(rec::TankReadingDescriptor(), kTankFile)[0].substr(53, 8), "00000050");
-  EXPECT_THAT(home.Records(rec::ItemLedgerDescriptor(), kLedgerDiesel), SizeIs(2));
+  EXPECT_THAT(home.Records(rec::TankReadingDescriptor(), kTankFile), ElementsAre(TankDay()));
+  EXPECT_THAT(home.Records(rec::ItemFileDescriptor(), kItemFile), ElementsAre(Diesel(), Filter()));
+  EXPECT_THAT(home.Records(rec::ItemLedgerDescriptor(), kLedgerDiesel),
+              ElementsAre(DieselLedgerDay()));
+  EXPECT_THAT(home.Records(rec::AccountMovementDescriptor(), "C:\\QV\\DTA\\MN000100.DTA"),
+              ElementsAre(Movement("20240315", 1, 1000)));
 }
 
 
@@ -198,3 +204,38 @@ TEST(Qvman08Locks, LedgerDayOrMonthHeldPastTheWaitIsNamed) {
 }
 
 }  // namespace
+
+// No message waits while the posting holds a record: at every "MENSAGEM" of
+// a posting, refused or made, another workstation can take the vehicle's and
+// the item's lock at once.
+TEST(Qvman08Locks, NoMessageWaitsWhileARecordIsHeld) {
+  const struct {
+    const char* name;
+    std::string script;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"the operations refused, then the posting",
+       OwnStockScript("FILTRO-1", "1", "0", false, "  set OPERACAO2 000200\n"),
+       {"Operação 2 inválida", "Operação não localizada"}},
+      {"a refusal", OwnStockScript("FILTRO-1", "20", "0"), {"Estoque geral insuficiente"}},
+  };
+  for (const auto& c : cases) {
+    PostingHome home;
+    home.PutFleet();
+    std::string script = c.script;
+    for (const std::string& m : c.messages) script += "expect MENSAGEM\n  message \"" + m + "\"\n";
+    std::vector<std::string> held;
+    home.RunWatching(script + kLeave, [&](qv::forms::FormCall& call) {
+      if (call.procedure_name() != "MENSAGEM") return;
+      if (!Holder(rec::VehicleFileDescriptor(), kVehicleFile, Pad("ABC1234", 9), 0).locked()) {
+        held.push_back("vehicle");
+      }
+      if (!Holder(rec::ItemFileDescriptor(), kItemFile, Pad("FILTRO-1", 20), 0).locked()) {
+        held.push_back("item");
+      }
+    });
+    EXPECT_THAT(home.Failures(), IsEmpty()) << c.name << home.Read("transcript.txt");
+    EXPECT_EQ(home.Messages(), c.messages) << c.name;
+    EXPECT_THAT(held, IsEmpty()) << c.name;
+  }
+}

@@ -365,6 +365,15 @@ TEST(Qvman08Refusals, EachLeavesEveryFileAsItWas) {
   }
 }
 
+// The fleet, without the account of operation 000200 when `drop_200`.
+void PutOperationsFleet(PostingHome& home, bool drop_200) {
+  home.PutFleet();
+  if (drop_200) {
+    home.Put(rec::OperationAccountDescriptor(), kAccountFile,
+             {Account("000100", "LINHA 100 CENTRO BAIRRO")});
+  }
+}
+
 // The slots as the user leaves them at confirmation: the check's message and
 // "Operação não localizada" with no movement, or the movements of the slots
 // from 1 up to the first empty one.
@@ -386,11 +395,7 @@ TEST(Qvman08Operations, SlotsAndTheCheck) {
   };
   for (const auto& c : cases) {
     PostingHome home;
-    home.PutFleet();
-    if (c.drop_account_200) {
-      home.Put(rec::OperationAccountDescriptor(), kAccountFile,
-               {Account("000100", "LINHA 100 CENTRO BAIRRO")});
-    }
+    PutOperationsFleet(home, c.drop_account_200);
     std::string shown;
     for (const std::string& m : c.messages) shown += "expect MENSAGEM\n  message \"" + m + "\"\n";
     EXPECT_EQ(home.Run(OwnStockScript("FILTRO-1", "1", "0", false, c.edits) + shown + kLeave), 0);
@@ -401,6 +406,43 @@ TEST(Qvman08Operations, SlotsAndTheCheck) {
     EXPECT_EQ(postings[1].substr(0, 9), Pad("ABC1234", 9));
     EXPECT_EQ(postings[1].substr(9, 20), Pad("FILTRO-1", 20));
     EXPECT_EQ(postings[1].substr(120, 18), c.codes) << c.name;
+  }
+}
+
+
+// The operations' messages come before any write, with no record held: a
+// form call that fails at either of them leaves every file as it was, for
+// own stock from a garage and for fuel drawn from a tank (whose tank day
+// would be the run's first write).
+TEST(Qvman08Operations, AFailedMessageAtTheCheckWritesNothing) {
+  const struct {
+    const char* name;
+    const char* code;
+    const char* quantity;
+    const char* reading;
+    const char* edits;
+    bool drop_account_200;
+    const char* answered;  // the message answered before the one that fails
+  } cases[] = {
+      {"part, slot 2 another code", "FILTRO-1", "1", "0", "  set OPERACAO2 000200\n", false, ""},
+      {"part, the second message", "FILTRO-1", "1", "0", "  set OPERACAO2 000200\n", false,
+       "Operação 2 inválida"},
+      {"tank fuel, account gone", "DIESEL-S10", "50", "10500", "", true, ""},
+      {"tank fuel, the second message", "DIESEL-S10", "50", "10500", "", true,
+       "Operação 3 não localizada"},
+  };
+  for (const auto& c : cases) {
+    PostingHome home;
+    PutOperationsFleet(home, c.drop_account_200);
+    const std::string before = home.Snapshot();
+    std::string script = OwnStockScript(c.code, c.quantity, c.reading, false, c.edits);
+    if (*c.answered != '\0') {
+      script += "expect MENSAGEM\n  message \"" + std::string(c.answered) + "\"\n";
+    }
+    home.Run(script + "expect MENSAGEM\n  fail 5\n");
+    EXPECT_THAT(home.Failures(), IsEmpty()) << c.name << "\n" << home.Read("transcript.txt");
+    EXPECT_EQ(home.Procedures("QVMAN08").back(), "MENSAGEM") << c.name;
+    EXPECT_EQ(home.Snapshot(), before) << c.name;
   }
 }
 

@@ -255,8 +255,12 @@ TEST(PostingRules, LinkFuelFigures) {
       {15000, 10000, 500000, 5, 1000, 10000},  // 500 km, 50 l, 5 days: 100.0 and 10.000
       {15000, 10000, 500000, 0, 5000, 10000},  // one day: the distance itself
       {10000, 15000, 500000, 5, 1000, 10000},  // without sign
-      // 150,000.0 km in one day and per 0.1 l: held at 9999.9 and 999.999.
-      {1500000, 0, 1000, 0, 99999, 999999},
+      // The distance is kept in the five digits of 522, its low-order ones;
+      // it refuses nothing. 12345.6 km over 2 days and 10 l: 2345.6 kept.
+      {133456, 10000, 100000, 2, 11728, 234560},
+      {1500000, 0, 1000, 0, 0, 0},  // 150,000.0 km: 0000.0 kept
+      // 5000 km on 1 l: 527 is held at its largest value.
+      {50000, 0, 10000, 0, 50000, 999999},
   };
   for (const auto& c : cases) {
     const qv::posting::LinkFigures f =

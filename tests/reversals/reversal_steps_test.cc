@@ -377,6 +377,7 @@ TEST_F(ReversalSteps, MarkedCandidatesInKeyOrder) {
                                       undone.push_back(std::string(posting, 39));
                                       EXPECT_TRUE(qv::posting::DeleteReversedPosting(
                                           postings, posting, notes));
+                                      return true;
                                     });
   work.Close();
   postings.Close();

@@ -7,12 +7,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "common/records/item_ledger_record.h"
 #include "common/records/item_record.h"
 #include "platform/forms/definition_check.h"
 #include "tests/stock/stock_home.h"
+#include "tests/support/random_kills.h"
+#include "tests/support/record_holder.h"
 
 namespace {
 
@@ -188,6 +193,41 @@ TEST_F(Qvman06, AdministratorEntersBackDated) {
   EXPECT_EQ(home_.Items()[1].substr(it::kLastEntryDate.offset, 8), "20240229");
 }
 
+// The checks' messages wait with the item released: at every "MENSAGEM",
+// another workstation can take the item's lock at once, for an entry the
+// supervisor releases (then made) and for one refused.
+TEST_F(Qvman06, NoMessageWaitsWhileTheItemIsHeld) {
+  Typed back;
+  back.date = "29022024";
+  Typed no_garage;
+  no_garage.garage = "7";
+  const struct {
+    const char* name;
+    Typed typed;
+    const char* user;
+    int messages;
+  } cases[] = {{"released by the supervisor", back, "ADMIN", 2},
+               {"refused", no_garage, "JOAO", 1}};
+  for (const auto& c : cases) {
+    std::vector<std::string> held;
+    home_.WatchCalls([&](qv::forms::FormCall& call) {
+      if (call.procedure_name() != "MENSAGEM") return;
+      if (!qv::testing::RecordHolder(rec::ItemFileDescriptor(), kItemFile, Pad("P-100", 20), 0)
+               .locked()) {
+        held.push_back("item");
+      }
+    });
+    std::string answers;
+    for (int n = 0; n < c.messages; ++n) answers += "expect MENSAGEM\n  action 0\n";
+    const std::size_t before = home_.Messages("QVMAN06").size();  // the transcript goes on
+    RunClean(Entry(c.typed) + answers + kLeave, c.user);
+    EXPECT_EQ(home_.Messages("QVMAN06").size() - before, static_cast<std::size_t>(c.messages))
+        << c.name;
+    EXPECT_THAT(held, IsEmpty()) << c.name;
+  }
+  EXPECT_EQ(home_.Items()[1].substr(it::kLastEntryDate.offset, 8), "20240229");
+}
+
 // Another workstation holds the item: "Registro bloqueado" and nothing written.
 TEST_F(Qvman06, ItemHeldElsewhere) {
   const std::string before = home_.Snapshot();
@@ -252,3 +292,50 @@ TEST_F(Qvman06, FailedCallInTheChainEntersNothing) {
 }
 
 }  // namespace
+
+// A dialogue of manual entries killed with SIGKILL at random points: after
+// every kill P-100's stock, its garage's stock and its ledger days agree
+// (each entry raised them together, or not at all). QVTEST_KILLS sets a
+// larger number of kills for a campaign by hand.
+TEST(Qvman06Kills, KilledAnywhereTheStockAgreesWithTheLedger) {
+  constexpr int kEntries = 12;
+  std::string script = "expect INICIO\n  action 0\n";
+  for (int n = 0; n < kEntries; ++n) script += Entry(Typed{});
+  script += kLeave;
+  auto wrong = [](const StockHome& home) {
+    const std::string pad = home.Items()[1];
+    const long long stock = std::stoll(pad.substr(it::kTotalStock.offset, 10));
+    const long long garage = std::stoll(pad.substr(rec::ItemGarageField(2, it::kGarageStock), 10));
+    long long entered = 0;
+    for (const std::string& day : home.Ledger()) {
+      entered += std::stoll(day.substr(rec::LedgerGarageField(2, rec::ledger::kEntries), 10));
+    }
+    // P-100 starts with 3 units, all entered on 1 March.
+    std::vector<std::string> out;
+    if (stock != entered) out.push_back("stock " + std::to_string(stock) + ", ledger " +
+                                        std::to_string(entered));
+    if (garage != stock) out.push_back("garage 2 " + std::to_string(garage));
+    return out;
+  };
+  const unsigned seed = std::random_device()();
+  qv::testing::RandomKills kills(seed);
+  std::chrono::microseconds whole{};
+  {
+    StockHome home;
+    home.PutItems();
+    whole = kills.Time([&] { home.Run("QVMAN06", script); });
+    ASSERT_THAT(wrong(home), IsEmpty());  // the checker, on a whole dialogue
+    ASSERT_EQ(home.Items()[1].substr(it::kTotalStock.offset, 10),
+              Digits(30000 + kEntries * 10000, 10));
+  }
+  const int count = qv::testing::RandomKills::Count(20);
+  int running = 0;  // kills that found the dialogue still running
+  for (int k = 0; k < count; ++k) {
+    StockHome home;
+    home.PutItems();
+    if (!kills.RunAndKill([&] { home.Run("QVMAN06", script); }, whole)) ++running;
+    ASSERT_THAT(wrong(home), IsEmpty()) << "kill " << k << " of seed " << seed;
+  }
+  RecordProperty("kills", count);
+  RecordProperty("killed_running", running);
+}

@@ -8,8 +8,10 @@
 
 #include "common/records/item_ledger_record.h"
 #include "common/records/item_record.h"
+#include "platform/forms/front_end_registry.h"
 #include "platform/loader/loader.h"
 #include "platform/sys/paths.h"
+#include "tests/support/handler_front_end.h"
 #include "tests/support/text_files.h"
 
 namespace stock::testing {
@@ -125,22 +127,33 @@ std::string StockHome::Snapshot() const {
   return out;
 }
 
+void StockHome::Answer(const std::string& script) {
+  UseScript(script);
+  if (watch_) qv::forms::UseWatchedScript(watch_);
+}
+
 int StockHome::Run(const std::string& program, const std::string& script,
                    const std::string& user, const std::string& factor) {
-  UseScript(script);
+  Answer(script);
   std::string u = Pad(user, 10);
   std::string f = factor;
   const std::string path = "C:\\QV\\PRG\\" + program;
-  if (program == "QVMAN06") return qv::loader::CallProgram(path, {{u.data(), 10}, {f.data(), 10}});
-  return qv::loader::CallProgram(path, {{u.data(), 10}});
+  const int rc = program == "QVMAN06"
+                     ? qv::loader::CallProgram(path, {{u.data(), 10}, {f.data(), 10}})
+                     : qv::loader::CallProgram(path, {{u.data(), 10}});
+  if (watch_) qv::forms::SetFrontEnd(nullptr);
+  return rc;
 }
 
 int StockHome::RunParts(const std::string& script, const std::string& service,
                         const std::string& user) {
-  UseScript(script);
+  Answer(script);
   std::string u = Pad(user, 10);
   std::string s = Pad(service, 20);
-  return qv::loader::CallProgram("C:\\QV\\PRG\\QVMAN33", {{u.data(), 10}, {s.data(), 20}});
+  const int rc =
+      qv::loader::CallProgram("C:\\QV\\PRG\\QVMAN33", {{u.data(), 10}, {s.data(), 20}});
+  if (watch_) qv::forms::SetFrontEnd(nullptr);
+  return rc;
 }
 
 std::vector<std::string> StockHome::AuditLines() const {

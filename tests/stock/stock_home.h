@@ -15,10 +15,12 @@
 // OLEO", no stock, no entry, no ledger.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/forms/front_end.h"
 #include "platform/recfile/recfile.h"
 #include "tests/support/temp_workstation.h"
 #include "tests/support/test_records.h"
@@ -58,6 +60,9 @@ class StockHome : public qv::testing::TempWorkstation {
   // "QVMAN04" with the user) and answers its screens from the script.
   int Run(const std::string& program, const std::string& script, const std::string& user = "JOAO",
           const std::string& factor = kFactorOne);
+  // From now on every run calls `watch` at each form call, before the script
+  // answers it.
+  void WatchCalls(std::function<void(qv::forms::FormCall&)> watch) { watch_ = std::move(watch); }
   // Loads QVMAN33 with the user and the service code.
   int RunParts(const std::string& script, const std::string& service,
                const std::string& user = "JOAO");
@@ -70,6 +75,11 @@ class StockHome : public qv::testing::TempWorkstation {
   std::vector<std::string> AuditLines() const;
   // The spool copies the print program kept, in order.
   std::vector<std::string> PrintedSpools() const;
+
+ private:
+  // The script named by UseScript, watched when a watch is set.
+  void Answer(const std::string& script);
+  std::function<void(qv::forms::FormCall&)> watch_;
 };
 
 // Another process that reads one record with lock and holds it until it is

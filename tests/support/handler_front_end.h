@@ -37,4 +37,24 @@ class HandlerFrontEnd : public FrontEnd {
 // Installs a fresh HandlerFrontEnd as the process's front end and returns it.
 std::shared_ptr<HandlerFrontEnd> UseHandlers();
 
+// The scripted front end of the settings (the script and transcript that
+// TempWorkstation::UseScript names) with `watch` called at every call before
+// the script answers it: for a test that looks at what another workstation
+// can do while a program waits at a screen.
+class WatchedScriptFrontEnd : public FrontEnd {
+ public:
+  using Watch = std::function<void(FormCall&)>;
+  explicit WatchedScriptFrontEnd(Watch watch);
+  ~WatchedScriptFrontEnd() override;
+  int Run(FormCall& call) override;
+
+ private:
+  Watch watch_;
+  std::unique_ptr<FrontEnd> script_;
+};
+
+// Installs a WatchedScriptFrontEnd as the process's front end; SetFrontEnd
+// (nullptr) goes back to the settings.
+void UseWatchedScript(WatchedScriptFrontEnd::Watch watch);
+
 }  // namespace qv::forms

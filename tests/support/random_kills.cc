@@ -1,0 +1,58 @@
+#include "tests/support/random_kills.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace qv::testing {
+
+namespace {
+
+pid_t StartChild(const std::function<void()>& work) {
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    work();
+    _exit(0);
+  }
+  return pid;
+}
+
+}  // namespace
+
+std::chrono::microseconds RandomKills::Time(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = StartChild(work);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                               start);
+}
+
+bool RandomKills::RunAndKill(const std::function<void()>& work, std::chrono::microseconds within) {
+  std::uniform_int_distribution<long long> pause(0, within.count());
+  const std::chrono::microseconds wait(pause(rng_));
+  const pid_t pid = StartChild(work);
+  std::this_thread::sleep_for(wait);
+  int status = 0;
+  const bool ended = waitpid(pid, &status, WNOHANG) == pid;
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  return ended;
+}
+
+int RandomKills::Count(int fixed) {
+  const char* v = std::getenv("QVTEST_KILLS");
+  if (v == nullptr || *v == '\0') return fixed;
+  const int n = std::atoi(v);
+  return n > 0 ? n : fixed;
+}
+
+}  // namespace qv::testing
