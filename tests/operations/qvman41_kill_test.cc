@@ -4,8 +4,9 @@
 //
 // Each kill runs the include in a child process, which says when the user
 // has chosen "I"; the kill falls at a random moment from then to a little
-// past the time the store takes up to the next screen. The setting QV_KILLS
-// gives the number of kills (30 when unset), for a longer campaign by hand.
+// past the time the store takes up to the next screen. The setting
+// QVTEST_KILLS gives the number of kills (30 when unset), for a longer
+// campaign by hand.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,14 +20,18 @@
 
 #include "common/records/vehicle_operation_record.h"
 #include "platform/forms/forms.h"
-#include "tests/operations/killed_child.h"
 #include "tests/operations/ops_home.h"
 #include "tests/support/handler_front_end.h"
+#include "tests/support/random_kills.h"
 
 namespace {
 
 namespace rec = qv::records;
 using namespace ops::testing;
+using qv::testing::RandomKills;
+using Clock = std::chrono::steady_clock;
+
+const int kKills = RandomKills::Count(30);
 
 // Answers the register's screens for an include of operation 000003 with
 // 8,0 hours from 15/03/2024: "I" at the first "DECIDE" (after `chosen`),
@@ -79,7 +84,7 @@ class Qvman41Kill : public ::testing::Test {
   // Runs the include in a child; kills it `delay` after the user chose "I"
   // (never, when negative). Returns how long the store took, unkilled.
   Clock::duration IncludeInChild(Clock::duration delay) {
-    return RunInChild(
+    return RandomKills::RunAndKillAfterTold(
         [this](const std::function<void()>& tell) {
           AnswerInclude(tell, tell);
           home_.Run41("");
@@ -98,7 +103,7 @@ TEST_F(Qvman41Kill, AnIncludeKilledAnywhereStoresTheOperationWithItsSharesOrNoth
   const long long span = std::chrono::duration_cast<std::chrono::microseconds>(store).count();
   std::uniform_int_distribution<long long> at(0, span * 5 / 4);
   int before = 0, after = 0, out_of_step = 0;
-  for (int k = 0; k < Kills(); ++k) {
+  for (int k = 0; k < kKills; ++k) {
     Fresh();
     IncludeInChild(std::chrono::microseconds(at(random)));
     const std::vector<std::string> records = home_.Operations();
@@ -110,7 +115,7 @@ TEST_F(Qvman41Kill, AnIncludeKilledAnywhereStoresTheOperationWithItsSharesOrNoth
       ++out_of_step;
     }
   }
-  std::printf("%d kills: %d left as before the include, %d as after, %d out of step\n", Kills(),
+  std::printf("%d kills: %d left as before the include, %d as after, %d out of step\n", kKills,
               before, after, out_of_step);
   EXPECT_EQ(out_of_step, 0);
 }

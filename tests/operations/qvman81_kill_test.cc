@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <random>
@@ -23,13 +24,20 @@
 #include "common/records/vehicle_monthly_totals_record.h"
 #include "platform/forms/forms.h"
 #include "tests/operations/financing_fixture.h"
-#include "tests/operations/killed_child.h"
 #include "tests/support/handler_front_end.h"
+#include "tests/support/random_kills.h"
 
 namespace {
 
 namespace rec = qv::records;
 using namespace ops::testing;
+using Clock = std::chrono::steady_clock;
+
+// Read before any test's workstation puts its own settings in place.
+const int kKills = [] {
+  const char* setting = std::getenv("QV_KILLS");
+  return setting != nullptr && std::atoi(setting) > 0 ? std::atoi(setting) : 30;
+}();
 
 // Answers the posting's screens: the first "INICIO" and "FINAL" post (after
 // `chosen`), a later "INICIO" leaves, every message (after `said`) and
@@ -66,7 +74,7 @@ class Qvman81Kill : public ::testing::Test {
   // chose to post (never, when negative). Returns how long it took from that
   // moment to its first message (the posting's own steps), unkilled.
   Clock::duration PostInChild(Clock::duration delay) {
-    return RunInChild(
+    return qv::testing::RandomKills::RunAndKillAfterTold(
         [this](const std::function<void()>& tell) {
           AnswerPosting(tell, tell);
           home_.Run81("");
@@ -81,7 +89,7 @@ class Qvman81Kill : public ::testing::Test {
 };
 
 TEST_F(Qvman81Kill, APostingKilledAnywhereIsWholeOrAbsentAndPostingAgainCreditsOnce) {
-  const int kills = Kills();
+  const int kills = kKills;
   const std::vector<std::string> before = {Financing(Stored())};
   const std::vector<std::string> after = {Financing(RolledForward())};
 
