@@ -40,7 +40,13 @@ RegisterState::RegisterState()
                      operation, sizeof operation),
       maintenance(kOperationMaintenance, operations, operation_form, return_code,
                   {/*file_held_open=*/true,
-                   [this](std::string_view text) { return_code = dialog.ShowMessage(text); }}) {
+                   [this](std::string_view text) {
+                     if (holding_refusals) {
+                       refusals.emplace_back(text);
+                     } else {
+                       return_code = dialog.ShowMessage(text);
+                     }
+                   }}) {
   SetStartingValues(data);
   qv::common::InitialDataRoot(data_root);
   ini.set_path(qv::common::kDataRootPath);

@@ -26,7 +26,9 @@
 // lines).
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "common/dialog/dialog.h"
 #include "common/frame.h"
@@ -66,6 +68,10 @@ struct RegisterState : qv::frame::ProgramState {
   char operation[qv::records::kVehicleOperationRecordLength];
   qv::dialog::Dialog operation_form;
   qv::common::Maintenance maintenance;
+  // While a store's run is open its refusals wait here, to be shown once the
+  // run has ended.
+  bool holding_refusals = false;
+  std::vector<std::string> refusals;
 };
 
 class OperationRegister : qv::common::RegisterScreen {
@@ -91,10 +97,19 @@ class OperationRegister : qv::common::RegisterScreen {
   // with a status above "2" ends the scan as its end would.
   Operations VehicleRecords();
   // store.cc
+  using LimitCheck = std::string (*)(const Operations&, std::string_view, std::string_view, int);
+  // The store's checks of `image`: `limits` (the include's or the change's),
+  // then the dates; the refusal's text, or empty.
+  std::string CheckStore(const char* image, LimitCheck limits);
   void IncludeOperation();
   void AlterOperation();
   void DeleteOperation();
-  void RecomputeHourShares(const std::string& reference);
+  // Runs `store` (the maintenance routine's insert, change or delete) and,
+  // when it took effect, the share recomputation, in one run; shows why a
+  // store did not take effect once the run has ended. True when stored.
+  bool StoreWithShares(const std::function<bool()>& store);
+  // The first rewrite that failed, or "00".
+  qv::rf::Status RecomputeHourShares(const std::string& reference);
   void PostOperation();
   // listing.cc
   void PrintOperationList();

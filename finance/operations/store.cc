@@ -1,8 +1,14 @@
 // Include, alter and delete through common/maintenance, each followed by the
 // share recomputation when the store took effect; and the posting of the
 // operation on the form through QVMAN81.
+//
+// A store and its recomputation are one run: the record and every share it
+// changes are on file together or not at all. A share record that another
+// workstation holds, or any rewrite that fails, refuses the whole store with
+// the reason; the messages of a store are shown once its run has ended.
 #include <cstring>
 
+#include "common/file_status/file_status.h"
 #include "finance/operations/register.h"
 #include "platform/loader/loader.h"
 #include "platform/recfile/run.h"
@@ -21,6 +27,16 @@ int HoursOf(const char* three) {
 
 }  // namespace
 
+// The limits come before the dates.
+std::string OperationRegister::CheckStore(const char* image, LimitCheck limits) {
+  std::string refused = limits(VehicleRecords(), code(), s_.reference, HoursOf(image + op::kHours));
+  if (refused.empty()) {
+    refused = CheckPeriod(std::string_view(image + op::kStartDate, 8),
+                          std::string_view(image + op::kEndDate, 8));
+  }
+  return refused;
+}
+
 void OperationRegister::IncludeOperation() {
   s_.reference = ToKeyDate(std::string_view(db() + kStartDate, 8));
   char* r = s_.operation;
@@ -36,17 +52,12 @@ void OperationRegister::IncludeOperation() {
   // The new record is prepared for its key; the limits come before the
   // dates, and a refusal writes nothing.
   s_.maintenance.Shown();
-  const bool stored = s_.maintenance.Insert(p_.item(1), {[this](const char* image) {
-    std::string refused = CheckNewOperation(VehicleRecords(), code(), s_.reference,
-                                            HoursOf(image + op::kHours));
-    if (refused.empty()) {
-      refused = CheckPeriod(std::string_view(image + op::kStartDate, 8),
-                            std::string_view(image + op::kEndDate, 8));
-    }
-    return refused;
-  }});
+  StoreWithShares([this] {
+    return s_.maintenance.Insert(p_.item(1), {[this](const char* image) {
+      return CheckStore(image, CheckNewOperation);
+    }});
+  });
   s_.maintenance.Forget();
-  if (stored && !failed()) RecomputeHourShares(s_.reference);
 }
 
 void OperationRegister::AlterOperation() {
@@ -61,26 +72,19 @@ void OperationRegister::AlterOperation() {
   std::memcpy(r + op::kEndDate, end.data(), 8);
   std::memcpy(r + op::kHours, db() + kHours, 3);
   std::memcpy(r + op::kNote, db() + kNote, 20);
-  const bool stored = s_.maintenance.Change(
-      p_.item(1),
-      {[this](const char* image) {
-         std::string refused = CheckChangedOperation(VehicleRecords(), code(), s_.reference,
-                                                     HoursOf(image + op::kHours));
-         if (refused.empty()) {
-           refused = CheckPeriod(std::string_view(image + op::kStartDate, 8),
-                                 std::string_view(image + op::kEndDate, 8));
-         }
-         return refused;
-       },
-       // The share is the recomputation's, as stored now.
-       [](char* record, const char* stored) {
-         std::memcpy(record + op::kShare, stored + op::kShare, op::kShareWidth);
-       }});
+  const bool stored = StoreWithShares([this] {
+    return s_.maintenance.Change(
+        p_.item(1),
+        {[this](const char* image) { return CheckStore(image, CheckChangedOperation); },
+         // The share is the recomputation's, as stored now.
+         [](char* record, const char* stored) {
+           std::memcpy(record + op::kShare, stored + op::kShare, op::kShareWidth);
+         }});
+  });
   if (!stored) return;
   s_.operations.Unlock();
   s_.held = false;
   s_.maintenance.Forget();
-  if (!failed()) RecomputeHourShares(s_.reference);
 }
 
 void OperationRegister::DeleteOperation() {
@@ -90,25 +94,49 @@ void OperationRegister::DeleteOperation() {
   }
   std::memcpy(s_.operation, s_.held_record.data(), sizeof s_.operation);
   s_.maintenance.Shown();
-  const bool stored = s_.maintenance.Delete(p_.item(1));
+  const bool stored = StoreWithShares([this] { return s_.maintenance.Delete(p_.item(1)); });
   if (!stored) return;
   s_.held = false;
   s_.maintenance.Forget();
-  if (!failed()) RecomputeHourShares(s_.reference);
 }
 
-void OperationRegister::RecomputeHourShares(const std::string& reference) {
+bool OperationRegister::StoreWithShares(const std::function<bool()>& store) {
+  s_.refusals.clear();
+  std::string refused;
+  bool stored = false;
+  {
+    qv::rf::Run run;
+    s_.holding_refusals = true;
+    stored = store();
+    s_.holding_refusals = false;
+    if (stored) {
+      const qv::rf::Status shares = RecomputeHourShares(s_.reference);
+      const qv::rf::Status committed = shares.ok() ? run.Commit() : shares;
+      if (!committed.ok()) {
+        stored = false;
+        refused = qv::common::FileFailureText(committed, qv::common::FileStep::kStore);
+      }
+    }
+  }  // a run not committed leaves every record as before the store
+  if (!refused.empty()) s_.refusals.push_back(refused);
+  for (const std::string& text : s_.refusals) {
+    if (failed()) break;
+    Message(text);
+  }
+  s_.refusals.clear();
+  return stored;
+}
+
+qv::rf::Status OperationRegister::RecomputeHourShares(const std::string& reference) {
   Operations records = VehicleRecords();
-  // Rewritten without a lock of their own: a record another workstation
-  // holds keeps its old share. The shares of one recomputation are one run;
-  // one that does not reach the file leaves every old share, as a held
-  // record does.
-  qv::rf::Run run;
+  // Rewritten without a lock of their own; one that another workstation
+  // holds answers so, and the run of the store is rolled back.
   for (int i : RecomputeShares(records, reference)) {
     s_.operations.SetRecord(records[i]);
-    s_.operations.Rewrite();
+    const qv::rf::Status rewrote = s_.operations.Rewrite();
+    if (!rewrote.ok()) return rewrote;
   }
-  run.Commit();
+  return qv::rf::Status::Of(qv::rf::st::kOk);
 }
 
 void OperationRegister::PostOperation() {

@@ -42,7 +42,7 @@ void ChangePassword(MainState& s) {
     // The current password is not asked, and an empty one may be chosen
     // here. A store that did not take effect is said so.
     std::string why;
-    if (StorePassword(s, s.signed_on_user, entry, &why) != StoreResult::kStored) {
+    if (!StorePassword(s, s.signed_on_user, entry, &why)) {
       ShowError(s, why);
     }
   }

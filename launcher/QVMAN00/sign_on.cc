@@ -15,6 +15,7 @@
 #include "launcher/QVMAN00/file_messages.h"
 #include "launcher/QVMAN00/screen_calls.h"
 #include "platform/loader/loader.h"
+#include "platform/recfile/run.h"
 #include "platform/sys/fields.h"
 #include "platform/sys/files.h"
 #include "platform/sys/dates.h"
@@ -93,9 +94,8 @@ void FirstPassword(MainState& s) {
   char user[10];
   std::memcpy(user, s.screen + screen::kUser, 10);
   std::string why;
-  const StoreResult stored = StorePassword(s, user, entry, &why);
-  if (stored != StoreResult::kStored) ShowError(s, why);
-  if (stored == StoreResult::kMainRefused) {
+  if (!StorePassword(s, user, entry, &why)) {
+    ShowError(s, why);
     ClearUserRights(s);
     return;
   }
@@ -215,18 +215,20 @@ bool AskNewPassword(MainState& s, char* entry10) {
   return true;
 }
 
-StoreResult StorePassword(MainState& s, const char* user10, const char* entry10,
-                          std::string* why) {
+bool StorePassword(MainState& s, const char* user10, const char* entry10, std::string* why) {
   const std::string_view main_path(s.menu_user_path, kPathWidth);
   const std::string_view report_path(s.report_user_path, kPathWidth);
   char stored[10];
   if (!qv::passwords::EncodePassword(user10, entry10, stored)) {
     *why = FileFailureText(qv::rf::Status::Of(qv::rf::st::kIoError), FileStep::kStore, main_path);
-    return StoreResult::kMainRefused;
+    return false;
   }
 
   // The records are read without a lock and rewritten: a user register that
   // rewrites the same record later wins, as between any two workstations.
+  // Both rewrites are one run; leaving it without the commit puts the old
+  // password back in the main-menu record.
+  qv::rf::Run run;
   s.menu_users.set_path(main_path);
   s.menu_users.Open(OpenMode::kUpdate, LockMode::kManual);
   std::memcpy(s.menu_users.record() + mu::kUser, user10, mu::kUserWidth);
@@ -241,28 +243,34 @@ StoreResult StorePassword(MainState& s, const char* user10, const char* entry10,
     *why = FileFailureText(st, FileStep::kRead, main_path);
   }
   if (s.menu_users.is_open()) s.menu_users.Close();
-  if (!st.ok()) return StoreResult::kMainRefused;
+  if (!st.ok()) return false;
 
   s.report_users.set_path(report_path);
   s.report_users.Open(OpenMode::kUpdate, LockMode::kManual);
   std::memcpy(s.report_users.record() + ru::kUser, user10, ru::kUserWidth);
   s.report_users.set_key_of_reference(0);
   st = s.report_users.ReadKey(false);
-  StoreResult result = StoreResult::kStored;
+  bool ok = true;
   if (st.ok()) {
     std::memcpy(s.report_users.record() + ru::kPassword, stored, 10);
     st = s.report_users.Rewrite();
     if (!st.ok()) {
       *why = FileFailureText(st, FileStep::kStore, report_path);
-      result = StoreResult::kReportRefused;
+      ok = false;
     }
   } else if (!st.invalid_key()) {
     // "2" means no report account: nothing to store there.
     *why = FileFailureText(st, FileStep::kRead, report_path);
-    result = StoreResult::kReportRefused;
+    ok = false;
   }
   if (s.report_users.is_open()) s.report_users.Close();
-  return result;
+  if (!ok) return false;
+  st = run.Commit();
+  if (!st.ok()) {
+    *why = FileFailureText(st, FileStep::kStore, main_path);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace qvman00

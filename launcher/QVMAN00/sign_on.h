@@ -40,20 +40,11 @@ void ClearUserRights(MainState& s);
 // is shown; the failed call has set the option "Z").
 bool AskNewPassword(MainState& s, char* entry10);
 
-// How a password store went. A store that did not take effect leaves the old
-// password in that file; after a refusal on the main-menu file the report
-// file is not touched, so both keep the old one.
-enum class StoreResult {
-  kStored,         // in the main-menu record, and in the report record if any
-  kMainRefused,    // the main-menu record kept the old password
-  kReportRefused,  // stored in the main-menu record only
-};
-
 // Stores the new password in the user's main-menu record and, when the user
-// has one, report record. On a refusal `why` says which file and why, for the
-// caller to show. The main-menu record read stays in the record area of
-// `s.menu_users` after the file is closed.
-StoreResult StorePassword(MainState& s, const char* user10, const char* entry10,
-                          std::string* why);
+// has one, report record, in one run: both records take it, or neither does
+// and both keep the old password. True when stored; on a refusal `why` says
+// which file and why, for the caller to show. The main-menu record read stays
+// in the record area of `s.menu_users` after the file is closed.
+bool StorePassword(MainState& s, const char* user10, const char* entry10, std::string* why);
 
 }  // namespace qvman00

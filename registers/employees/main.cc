@@ -1,9 +1,11 @@
 // QVMAP19's entry, its start-up and its dispatch.
 #include <cstring>
+#include <string>
 
 #include "common/dialog/dispatch.h"
 #include "common/missing_files.h"
 #include "common/records/employee_record.h"
+#include "platform/recfile/run.h"
 #include "registers/employees/initial_block.h"
 #include "registers/employees/register.h"
 
@@ -18,7 +20,12 @@ RegisterState::RegisterState()
       employees(rec::EmployeeFileDescriptor()),
       maintenance(kEmployeeMaintenance, employees, dialog, return_code,
                   {/*file_held_open=*/true, {},
-                   [this](const char* deleted) { RemovePhoto(*this, deleted); }}) {
+                   [this](const char* deleted) {
+                     // The photo goes only once the delete is on file: a
+                     // delete rolled back keeps the employee and the photo.
+                     const std::string code(deleted, rec::employee::kCode.width);
+                     qv::rf::OnCommit([this, code] { RemovePhoto(*this, code.data()); });
+                   }}) {
   qv::common::InitialDataRoot(data_root);
   SetStartingValues(data, data_root);
   std::memset(employee_path, ' ', kPathWidth);

@@ -61,7 +61,8 @@ struct RegisterState : qv::frame::ProgramState {
   qv::common::Maintenance maintenance;
 };
 
-// H's step between the employee's delete and its audit line (store.cc).
+// H's step between the employee's delete and its audit line, made once the
+// delete is on file (store.cc); `deleted` starts with the employee's code.
 void RemovePhoto(RegisterState& s, const char* deleted);
 
 class EmployeeRegister : qv::common::RegisterScreen {

@@ -3,11 +3,12 @@
 // movements, day by day from zero (ChainLedgerDay, item_rules.h); the item's
 // stock is not touched. The general screen follows.
 //
-// Every day is read with lock before it is rewritten. A day that cannot be
-// read so (another workstation holds it, or any other failure) stops the run
-// with the reason; the days already chained stay. A closing balance that
-// needs a seventh digit before the comma stops the run at that day, which is
-// not rewritten.
+// The whole ledger is one run: every day is chained and rewritten, or none
+// is. Every day is read with lock before it is rewritten, and the locks are
+// held to the end of the run. A day that cannot be read so (another
+// workstation holds it, or any other failure), a rewrite or the commit that
+// fails, or a closing balance that needs a seventh digit before the comma
+// stops the recalculation with the reason, and the ledger stays as it was.
 #include <string>
 
 #include "common/file_status/file_status.h"
@@ -15,6 +16,7 @@
 #include "common/records/item_ledger_record.h"
 #include "common/records/item_record.h"
 #include "common/supervisor/supervisor.h"
+#include "platform/recfile/run.h"
 #include "platform/sys/files.h"
 #include "registers/items/register.h"
 
@@ -47,22 +49,30 @@ void ItemRegister::RecomputeLedger() {
   qv::sys::Wide running[lg::kGarageCount] = {0, 0, 0, 0, 0, 0};
   qv::rf::RecordFile& f = s_.ledger;
   f.set_path(std::string_view(path, sizeof path));
-  Status status = f.Open(qv::rf::OpenMode::kUpdate, qv::rf::LockMode::kManual);
-  qv::common::FileStep step = qv::common::FileStep::kRead;
   std::string stop;
-  while (status.ok()) {
-    status = f.ReadNext(/*lock=*/true);
-    if (!status.ok()) break;  // "10" ends the ledger; anything else stops the run
-    if (!ChainLedgerDay(f.record(), running)) {
-      stop = kBalanceTooLarge;
-      break;
+  {
+    qv::rf::Run run;
+    Status status = f.Open(qv::rf::OpenMode::kUpdate, qv::rf::LockMode::kManual);
+    qv::common::FileStep step = qv::common::FileStep::kRead;
+    while (status.ok()) {
+      status = f.ReadNext(/*lock=*/true);
+      if (!status.ok()) break;  // "10" ends the ledger; anything else stops the run
+      if (!ChainLedgerDay(f.record(), running)) {
+        stop = kBalanceTooLarge;
+        break;
+      }
+      status = f.Rewrite();
+      if (!status.ok()) step = qv::common::FileStep::kStore;
     }
-    status = f.Rewrite();
-    f.Unlock();
-    if (!status.ok()) step = qv::common::FileStep::kStore;
-  }
-  f.Close();
-  if (stop.empty() && status.error()) stop = qv::common::FileFailureText(status, step);
+    f.Close();
+    if (stop.empty() && status.error()) stop = qv::common::FileFailureText(status, step);
+    if (stop.empty()) {
+      const Status committed = run.Commit();
+      if (!committed.ok()) {
+        stop = qv::common::FileFailureText(committed, qv::common::FileStep::kStore);
+      }
+    }
+  }  // a run not committed leaves every day as it was
   if (!stop.empty()) {
     Message(stop);
     if (failed()) return;

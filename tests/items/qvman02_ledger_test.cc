@@ -1,12 +1,13 @@
 // QVMAN02's ledger export (action "M") and balance recomputation ("N"), from
 // scripts: MOV.CSV byte for byte with the tank columns, "Salvo em: " and a
 // configured viewer, the refusals, the administrator check, idempotence, a
-// locked day, and item codes that cannot name a ledger file.
+// locked day rolling the whole ledger back, and item codes that cannot name a ledger file.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "common/records/tank_reading_record.h"
 #include "common/viewer/viewer.h"
 #include "tests/items/qvman02_home.h"
+#include "tests/support/record_holder.h"
 
 namespace {
 
@@ -216,27 +218,43 @@ TEST_F(Qvman02Ledger, RecomputationChainsAndIsIdempotent) {
   EXPECT_FALSE(home_.Exists("C/QV/RAZ/SEM-RAZAO.DTA"));
 }
 
-// A day held locked by another workstation stops the run with "Registro
-// bloqueado": the days before it stay chained, it and the later ones are not
-// rewritten.
-TEST_F(Qvman02Ledger, RecomputationStopsAtALockedDay) {
-  PutRecords(qv::records::ItemLedgerDescriptor(), kLedger,
-             {Day("20240301", {{1, {5, 100000, 0, 0, 0, 5}}}),
-              Day("20240305", {{1, {0, 10000, 0, 0, 0, 0}}}),
-              Day("20240309", {{1, {0, 10000, 0, 0, 0, 0}}})});
-  qv::rf::RecordFile holder(qv::records::ItemLedgerDescriptor());
-  holder.set_path(kLedger);
-  ASSERT_TRUE(holder.Open(qv::rf::OpenMode::kUpdate).ok());
-  holder.SetRecord("20240305");
-  ASSERT_TRUE(holder.ReadKey(true).ok());
-  RunClean("expect SHOW-GERAL\n  set ITEM.CODIGO P-100\n  action N\n"
-           "expect MENSAGEM\n  message \"Registro bloqueado\"\n"
-           "expect SHOW-GERAL\n  check ESTADO 1\n",
-           "ADMIN");
-  holder.Close();
-  EXPECT_EQ(Ledger(), (std::vector<std::string>{Day("20240301", {{1, {0, 100000, 0, 0, 0, 100000}}}),
-                                                Day("20240305", {{1, {0, 10000, 0, 0, 0, 0}}}),
-                                                Day("20240309", {{1, {0, 10000, 0, 0, 0, 0}}})}));
+// The ledger is one run: a recalculation stopped on its last day (held
+// locked by another workstation, or a closing balance that needs a seventh
+// digit before the comma) rolls back the days before it, already chained in
+// the run, and every day is left as it was, with the reason said.
+TEST_F(Qvman02Ledger, RecomputationStoppedOnTheLastDayLeavesTheLedgerAsItWas) {
+  struct Case {
+    const char* name;
+    long long last_entries;
+    bool held;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"held elsewhere", 10000, true, "Registro bloqueado"},
+      {"balance too large", 2000000000, false, "Saldo excede o limite do campo"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> before = {
+        Day("20240301", {{1, {5, 9000000000, 0, 0, 0, 5}}}),
+        Day("20240305", {{1, {0, 10000, 0, 0, 0, 0}}}),
+        Day("20240309", {{1, {0, c.last_entries, 0, 0, 0, 0}}})};
+    qv::rf::RecordFile emptied(qv::records::ItemLedgerDescriptor());
+    emptied.set_path(kLedger);
+    ASSERT_TRUE(emptied.Open(qv::rf::OpenMode::kOutput).ok());
+    emptied.Close();
+    PutRecords(qv::records::ItemLedgerDescriptor(), kLedger, before);
+    std::optional<qv::testing::RecordHolder> holder;
+    if (c.held) {
+      holder.emplace(qv::records::ItemLedgerDescriptor(), kLedger, "20240309", -1);
+      ASSERT_TRUE(holder->locked()) << c.name;
+    }
+    RunClean(std::string("expect SHOW-GERAL\n  set ITEM.CODIGO P-100\n  action N\n"
+                         "expect MENSAGEM\n  message \"") +
+                 c.message + "\"\nexpect SHOW-GERAL\n  check ESTADO 1\n",
+             "ADMIN");
+    holder.reset();
+    EXPECT_EQ(Ledger(), before) << c.name;
+  }
 }
 
 // An item code that cannot name a file is refused with the name check's

@@ -172,14 +172,18 @@ TEST(LauncherSession, APasswordStoreThatDoesNotTakeEffectSaysSo) {
   } cases[] = {
       {"main-menu record locked", "QVMAN00.DTA", "Registro bloqueado - C:\\QV\\DTA\\QVMAN00.DTA",
        "1234", "1234"},
+      // Both records are one run: the main-menu record goes back to the old
+      // password too.
       {"report record locked", "QVMAP00.DTA", "Registro bloqueado - C:\\QV\\DTA\\QVMAP00.DTA",
-       "5678", "1234"},
+       "1234", "1234"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LauncherHome home;
     home.AddMenuUser("TESTE", StoredPassword("TESTE", "1234"));
     home.AddReportUser("TESTE", StoredPassword("TESTE", "1234"));
+    const std::string main_before = home.MenuUser("TESTE");
+    const std::string report_before = home.ReportUser("TESTE");
     RunResult r;
     {
       const bool main_file = std::string(c.locked_file) == "QVMAN00.DTA";
@@ -194,26 +198,40 @@ TEST(LauncherSession, APasswordStoreThatDoesNotTakeEffectSaysSo) {
     ASSERT_EQ(r.exit_code, 0) << r.Describe();
     EXPECT_EQ(home.MenuUser("TESTE").substr(10, 10), StoredPassword("TESTE", c.main_after));
     EXPECT_EQ(home.ReportUser("TESTE").substr(10, 10), StoredPassword("TESTE", c.report_after));
+    // Nothing else of either record changed.
+    EXPECT_EQ(home.MenuUser("TESTE"), main_before);
+    EXPECT_EQ(home.ReportUser("TESTE"), report_before);
   }
 }
 
+// A first password that either record refuses is stored in neither, and
+// nobody is signed on.
 TEST(LauncherSession, AFirstPasswordThatCannotBeStoredSignsNobodyOn) {
-  LauncherHome home;
-  home.InstallLauncher();
-  home.AddMenuUser("ADMIN", kUnset);
-  RunResult r;
-  {
-    LockedRecord lock(home, "QVMAN00.DTA", qv::records::menu_user::Descriptor(), "ADMIN");
-    ASSERT_TRUE(lock.locked());
-    r = home.Run(FirstScreen("ADMIN", "") + NewPassword("4321", "4321") +
-                 Refusal("Registro bloqueado - C:\\QV\\DTA\\QVMAN00.DTA") +
-                 "expect SHOW-GERAL\n  check TIPO 1\n  check DIREITOS " + kNone17 +
-                 "\n  check ADMINISTRADOR 0\n  action Z\n");
+  for (const char* locked_file : {"QVMAN00.DTA", "QVMAP00.DTA"}) {
+    SCOPED_TRACE(locked_file);
+    LauncherHome home;
+    home.InstallLauncher();
+    home.AddMenuUser("ADMIN", kUnset);
+    const bool main_file = std::string(locked_file) == "QVMAN00.DTA";
+    if (!main_file) home.AddReportUser("ADMIN", kUnset);
+    RunResult r;
+    {
+      LockedRecord lock(home, locked_file,
+                        main_file ? qv::records::menu_user::Descriptor()
+                                  : qv::records::report_user::Descriptor(),
+                        "ADMIN");
+      ASSERT_TRUE(lock.locked());
+      r = home.Run(FirstScreen("ADMIN", "") + NewPassword("4321", "4321") +
+                   Refusal(std::string("Registro bloqueado - C:\\QV\\DTA\\") + locked_file) +
+                   "expect SHOW-GERAL\n  check TIPO 1\n  check DIREITOS " + kNone17 +
+                   "\n  check ADMINISTRADOR 0\n  action Z\n");
+    }
+    ASSERT_EQ(r.exit_code, 0) << r.Describe();
+    EXPECT_EQ(home.MenuUser("ADMIN").substr(10, 10), kUnset);
+    if (!main_file) EXPECT_EQ(home.ReportUser("ADMIN").substr(10, 10), kUnset);
+    EXPECT_FALSE(home.Exists("C/QV/DTA/TAB01.INI"));
+    EXPECT_FALSE(home.Exists("launchers.txt")) << "no report launcher without a sign-on";
   }
-  ASSERT_EQ(r.exit_code, 0) << r.Describe();
-  EXPECT_EQ(home.MenuUser("ADMIN").substr(10, 10), kUnset);
-  EXPECT_FALSE(home.Exists("C/QV/DTA/TAB01.INI"));
-  EXPECT_FALSE(home.Exists("launchers.txt")) << "no report launcher without a sign-on";
 }
 
 }  // namespace

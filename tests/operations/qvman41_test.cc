@@ -191,18 +191,46 @@ TEST_F(Qvman41, ChangeDeleteAndTheShares) {
 }
 
 // A record another process holds: the read step says so and goes back to
-// the start; the recomputation after an include leaves it its old share.
+// the start.
 TEST_F(Qvman41, RecordHeldElsewhere) {
   const std::string o1 = Operation(kPlate, "000001", "20240101", "00000000", "080", "1000");
   PutOperations({o1, kOther});
   stock::testing::Holder holder(rec::VehicleOperationDescriptor(), kOperationFile,
                                 o1.substr(0, 23));
   ASSERT_TRUE(holder.locked());
-  RunClean(Read("000001", "01012024") + Said("Registro bloqueado") +
-           Include("000002", "15032024", "00000000", "8,0") + kLeave);
-  EXPECT_THAT(home_.Operations(),
-              ElementsAre(o1, Operation(kPlate, "000002", "20240315", "00000000", "080", "0500"),
-                          kOther));
+  RunClean(Read("000001", "01012024") + Said("Registro bloqueado") + kLeave);
+  EXPECT_THAT(home_.Operations(), ElementsAre(o1, kOther));
+}
+
+// A store and the share recomputation it causes are one run: when the last
+// share to rewrite belongs to a record another workstation holds, the store
+// is refused with "Registro bloqueado" and the file keeps every record as it
+// was, the stored one included.
+TEST_F(Qvman41, StoreWhoseShareRewriteIsRefusedLeavesTheFileAsItWas) {
+  const std::string held = Operation(kPlate, "000001", "20240101", "00000000", "080", "0500");
+  const std::string o2 = Operation(kPlate, "000002", "20240101", "00000000", "080", "0500");
+  struct Case {
+    const char* name;
+    std::vector<std::string> before;
+    std::string script;
+  };
+  const std::vector<Case> cases = {
+      {"include", {Operation(kPlate, "000001", "20240101", "00000000", "080", "1000"), kOther},
+       Include("000002", "15032024", "00000000", "8,0")},
+      {"change", {held, o2, kOther},
+       Read("000002", "01012024") +
+           "expect ALTERA\n  set HORAS 4,0\n  action 0\nexpect DECIDE\n  action A\n"},
+      {"delete", {held, o2, kOther},
+       Read("000002", "01012024") + "expect ALTERA\n  action 0\nexpect DECIDE\n  action E\n"},
+  };
+  for (const Case& c : cases) {
+    PutOperations(c.before);
+    stock::testing::Holder holder(rec::VehicleOperationDescriptor(), kOperationFile,
+                                  c.before[0].substr(0, 23));
+    ASSERT_TRUE(holder.locked()) << c.name;
+    RunClean(c.script + Said("Registro bloqueado") + kLeave);
+    EXPECT_EQ(home_.Operations(), c.before) << c.name;
+  }
 }
 
 // Another workstation writes a record under the key of an include between

@@ -10,11 +10,6 @@
 // longer campaign by hand.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +25,7 @@
 #include "platform/forms/forms.h"
 #include "tests/operations/financing_fixture.h"
 #include "tests/support/handler_front_end.h"
+#include "tests/support/random_kills.h"
 
 namespace {
 
@@ -78,32 +74,12 @@ class Qvman81Kill : public ::testing::Test {
   // chose to post (never, when negative). Returns how long it took from that
   // moment to its first message (the posting's own steps), unkilled.
   Clock::duration PostInChild(Clock::duration delay) {
-    int told[2];
-    EXPECT_EQ(pipe(told), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-      close(told[0]);
-      qv::forms::ResetForms();
-      AnswerPosting([&] { (void)!write(told[1], "P", 1); }, [&] { (void)!write(told[1], "M", 1); });
-      home_.Run81("");
-      _exit(0);
-    }
-    close(told[1]);
-    char c;
-    const bool chosen = read(told[0], &c, 1) == 1;
-    const Clock::time_point from = Clock::now();
-    Clock::duration took{};
-    if (chosen && delay >= Clock::duration::zero()) {
-      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(delay).count();
-      const timespec t{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-      nanosleep(&t, nullptr);
-      ::kill(child, SIGKILL);
-    } else if (chosen && read(told[0], &c, 1) == 1) {
-      took = Clock::now() - from;
-    }
-    close(told[0]);
-    waitpid(child, nullptr, 0);
-    return took;
+    return qv::testing::RandomKills::RunAndKillAfterTold(
+        [this](const std::function<void()>& tell) {
+          AnswerPosting(tell, tell);
+          home_.Run81("");
+        },
+        delay);
   }
   std::vector<std::string> Financings() { return home_.Records(rec::VehicleFinancingDescriptor(), kFinancingFile); }
   std::vector<std::string> Movements() { return home_.Records(rec::AccountMovementDescriptor(), kMovementFile); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/forms/definition_check.h"
+#include "platform/recfile/run.h"
 #include "platform/sys/text.h"
 #include "tests/persons/people_home.h"
 
@@ -192,6 +193,21 @@ TEST_F(Qvmap19, DeleteRemovesThePhotoAndAuditsItFirst) {
               ElementsAre(kUser + AuditText("EXCLUSÃO DE FOTO: ", "00123 - " + Padded("MARIA", 40)),
                           kUser + AuditText("EXCLUSÃO DE FUNCIONÁRIO: ", "00123 - " + Padded("MARIA", 40)),
                           kUser + AuditText("EXCLUSÃO DE FUNCIONÁRIO: ", "00124 - " + Padded("JOSE", 40))));
+}
+
+// The photo goes only once the delete is on file: a delete whose run is
+// rolled back (here the caller's, which the register's store joins) keeps
+// the employee and the photo.
+TEST_F(Qvmap19, ADeleteRolledBackKeepsThePhoto) {
+  home_.Put(kEmployeeFile, {Employee("00123", "MARIA")});
+  home_.Write("C/QV/IMG/F0000123.BMP", "BM");
+  {
+    qv::rf::Run run;
+    RunClean(Read("00123") +
+             "expect SHOW-GERAL immediate\n  check ESTADO 7\nexpect SHOW-GERAL\n  action H\n");
+  }
+  EXPECT_EQ(home_.Records(kEmployeeFile), std::vector<std::string>{Employee("00123", "MARIA")});
+  EXPECT_EQ(home_.Read("C/QV/IMG/F0000123.BMP"), "BM");
 }
 
 // G and H only in state "4" for the employee read; F only for a code that

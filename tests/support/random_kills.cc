@@ -2,12 +2,15 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <thread>
+
+#include "platform/forms/forms.h"
 
 namespace qv::testing {
 
@@ -46,6 +49,36 @@ bool RandomKills::RunAndKill(const std::function<void()>& work, std::chrono::mic
     waitpid(pid, &status, 0);
   }
   return ended;
+}
+
+std::chrono::steady_clock::duration RandomKills::RunAndKillAfterTold(
+    const std::function<void(const std::function<void()>& tell)>& work,
+    std::chrono::steady_clock::duration delay) {
+  using Clock = std::chrono::steady_clock;
+  int told[2];
+  if (pipe(told) != 0) throw std::runtime_error("pipe");
+  const pid_t child = StartChild([&] {
+    close(told[0]);
+    forms::ResetForms();
+    work([&] { (void)!write(told[1], "!", 1); });
+  });
+  close(told[1]);
+  char c;
+  const bool chosen = read(told[0], &c, 1) == 1;
+  const Clock::time_point from = Clock::now();
+  Clock::duration took{};
+  if (chosen && delay >= Clock::duration::zero()) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(delay).count();
+    const timespec t{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    nanosleep(&t, nullptr);
+    kill(child, SIGKILL);
+  } else if (chosen && read(told[0], &c, 1) == 1) {
+    took = Clock::now() - from;
+  }
+  close(told[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return took;
 }
 
 int RandomKills::Count(int fixed) {

@@ -21,6 +21,17 @@ class RandomKills {
   // `within`; true when the child had already ended by itself.
   bool RunAndKill(const std::function<void()>& work, std::chrono::microseconds within);
 
+  // Runs `work` in a child with a fresh forms run-time; the child calls its
+  // argument `tell` when the user has made the choice that starts the run,
+  // and again at the first screen after it. The child is killed `delay`
+  // after the first call (never, when `delay` is negative). Returns how long
+  // the run took between the two calls, for a child not killed (zero
+  // otherwise). For runs whose moment of interest is a small part of the
+  // program's whole time.
+  static std::chrono::steady_clock::duration RunAndKillAfterTold(
+      const std::function<void(const std::function<void()>& tell)>& work,
+      std::chrono::steady_clock::duration delay);
+
   // How many kills a test makes: `fixed`, or the number in QVTEST_KILLS when it
   // is set (a larger campaign run by hand; the name is outside the QV_
   // settings that every test puts aside).
