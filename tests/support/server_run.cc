@@ -1,11 +1,13 @@
-// The server run of the record-file tests skips every test, cleanly, when no
-// test server is configured: a developer without PostgreSQL still gets a
-// green run, and CI (scripts/test.sh) starts a server and sets QV_TEST_SERVER.
+// The server run of a test program skips every test, cleanly, when no test
+// server is configured: a developer without PostgreSQL still gets a green
+// run, and the test command (scripts/test.sh) starts a server and sets
+// QV_TEST_SERVER. Built into every test program that runs on both backends
+// (qv_both_backends in tests/CMakeLists.txt).
 #include <gtest/gtest.h>
 
-#include "tests/platform/recfile/server_slot.h"
+#include "tests/support/server_slot.h"
 
-namespace qv::rf::testing {
+namespace qv::testing {
 namespace {
 
 class ServerRunEnvironment : public ::testing::Environment {
@@ -21,4 +23,4 @@ class ServerRunEnvironment : public ::testing::Environment {
     ::testing::AddGlobalTestEnvironment(new ServerRunEnvironment);
 
 }  // namespace
-}  // namespace qv::rf::testing
+}  // namespace qv::testing
