@@ -14,7 +14,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${QV_BUILD_DIR:-$here/build}
 "$here/scripts/setup.sh"
-"$here/scripts/build.sh"
+# Only what a workstation runs; the test command builds the tests.
+"$here/scripts/build.sh" workstation
 
 # Interactive unless asked for the demonstration: the windows open on the
 # display, or, on a machine without one, on a virtual display served over VNC

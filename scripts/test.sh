@@ -19,9 +19,11 @@ cmake --build "$asan" -j "$(nproc)" --target sys_test recfile_test loader_test f
 (cd "$asan" && ctest --output-on-failure -j "$(nproc)" --timeout 300 -LE pg)
 
 # --- Server backend ----------------------------------------------------------
-# The record-file suite once more on a throw-away PostgreSQL server of its own
-# (scripts/pg-test-server.sh: a temporary cluster on a Unix socket), as the
-# "pg:" tests. The server is stopped and removed whatever the tests answer.
+# The record-file suite and every program's tests once more, as the "pg:"
+# tests, with the indexed files of each test's workstation tree on a
+# throw-away PostgreSQL server of its own (scripts/pg-test-server.sh: a
+# temporary cluster on a Unix socket; each test takes a database of its own
+# there). The server is stopped and removed whatever the tests answer.
 pg_settings=$("$here/scripts/pg-test-server.sh" start)
 eval "$(printf '%s\n' "$pg_settings" | grep '^export ')"
 trap '"$here/scripts/pg-test-server.sh" stop "$QV_TEST_PG_DIR"' EXIT

@@ -112,10 +112,16 @@ IssuerOutcome LookUpIssuer(rf::RecordFile& persons, std::string_view issuer14, s
       return IssuerOutcome::kLinked;
     }
     // A new supplier under the lowest free code; a code taken meanwhile
-    // elsewhere gives the next one.
-    for (int attempt = 0; attempt < kRegisterAttempts; ++attempt) {
-      const std::string code = LowestFreeCode(persons, &s);
-      if (code.empty()) break;
+    // elsewhere gives the next one, however often another workstation wins
+    // the race (each loss is a person it stored). A code found free again
+    // after it was refused ends the tries.
+    std::string refused;
+    for (;;) {
+      rf::Status found;
+      const std::string code = LowestFreeCode(persons, &found);
+      if (code.empty()) s = found;
+      if (code.empty() || code == refused) break;  // else s holds the "22"
+      refused = code;
       PutBytes(rec, 0, 6, code);
       persons.SetRecord(*issuer);
       s = persons.Write();

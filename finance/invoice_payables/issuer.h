@@ -6,7 +6,8 @@
 // Only class "0" is a record read: a read that fails is never taken as found
 // nor as "not there", and ends the look-up with the status text. A new
 // person whose code another workstation took in the meantime ("22") takes
-// the next free code, up to kRegisterAttempts times.
+// the next free code, as often as that happens; a code that is refused and
+// then found free again ends the tries with the status text.
 //
 // The dialogue when no person carries the identifier: the message
 // "Cadastro fornecedor não localizado " and the question (the form's
@@ -24,7 +25,6 @@ namespace qvmap05 {
 
 inline constexpr char kIssuerNotFoundText[] = "Cadastro fornecedor não localizado ";
 inline constexpr char kIssuerMismatchText[] = "CNPJ/CPF não coincidente   ";
-inline constexpr int kRegisterAttempts = 10;
 
 // The user's answer at "TESTA-CAD".
 struct IssuerAnswer {

@@ -205,7 +205,7 @@ Status Session::Get(const std::string& conninfo, std::shared_ptr<Session>* out) 
   Registry& reg = Sessions();
   std::lock_guard<std::mutex> lock(reg.mu);
   auto it = reg.by_conninfo.find(conninfo);
-  if (it != reg.by_conninfo.end() && !it->second->lost()) {
+  if (it != reg.by_conninfo.end() && !it->second->lost() && it->second->owner_ == ::getpid()) {
     *out = it->second;
     return Status::Of(st::kOk);
   }
@@ -230,7 +230,12 @@ void Session::CloseIdle() {
 }
 
 Session::~Session() {
-  if (conn_ != nullptr) PQfinish(conn_);
+  if (conn_ == nullptr) return;
+  if (owner_ == ::getpid()) {
+    PQfinish(conn_);
+  } else {
+    ::close(PQsocket(conn_));  // the parent's connection: only our copy of it goes
+  }
 }
 
 Status Session::Check(PGresult* r, Result* out) {

@@ -28,6 +28,7 @@
 #pragma once
 
 #include <libpq-fe.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <memory>
@@ -142,11 +143,15 @@ class Session {
   std::unordered_map<std::int64_t, FileUse>& file_uses() { return file_uses_; }
 
  private:
-  explicit Session(PGconn* conn) : conn_(conn) {}
+  explicit Session(PGconn* conn) : conn_(conn), owner_(::getpid()) {}
   Status Check(PGresult* r, Result* out);
 
   std::mutex mu_;
   PGconn* conn_;
+  // The process that connected. A child made by fork() inherits the session
+  // but never uses it (the connection is the parent's), and lets it go
+  // without a word to the server.
+  pid_t owner_;
   bool lost_ = false;
   std::unordered_set<std::string> prepared_;
   std::vector<bool> nested_;  // per own transaction open: whether it is a savepoint

@@ -6,6 +6,7 @@
 
 #include "platform/recfile/idle_stores.h"
 #include "platform/recfile/pg_backend.h"
+#include "platform/sys/env.h"
 #include "platform/sys/files.h"
 
 namespace qv::rf {
@@ -64,8 +65,13 @@ int ServerFileExistence(const std::string& host_path) {
   if (!FindServerFile(host_path, &file)) return -1;
   FileDescriptor stored;
   const Status s = ReadPgStoredDescriptor(file, &stored);
-  if (s.is(st::kMissingFile)) return ENOENT;
-  return s.ok() ? 0 : EIO;
+  if (s.ok()) return 0;
+  // Not an indexed file the server holds: the plain files of the shared
+  // folder (code tables, photos, markers) are looked for on the host.
+  if (s.is(st::kMissingFile)) return -1;
+  // The server cannot be asked: a file the host has is there all the same;
+  // for any other, nobody can say it is missing.
+  return qv::sys::CurrentEnv().Stat(host_path, true).exists ? -1 : EIO;
 }
 
 void UseServerExistenceCheck() {

@@ -36,10 +36,13 @@ Status CheckStoredStructure(const std::string& host_path, const FileDescriptor& 
 // ReadStoredDescriptor for an indexed file wherever it lives.
 Status ReadStoredShape(const std::string& host_path, FileDescriptor* out);
 
-// The existence check of the file-system routines for a server file, which
-// has no host file: -1 when the host path is not a server file (the host
-// file system answers); else 0 when the server holds the file, ENOENT when it
-// does not, EIO when the server cannot be asked (not "missing" for certain).
+// The existence check of the file-system routines for the data root's \QV
+// tree on a server, where an indexed file has no host file: 0 when the
+// server holds an indexed file at that path; -1 when it does not, or when
+// the path is not a server path at all (the host file system answers, so
+// that the plain files of the shared folder are found as on embedded
+// storage); EIO when the server cannot be asked and the host has no such
+// file (not "missing" for certain).
 int ServerFileExistence(const std::string& host_path);
 
 // Hands ServerFileExistence to the file-system routines' existence check

@@ -193,7 +193,7 @@ TEST_F(MaintenanceRoutine, DeleteAuditsTheRecordAsStoredAndSaysWhenItIsGone) {
 // A file that does not open is answered by the open's own status, whatever
 // the operation, and no audit line is handed over.
 TEST_F(MaintenanceRoutine, AFileThatDoesNotOpenIsSaid) {
-  ws_.Write("C/QV/DTA/MAINT.DTA", "not a data file");
+  ws_.Damage("C/QV/DTA/MAINT.DTA", "not a data file");
   Show(Rec("A1", "SEGUNDO", '2'), "2A1       ");
   ExpectMessage();
   ExpectMessage();

@@ -65,13 +65,15 @@ TEST(CommonMissingFiles, CreatesAMissingFileEmptyAndLeavesAnExistingOne) {
 TEST(CommonMissingFiles, AFailedCreationIsSilent) {
   qv::testing::TempWorkstation ws;
   RecordFile lost(Descriptor("LOST"));
-  lost.set_path("C:\\QV\\NOFOLDER\\LOST.DTA");
+  // Outside the data root's \QV tree, so that it is a host file on either
+  // backend (a server file needs no host folder).
+  lost.set_path("C:\\NOFOLDER\\LOST.DTA");
   ::testing::internal::CaptureStdout();
   qv::common::CreateMissingFiles({&lost});
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   EXPECT_FALSE(lost.is_open());
   EXPECT_FALSE(lost.status().ok());
-  EXPECT_NE(qv::sys::FileExists("C:\\QV\\NOFOLDER\\LOST.DTA"), 0);
+  EXPECT_NE(qv::sys::FileExists("C:\\NOFOLDER\\LOST.DTA"), 0);
 }
 
 }  // namespace

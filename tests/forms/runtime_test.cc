@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cstring>
+#include <string>
 
 #include "common/dialog/dialog.h"
 #include "platform/forms/control_block.h"
@@ -104,6 +107,18 @@ TEST(FormsRuntime, LaterCallFailuresHaveTheirCodes) {
 
 TEST(FormsRuntime, WithoutAFrontEndEveryCallFails) {
   FormsHome home;
+  // A Qt platform named in the environment (offscreen, say) counts as a
+  // display, and the Qt front end would start and wait for no one: this
+  // test has none, whatever the caller's environment holds.
+  const char* platform = ::getenv("QT_QPA_PLATFORM");
+  const std::string kept = platform != nullptr ? platform : "";
+  ::unsetenv("QT_QPA_PLATFORM");
+  struct Restore {
+    const char* value;
+    ~Restore() {
+      if (value != nullptr) ::setenv("QT_QPA_PLATFORM", value, 1);
+    }
+  } restore{platform != nullptr ? kept.c_str() : nullptr};
   char data[formtest::kSize];
   Control control("C:\\QV\\PRG\\FORMTEST", 77, 'N');
   EXPECT_EQ(FormsRun(control.bytes, data, formtest::kSize), kFrontEndFailure);

@@ -85,9 +85,8 @@ HistoryHome::HistoryHome() : TempWorkstation("history") {
 
 void HistoryHome::Put(const qv::rf::FileDescriptor& d, std::string_view path,
                       const std::vector<std::string>& records) const {
-  const std::string host = qv::sys::MapPath(path);
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(host + suffix);
-  qv::testing::PutRecords(d, path, records);
+  // The file holds exactly these records afterwards.
+  qv::testing::ReplaceRecords(d, path, records);
 }
 
 int HistoryHome::Run(std::string_view program, const std::string& script,

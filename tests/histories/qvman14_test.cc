@@ -320,7 +320,10 @@ TEST_F(Qvman14, AListingOfAnotherProcessKeepsTheSpoolUntilItsHandOff) {
 // A posting file that cannot be read: the card and a totals line of zeros
 // are handed over, then the program says why.
 TEST_F(Qvman14, APostingFileThatFailsEndsTheListingAndIsNamed) {
-  home_.Write("C/QV/DTA/QVMAN05.DTA", "this is not an indexed file");
+  // On the server a file whose table is gone opens and fails at its first
+  // read; this case is the open that fails.
+  if (home_.on_server()) GTEST_SKIP() << "a damaged file that opens on the server";
+  home_.Damage("C/QV/DTA/QVMAN05.DTA", "this is not an indexed file");
   qv::rf::RecordFile probe(rec::PostingFileDescriptor());
   probe.set_path(kPostingFile);
   const qv::rf::Status failure = probe.Open(qv::rf::OpenMode::kInput);

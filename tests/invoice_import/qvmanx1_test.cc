@@ -93,7 +93,7 @@ class Qvmanx1 : public ::testing::Test {
     home_.Put(rec::ItemFileDescriptor(), kItemFile, {PastilhaWithEan(), Filtro()});
     home_.Put(rec::ItemLedgerDescriptor(), kLedgerPad, {PastilhaLedgerDay()});
     std::filesystem::remove(home_.Host("C/QV/LOG/QVMANPU.LOG"));
-    std::filesystem::remove(home_.Host("C/QV/RAZ/FILTRO-1.DTA"));
+    home_.Remove("C/QV/RAZ/FILTRO-1.DTA");
   }
   void TearDown() override { unsetenv("QV_TEST_QVMANX2"); }
 

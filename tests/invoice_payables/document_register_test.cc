@@ -49,7 +49,7 @@ TEST_F(Register, CheckMarkAndToggleAlongTheRoadOfAKey) {
 }
 
 TEST_F(Register, ARegisterThatCannotBeOpenedRefusesTheDocumentWithItsStatusText) {
-  constexpr char kNowhere[] = "C:\\QV\\NADA\\QVMAN22.DTA";
+  constexpr char kNowhere[] = "C:\\NADA\\QVMAN22.DTA";  // a host folder on either backend
   const qvmap05::RegisterCheck c = qvmap05::CheckDocumentRegister(kNowhere, "000123", kIssuer);
   EXPECT_EQ(c.answer, RegisterAnswer::kFailed);
   EXPECT_FALSE(c.text.empty());

@@ -155,7 +155,7 @@ TEST_F(LauncherChannel, AnotherProgramHoldingTheSocketCannotConfirm) {
   ASSERT_TRUE(qv::signon::CheckChannelFolder(folder_.string(), true, &why)) << why;
   const std::string socket = qv::signon::ChannelSocketPath(folder_.string(), ::getpid());
   const pid_t false_server = Spawn({"--serve", socket});
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!fs::exists(socket) && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }

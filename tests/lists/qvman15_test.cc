@@ -422,7 +422,7 @@ TEST_F(Qvman15Movements, AListAndAnExportNeverWaitForLocksOfAnotherProcess) {
 // A posting file that cannot be read: the header and the totals line are
 // still handed over, then the file-failure text is shown.
 TEST_F(Qvman15Movements, APostingFileThatFailsEndsTheListAndIsNamed) {
-  home_.Write("C/QV/DTA/QVMAN05.DTA", "this is not an indexed file");
+  home_.Damage("C/QV/DTA/QVMAN05.DTA", "this is not an indexed file");
   home_.ClearPrinted();
   EXPECT_EQ(home_.Run("expect INICIA\n" + Settings("FILTRO") +
                       "  action 3\nexpect MENSAGEM\nexpect INICIA\n  action 0\n"),

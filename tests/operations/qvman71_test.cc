@@ -60,7 +60,7 @@ TEST(Qvman71Definition, MatchesTheDataBlock) {
 // Without QVMAN.INI: at once, no screen, no file.
 TEST_F(Qvman71, NoDataRootReturnsAtOnce) {
   std::filesystem::remove(home_.Host("C/QV/PRG/QVMAN.INI"));
-  std::filesystem::remove(home_.Host("C/QV/DTA/QVMAN20.DTA"));
+  home_.Remove("C/QV/DTA/QVMAN20.DTA");
   EXPECT_EQ(Run("expect INICIO\n  action Z\n"), 0);
   EXPECT_THAT(home_.Procedures("QVMAN71"), IsEmpty());
   EXPECT_FALSE(home_.Exists("C/QV/DTA/QVMAN19.DTA"));

@@ -138,9 +138,7 @@ PostingHome::PostingHome()
 void PostingHome::Put(const qv::rf::FileDescriptor& d, std::string_view path,
                       const std::vector<std::string>& records) const {
   // The file holds exactly these records afterwards.
-  const std::string host = qv::sys::MapPath(path);
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(host + suffix);
-  qv::testing::PutRecords(d, path, records);
+  qv::testing::ReplaceRecords(d, path, records);
 }
 
 std::vector<std::string> PostingHome::Records(const qv::rf::FileDescriptor& d,

@@ -337,7 +337,7 @@ TEST(Qvman08Refusals, EachLeavesEveryFileAsItWas) {
        [](PostingHome& h) {
          std::string other_day = TankDay();
          other_day.replace(21, 8, "20240314");
-         std::filesystem::remove(h.Host("C/QV/DTA/QVMAN24.DTA"));
+         h.Remove("C/QV/DTA/QVMAN24.DTA");
          h.Put(rec::TankReadingDescriptor(), kTankFile, {other_day});
        }},
       {"ledger name", OwnStockScript("PARAF-3/8", "1", "0"), "Nome de arquivo inválido: PARAF-3/8",

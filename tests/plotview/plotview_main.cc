@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <string>
 
+#include "tests/support/server_slot.h"
+
 namespace plotview::testing {
 std::string screenshot_dir;
 }
@@ -19,8 +21,13 @@ int main(int argc, char** argv) {
   // Read before any test puts the QV_ settings aside for its workstation.
   // Without the setting the pictures go to the test's output folder, for a
   // person to look at after a run.
+  // The server run's copies of the tests, which may run at the same time,
+  // keep theirs apart.
   const char* dir = ::getenv("QV_SCREENSHOT_DIR");
-  plotview::testing::screenshot_dir = dir != nullptr && *dir != '\0' ? dir : QV_TEST_OUTPUT_DIR;
+  plotview::testing::screenshot_dir =
+      dir != nullptr && *dir != '\0'
+          ? dir
+          : std::string(QV_TEST_OUTPUT_DIR) + (qv::testing::ServerRun() ? "/server" : "");
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   ::unsetenv("DISPLAY");
   ::unsetenv("WAYLAND_DISPLAY");

@@ -26,6 +26,7 @@
 #include "platform/forms_qt/qt_front_end.h"
 #include "platform/forms_qt/session_window.h"
 #include "tests/qt/screen_driver.h"
+#include "tests/support/server_slot.h"
 
 namespace qv::forms_qt {
 namespace {
@@ -50,7 +51,11 @@ TEST(QtDefinitions, EveryInstalledProcedureOpens) {
   const std::vector<std::string> files = qv::forms::InstalledDefinitions(QV_TEST_PRG_DIR);
   ASSERT_FALSE(files.empty());
   QString shots = QString::fromStdString(testing::ScreenshotDir());
-  if (shots.isEmpty()) shots = QStringLiteral(QV_TEST_OUTPUT_DIR "/screens");
+  // The server run's copy, which may run at the same time, keeps its own.
+  if (shots.isEmpty()) {
+    shots = QStringLiteral(QV_TEST_OUTPUT_DIR "/screens") +
+            (qv::testing::ServerRun() ? QStringLiteral("-server") : QString());
+  }
   QDir(shots).removeRecursively();
   QDir().mkpath(shots);
   const QRect screen = QGuiApplication::primaryScreen()->geometry();

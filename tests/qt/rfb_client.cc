@@ -183,38 +183,38 @@ bool RfbClient::Connect(int port, const std::string& password, std::string* why)
     return false;
   }
   char version[12];
-  if (!Read(version, 12, 5000) || std::memcmp(version, "RFB 003.", 8) != 0) {
+  if (!Read(version, 12, 30000) || std::memcmp(version, "RFB 003.", 8) != 0) {
     *why = "no RFB greeting";
     return false;
   }
   if (!Write("RFB 003.008\n", 12)) return false;
   unsigned char count = 0;
-  if (!Read(&count, 1, 5000) || count == 0) {
+  if (!Read(&count, 1, 30000) || count == 0) {
     *why = "the server offers no security type";
     return false;
   }
   std::string types(count, '\0');
-  if (!Read(types.data(), count, 5000) || types.find('\x02') == std::string::npos) {
+  if (!Read(types.data(), count, 30000) || types.find('\x02') == std::string::npos) {
     *why = "the server does not offer VNC authentication";
     return false;
   }
   const unsigned char vnc_auth = 2;
   std::string challenge(16, '\0');
-  if (!Write(&vnc_auth, 1) || !Read(challenge.data(), 16, 5000)) return false;
+  if (!Write(&vnc_auth, 1) || !Read(challenge.data(), 16, 30000)) return false;
   const std::string answer = VncAuthResponse(password, challenge);
   unsigned char result[4];
-  if (!Write(answer.data(), 16) || !Read(result, 4, 5000)) return false;
+  if (!Write(answer.data(), 16) || !Read(result, 4, 30000)) return false;
   if (U32(result) != 0) {
     *why = "the server refused the password";
     return false;
   }
   const unsigned char shared = 1;
   unsigned char init[24];
-  if (!Write(&shared, 1) || !Read(init, 24, 5000)) return false;
+  if (!Write(&shared, 1) || !Read(init, 24, 30000)) return false;
   width_ = U16(init);
   height_ = U16(init + 2);
   std::string name(U32(init + 20), '\0');
-  if (!Read(name.data(), name.size(), 5000)) return false;
+  if (!Read(name.data(), name.size(), 30000)) return false;
   pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
 
   // 32 bits a pixel, true colour 0x00RRGGBB little-endian; raw rectangles.

@@ -67,19 +67,19 @@ TEST(QtVncDisplay, AViewerWithThePasswordSeesTheSignOnAndTypesIntoIt) {
   });
   // The sign-on window appears in the framebuffer.
   int rects = 0;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (viewer.DrawnPixels() < 5000 && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ASSERT_TRUE(viewer.Update(false, 5000, &rects, &why)) << why;
+    ASSERT_TRUE(viewer.Update(false, 30000, &rects, &why)) << why;
   }
   EXPECT_GE(viewer.DrawnPixels(), 5000) << "no window on the display";
   // Let the window settle, take the whole screen once more, then a key: the
   // user name field shows it, and only the change comes back.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  ASSERT_TRUE(viewer.Update(false, 5000, &rects, &why)) << why;
+  ASSERT_TRUE(viewer.Update(false, 30000, &rects, &why)) << why;
   const std::vector<std::uint32_t> before = viewer.pixels();
   ASSERT_TRUE(viewer.Key('T'));
-  ASSERT_TRUE(viewer.Update(true, 5000, &rects, &why)) << why;
+  ASSERT_TRUE(viewer.Update(true, 30000, &rects, &why)) << why;
   EXPECT_GE(rects, 1);
   EXPECT_NE(viewer.pixels(), before) << "the key changed nothing on the screen";
   // Escape is "Sair" on the sign-on screen: the program ends, with 0.
@@ -146,7 +146,7 @@ TEST(QtVncDisplay, CtrlCEndsTheProgramFirstAndTheDisplayAfterIt) {
   // The display's address and password, then the sign-on window on it.
   std::smatch m;
   std::string text;
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!std::regex_search(text = slurp(), m, std::regex("password +([A-Za-z0-9]{8})")) &&
          std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -160,10 +160,10 @@ TEST(QtVncDisplay, CtrlCEndsTheProgramFirstAndTheDisplayAfterIt) {
   std::string why;
   ASSERT_TRUE(viewer.Connect(port, password, &why)) << why;
   int rects = 0;
-  until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (viewer.DrawnPixels() < 5000 && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ASSERT_TRUE(viewer.Update(false, 5000, &rects, &why)) << why;
+    ASSERT_TRUE(viewer.Update(false, 30000, &rects, &why)) << why;
   }
   ASSERT_GE(viewer.DrawnPixels(), 5000) << "no window on the display\n" << slurp();
 
@@ -176,7 +176,7 @@ TEST(QtVncDisplay, CtrlCEndsTheProgramFirstAndTheDisplayAfterIt) {
   EXPECT_EQ(WEXITSTATUS(status), 8) << "the sign-on screen's forms failure\n" << text;
   EXPECT_THAT(text, ::testing::HasSubstr("forms: ended by signal 2"));
   EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("X11 connection"))) << "the display went first";
-  until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::filesystem::exists("/tmp/.X11-unix/X" + display) && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

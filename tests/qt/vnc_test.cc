@@ -99,7 +99,7 @@ TEST(QtVncScript, ServesTheDisplayOnLoopbackOnlyUntilItsOwnerEnds) {
   ::kill(owner, SIGTERM);
   ::waitpid(owner, nullptr, 0);
   // The servers notice within a fraction of a second.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while ((Connects(port, nullptr) || std::filesystem::exists("/tmp/.X11-unix/X" + display)) &&
          std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

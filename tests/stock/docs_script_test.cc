@@ -53,7 +53,7 @@ TEST(Qvman04Docs, WorkedScriptRuns) {
   EXPECT_THAT(home.Failures(), ::testing::IsEmpty()) << home.Read("transcript.txt");
   const auto lines =
       home.Records(qv::records::RoutineFileDescriptor(), "C:\\QV\\DTA\\QVMAN04.DTA");
-  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines.size(), 1u) << home.Read("transcript.txt");
   EXPECT_EQ(lines[0].substr(0, 22), Pad("S1", 20) + "03");
   EXPECT_EQ(lines[0].substr(75, 3), "007");
 }

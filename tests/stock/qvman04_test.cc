@@ -304,8 +304,12 @@ TEST_F(Qvman04, LineRemovedMeanwhile) {
     });
   }
   fe->Add([&](qv::forms::FormCall& call) {  // "CONTINUA": the line goes meanwhile
-    const std::vector<std::string> kept = {Lines()[0], Lines()[2], Lines()[3]};
-    home_.Put(rec::RoutineFileDescriptor(), kRoutineFile, kept);
+    qv::rf::RecordFile other(rec::RoutineFileDescriptor());
+    other.set_path(kRoutineFile);
+    EXPECT_TRUE(other.Open(qv::rf::OpenMode::kUpdate).ok());
+    other.SetRecord(Lines()[1]);
+    EXPECT_TRUE(other.Delete().ok());
+    other.Close();
     call.set_action('B');
     return 0;
   });

@@ -83,9 +83,8 @@ StockHome::StockHome()
 
 void StockHome::Put(const qv::rf::FileDescriptor& d, std::string_view path,
                     const std::vector<std::string>& records) const {
-  const std::string host = qv::sys::MapPath(path);
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(host + suffix);
-  qv::testing::PutRecords(d, path, records);
+  // The file holds exactly these records afterwards.
+  qv::testing::ReplaceRecords(d, path, records);
 }
 
 std::vector<std::string> StockHome::Records(const qv::rf::FileDescriptor& d,

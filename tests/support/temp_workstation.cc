@@ -1,12 +1,15 @@
 #include "tests/support/temp_workstation.h"
 
+#include <libpq-fe.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <stdexcept>
 
 #include "platform/forms/forms.h"
+#include "platform/recfile/pg_settings.h"
 #include "platform/recfile/store_factory.h"
+#include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "tests/support/text_files.h"
 
@@ -14,9 +17,31 @@ namespace qv::testing {
 
 std::filesystem::path BuildProgramFolder() { return QV_TEST_PRG_DIR; }
 
+namespace {
+
+std::vector<std::pair<std::string, std::string>> RunSettings() {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const char* name : {"QV_TEST_BACKEND", "QV_TEST_SERVER"}) {
+    if (const char* v = ::getenv(name)) out.emplace_back(name, v);
+  }
+  return out;
+}
+
+}  // namespace
+
 TempWorkstation::TempWorkstation(std::string_view tag,
-                                 std::initializer_list<std::string_view> folders) {
+                                 std::initializer_list<std::string_view> folders)
+    : run_settings_(RunSettings()) {
   old_cwd_ = std::filesystem::current_path();
+  for (const auto& [name, value] : run_settings_) ::setenv(name.c_str(), value.c_str(), 1);
+  if (ServerRun()) {
+    slot_ = std::make_unique<ServerSlot>();
+    if (slot_->conninfo().empty()) {
+      throw std::runtime_error("no test database on the test server: " + slot_->why());
+    }
+    ::setenv("QV_SERVER_ROOT", "C:", 1);
+    ::setenv("QV_SERVER", slot_->conninfo().c_str(), 1);
+  }
   std::string pattern =
       (std::filesystem::temp_directory_path() / ("qv-" + std::string(tag) + "-XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -30,8 +55,11 @@ TempWorkstation::TempWorkstation(std::string_view tag,
 TempWorkstation::~TempWorkstation() {
   // The forms run-time may hold the transcript open in the tree.
   qv::forms::ResetForms();
-  // The connections the process keeps to the tree's data files go with it.
+  // The connections the process keeps to the tree's data files go with it,
+  // and the server's sessions before the slot does.
   qv::rf::CloseIdleFiles();
+  qv::rf::CloseIdleServerSessions();
+  slot_.reset();
   std::filesystem::current_path(old_cwd_);
   std::error_code ec;
   std::filesystem::remove_all(root_, ec);
@@ -59,7 +87,49 @@ std::string TempWorkstation::Read(std::string_view relative) const {
 }
 
 bool TempWorkstation::Exists(std::string_view relative) const {
-  return std::filesystem::exists(Host(relative));
+  // As the programs' existence check answers, which knows the indexed files
+  // that live on a server (a host path stands for itself).
+  qv::rf::UseServerExistenceCheck();
+  return qv::sys::FileExists(Host(relative).string()) == 0;
+}
+
+namespace {
+
+// The server's table of the indexed file at this host path: dropped, and
+// with `forget` its catalogue entry too. Nothing when the server does not
+// hold the file.
+void DropServerFile(const std::string& conninfo, const std::string& host, bool forget) {
+  qv::rf::ServerFile file;
+  if (!qv::rf::FindServerFile(host, &file)) return;
+  qv::rf::CloseIdleServerSessions();
+  PGconn* c = PQconnectdb(conninfo.c_str());
+  std::string id;
+  if (PQstatus(c) == CONNECTION_OK) {
+    const char* values[] = {file.name.data()};
+    const int lengths[] = {static_cast<int>(file.name.size())};
+    const int formats[] = {1};
+    const std::string sql = forget ? "DELETE FROM qv_files WHERE path=$1 RETURNING id"
+                                   : "SELECT id FROM qv_files WHERE path=$1";
+    PGresult* r = PQexecParams(c, sql.c_str(), 1, nullptr, values, lengths, formats, 0);
+    if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1) id = PQgetvalue(r, 0, 0);
+    PQclear(r);
+    if (!id.empty()) PQclear(PQexec(c, ("DROP TABLE IF EXISTS qv_r" + id).c_str()));
+  }
+  PQfinish(c);
+}
+
+}  // namespace
+
+void TempWorkstation::Remove(std::string_view relative) const {
+  qv::rf::CloseIdleFiles();
+  const std::string host = Host(relative).string();
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(host + suffix);
+  if (slot_ != nullptr) DropServerFile(slot_->conninfo(), host, /*forget=*/true);
+}
+
+void TempWorkstation::Damage(std::string_view relative, std::string_view bytes) const {
+  Write(relative, bytes);
+  if (slot_ != nullptr) DropServerFile(slot_->conninfo(), Host(relative).string(), /*forget=*/false);
 }
 
 std::vector<std::string> TempWorkstation::Files() const {

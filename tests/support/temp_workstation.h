@@ -9,6 +9,15 @@
 // again, brings the current folder and the settings back as they were before,
 // and removes the tree with everything in it.
 //
+// The same tests run on either backend of the indexed files. In the server
+// run (QV_TEST_BACKEND=server, with QV_TEST_SERVER naming the test server:
+// server_slot.h) the tree takes a database of its own on the test server and
+// points the data root "C:" at it (QV_SERVER_ROOT and QV_SERVER), so that the
+// indexed files of C:\QV live on the server and every other file in the
+// tree, as a fleet office with several workstations keeps them. The two
+// settings that choose the run stay set for the test and for the programs it
+// starts; a test that names another data root or server sets its own.
+//
 // Programs, libraries and screen definitions are copied into C:\QV\PRG from
 // the build's program folder or from a test build folder, so that each test
 // runs its own copies. A program runs in-process (loaded by the test through
@@ -18,12 +27,15 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/support/process_run.h"
 #include "tests/support/saved_settings.h"
+#include "tests/support/server_slot.h"
 
 namespace qv::testing {
 
@@ -43,6 +55,8 @@ class TempWorkstation {
   TempWorkstation& operator=(const TempWorkstation&) = delete;
 
   const std::filesystem::path& root() const { return root_; }
+  // Whether this tree's indexed files of C:\QV live on the test server.
+  bool on_server() const { return slot_ != nullptr; }
   // The host path below the root: Host("C/QV/PRG/QVMAN.INI").
   std::filesystem::path Host(std::string_view relative) const { return root_ / relative; }
 
@@ -51,7 +65,17 @@ class TempWorkstation {
   std::filesystem::path Write(std::string_view relative, std::string_view bytes) const;
   // The bytes of a file below the root ("" when it cannot be read).
   std::string Read(std::string_view relative) const;
+  // Whether the file is there, as the programs' existence check says (an
+  // indexed file on the server has no host file).
   bool Exists(std::string_view relative) const;
+  // Removes a file below the root, as if it had never been made: on the
+  // server run an indexed file of C:\QV goes from the server.
+  void Remove(std::string_view relative) const;
+  // Makes a data file unreadable as an indexed file: `bytes` that are no
+  // indexed file written over it; on the server run the file's table goes
+  // while the server's catalogue still names it.
+  void Damage(std::string_view relative, std::string_view bytes) const;
+
   // Every regular file below the root, as paths relative to it, sorted.
   std::vector<std::string> Files() const;
 
@@ -85,7 +109,10 @@ class TempWorkstation {
                               const std::vector<std::string>& settings = {}) const;
 
  private:
+  // The settings that choose the run, taken before the rest are put aside.
+  std::vector<std::pair<std::string, std::string>> run_settings_;
   SavedSettings settings_;
+  std::unique_ptr<ServerSlot> slot_;
   std::filesystem::path old_cwd_;
   std::filesystem::path root_;
 };

@@ -1,17 +1,19 @@
 #include "tests/support/test_records.h"
 
-#include <filesystem>
 #include <stdexcept>
 
+#include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 
 namespace qv::testing {
 
-void PutRecords(const rf::FileDescriptor& d, std::string_view path,
-                const std::vector<std::string>& records) {
+namespace {
+
+void Write(const rf::FileDescriptor& d, std::string_view path, rf::OpenMode mode,
+           const std::vector<std::string>& records) {
   rf::RecordFile f(d);
   f.set_path(path);
-  if (!f.Open(rf::OpenMode::kUpdate).ok()) throw std::runtime_error("open " + std::string(path));
+  if (!f.Open(mode).ok()) throw std::runtime_error("open " + std::string(path));
   for (const std::string& r : records) {
     f.SetRecord(r);
     const rf::Status s = f.Write();
@@ -20,13 +22,26 @@ void PutRecords(const rf::FileDescriptor& d, std::string_view path,
   f.Close();
 }
 
+}  // namespace
+
+void PutRecords(const rf::FileDescriptor& d, std::string_view path,
+                const std::vector<std::string>& records) {
+  Write(d, path, rf::OpenMode::kUpdate, records);
+}
+
+void ReplaceRecords(const rf::FileDescriptor& d, std::string_view path,
+                    const std::vector<std::string>& records) {
+  Write(d, path, rf::OpenMode::kOutput, records);
+}
+
 std::vector<std::string> ReadRecords(const rf::FileDescriptor& d, std::string_view path) {
   std::vector<std::string> out;
   // A missing file is not opened at all: for a file without a status item
-  // the open's "35" would go to the error report.
-  if (!std::filesystem::exists(qv::sys::MapPath(path))) return out;
+  // the open's "35" would go to the error report. The programs' existence
+  // check answers, which knows the files on a server.
   rf::RecordFile f(d);
   f.set_path(path);
+  if (qv::sys::FileExists(qv::sys::MapPath(path)) != 0) return out;
   if (!f.Open(rf::OpenMode::kInput).ok()) return out;
   while (f.ReadNext().ok()) out.emplace_back(f.record_view());
   f.Close();

@@ -17,6 +17,11 @@ namespace qv::testing {
 void PutRecords(const rf::FileDescriptor& d, std::string_view path,
                 const std::vector<std::string>& records);
 
+// The same, the file made anew first (an open for output), so that it holds
+// exactly these records afterwards, on either backend.
+void ReplaceRecords(const rf::FileDescriptor& d, std::string_view path,
+                    const std::vector<std::string>& records);
+
 // Every record of the indexed file at `path` in prime-key order; empty when
 // the file is not there or does not open.
 std::vector<std::string> ReadRecords(const rf::FileDescriptor& d, std::string_view path);

@@ -191,7 +191,7 @@ TEST_F(QvdataTest, SystemPathsAreMappedUnderTheWorkstationRoot) {
   ws_.Write("C/QV/TMP/IN.TXT", Text());
   ASSERT_EQ(Qvdata(With({"load", "C:\\QV\\DTA\\VEIC.DTA", "C:\\QV\\TMP\\IN.TXT"}, kShape)).code,
             0);
-  EXPECT_TRUE(std::filesystem::exists(ws_.Host("C/QV/DTA/VEIC.DTA")));
+  EXPECT_TRUE(ws_.Exists("C/QV/DTA/VEIC.DTA"));
   EXPECT_EQ(Qvdata({"dump", "C:\\QV\\DTA\\VEIC.DTA", "--out", "C:\\QV\\TMP\\OUT.TXT"}).code, 0);
   EXPECT_EQ(ws_.Read("C/QV/TMP/OUT.TXT"), Records({1, 4, 0, 3, 2}));
 }

@@ -250,7 +250,10 @@ TEST(UserRegisters, WithoutQvmanIniQvman17TakesDriveCAndQvmap25ReturnsUnseen) {
 TEST(UserRegisters, AFileThatCannotBeReadIsSaidSoAndShowsNothing) {
   for (const Twin* t : kTwins) {
     RegisterHome home;
-    home.Write(t->file, std::string(4096, 'x'));
+    // On the server a file whose table is gone opens and fails at its first
+    // read; this case is the open that fails.
+    if (home.on_server()) GTEST_SKIP() << "a damaged file that opens on the server";
+    home.Damage(t->file, std::string(4096, 'x'));
     const std::string at_open =
         t->admin_flag ? Refused("Erro de leitura - arquivo: QVMAN00.DTA status: 071")
                       : Screen('1');

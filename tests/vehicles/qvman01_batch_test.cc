@@ -179,7 +179,7 @@ TEST_F(Qvman01Batch, PostingFileThatDoesNotOpenStopsTheRun) {
   other.organization = qv::rf::Organization::kIndexed;
   other.record_length = 10;
   other.keys = {qv::rf::Key({{0, 5}})};
-  std::filesystem::remove(home_.Host("C/QV/DTA/QVMAN05.DTA"));
+  home_.Remove("C/QV/DTA/QVMAN05.DTA");
   qv::rf::RecordFile f(other);
   f.set_path(kPostingFile);
   ASSERT_TRUE(f.Open(qv::rf::OpenMode::kUpdate).ok());

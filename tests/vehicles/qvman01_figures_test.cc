@@ -117,7 +117,7 @@ TEST_F(Qvman01Figures, EdgeCasesOfTheFormulas) {
     std::string v = Example();
     for (const auto& [offset, chars] : c.fields) v.replace(offset, chars.size(), chars);
     home_.PutVehicles({});
-    std::filesystem::remove(home_.Host("C/QV/DTA/QVMAN01.DTA"));
+    home_.Remove("C/QV/DTA/QVMAN01.DTA");
     home_.PutVehicles({v});
     SCOPED_TRACE(c.what);
     Run("expect MOSTRA-TUDO1\n" + Checks(c.figures) + "  action F\n");

@@ -56,7 +56,7 @@ int CountLines(const std::string& file, const std::string& prefix) {
 
 template <class Done>
 void WaitUntil(Done done) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!done() && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

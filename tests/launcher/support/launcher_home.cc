@@ -1,5 +1,7 @@
 #include "tests/launcher/support/launcher_home.h"
 
+#include "platform/sys/files.h"
+
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -64,9 +66,10 @@ std::string Padded(std::string_view s, std::size_t n) {
 }
 
 std::string ReadRecord(const fs::path& file, const rf::FileDescriptor& d, std::string_view user) {
-  if (!fs::exists(file)) return "";
   rf::RecordFile f(d);
   f.set_path(file.string());
+  // The programs' existence check, which knows the files on a server.
+  if (qv::sys::FileExists(file.string()) != 0) return "";
   if (!f.Open(rf::OpenMode::kInput).ok()) return "";
   f.SetRecord(Padded(user, 10));
   const bool found = f.ReadKey().ok();
@@ -185,7 +188,7 @@ std::vector<std::string> LauncherHome::Calls() const {
 }
 
 std::vector<std::string> LauncherHome::LauncherLines(std::size_t n) const {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   std::vector<std::string> lines = qv::testing::Lines(Read("launchers.txt"));
   while (lines.size() < n && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

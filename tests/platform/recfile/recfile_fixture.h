@@ -2,7 +2,7 @@
 // descriptors of the file shapes the programs use, and a record builder.
 //
 // The same tests run twice (CMakeLists.txt): on the local store, and with
-// QV_RECFILE_TEST_BACKEND=server on a PostgreSQL test server.
+// QV_TEST_BACKEND=server on a PostgreSQL test server.
 #pragma once
 
 #include <stdlib.h>
@@ -21,7 +21,6 @@
 #include "platform/recfile/recfile.h"
 #include "platform/recfile/store_factory.h"
 #include "platform/sys/paths.h"
-#include "tests/platform/recfile/server_slot.h"
 #include "tests/support/temp_workstation.h"
 #include "tests/support/text_files.h"
 
@@ -30,7 +29,7 @@ namespace qv::rf::testing {
 // A fresh workstation tree (the shared one) used as QV_HOME for one test,
 // removed when the test ends.
 //
-// In the server run (server_slot.h) the tree's data files lie in the data
+// In the server run (tests/support/server_slot.h) the tree's data files lie in the data
 // root C:, on a database of the test's own: QV_SERVER_ROOT is "C:", Path()
 // names files in C:\QV\DTA of the tree (indexed ones then live on the
 // server), and OtherWorkstation() is a second tree whose programs reach the
@@ -38,32 +37,20 @@ namespace qv::rf::testing {
 // files at the top of the tree, and the other workstation is this one.
 class TempHome {
  public:
+  // The tree takes the test's database and sets QV_SERVER_ROOT and
+  // QV_SERVER itself in the server run.
   TempHome() : home_(ws_.root().string()), data_(home_) {
-    // The settings that choose the run and name the test server are QV_
-    // settings too: the tree put them aside with the rest, and the test and
-    // the helpers it starts still need them.
-    for (const auto& [name, value] : run_settings_) ::setenv(name.c_str(), value.c_str(), 1);
-    if (ServerRun()) {
-      slot_ = std::make_unique<ServerSlot>();
-      if (slot_->conninfo().empty()) ADD_FAILURE() << "no test database: " << slot_->why();
+    if (ws_.on_server()) {
       data_ = home_ + "/C/QV/DTA";
       std::filesystem::create_directories(data_);
       std::filesystem::create_directories(home_ + "/WS2");
-      ::setenv("QV_SERVER_ROOT", "C:", 1);
-      ::setenv("QV_SERVER", slot_->conninfo().c_str(), 1);
     }
     sys::ResetPathSettings();
-  }
-  ~TempHome() {
-    // The server's sessions and the slot go before the tree and its
-    // settings do.
-    CloseIdleServerSessions();
-    slot_.reset();
   }
   TempHome(const TempHome&) = delete;
   TempHome& operator=(const TempHome&) = delete;
 
-  static bool OnServer() { return ServerRun(); }
+  static bool OnServer() { return qv::testing::ServerRun(); }
 
   // The workstation root (QV_HOME).
   const std::string& root() const { return home_; }
@@ -87,20 +74,9 @@ class TempHome {
   }
 
  private:
-  static std::vector<std::pair<std::string, std::string>> RunSettings() {
-    std::vector<std::pair<std::string, std::string>> out;
-    for (const char* name : {"QV_RECFILE_TEST_BACKEND", "QV_TEST_SERVER", "QV_RUN_KILLS"}) {
-      if (const char* v = std::getenv(name)) out.emplace_back(name, v);
-    }
-    return out;
-  }
-
-  // Taken before the tree clears the settings.
-  std::vector<std::pair<std::string, std::string>> run_settings_ = RunSettings();
   qv::testing::TempWorkstation ws_{"rf", {}};
   std::string home_;
   std::string data_;
-  std::unique_ptr<ServerSlot> slot_;
 };
 
 // The vehicle file's shape: plate 0/9 unique, fleet number 9/9 unique,

@@ -343,11 +343,11 @@ TEST_F(RecfileRuns, RecordLocksTakenInTheRunAreHeldToItsEnd) {
 }
 
 // Kills the counting run at random points and reads the files in this
-// process after each kill. QV_RUN_KILLS raises the count for a campaign by
+// process after each kill. QVTEST_KILLS raises the count for a campaign by
 // hand; the figures go to the test's output.
 TEST_F(RecfileRuns, KilledAtRandomPointsEveryFileIsBeforeOrAfterTheSameRun) {
   int kills = 30;
-  if (const char* n = std::getenv("QV_RUN_KILLS")) kills = std::max(1, std::atoi(n));
+  if (const char* n = std::getenv("QVTEST_KILLS")) kills = std::max(1, std::atoi(n));
   const unsigned seed = std::random_device{}();
   std::mt19937 rng(seed);
   // A run on the server takes a few round trips more. A kill that found no

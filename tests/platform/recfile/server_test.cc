@@ -102,23 +102,40 @@ TEST(RecfileServerFiles, WhichFilesLiveOnTheServerAndUnderWhichName) {
 
 // Programs test whether a shared data file exists before they use it (the
 // user file at sign-on, an item's ledger): for a server file, which has no
-// host file, the server answers.
+// host file, the server answers. The plain files beside the indexed ones (a
+// code table, a photo, the server marker) stay on the shared folder, and the
+// host answers for them and for every file the server does not hold.
 TEST(RecfileServerFiles, TheExistenceOfAServerFileIsTheServersAnswer) {
   TempHome home;
   RecordFile f(VehicleShape());
   f.set_path(home.Path("MADE.DTA"));
   ASSERT_TRUE(f.Open(OpenMode::kUpdate).ok());
   ASSERT_TRUE(f.Close().ok());
+  const std::vector<std::string> plain = {home.Path("TAB01.INI"), home.Path("QVMAN.DTA"),
+                                          home.Host("C/QV/IMG/F0000001.BMP")};
+  for (const std::string& p : plain) {
+    std::filesystem::create_directories(std::filesystem::path(p).parent_path());
+    TempHome::Write(p, "x");
+  }
   const bool server = TempHome::OnServer();
   EXPECT_EQ(ServerFileExistence(home.Path("MADE.DTA")), server ? 0 : -1);
-  EXPECT_EQ(ServerFileExistence(home.Path("NEVER.DTA")), server ? ENOENT : -1);
+  EXPECT_EQ(ServerFileExistence(home.Path("NEVER.DTA")), -1);
   EXPECT_EQ(ServerFileExistence(home.Host("C/QV/TMP/QVMAN01.TMP")), -1);
   // The programs' existence check gives the same answer, server or not.
   EXPECT_EQ(qv::sys::FileExists(home.Path("MADE.DTA")), 0);
   EXPECT_NE(qv::sys::FileExists(home.Path("NEVER.DTA")), 0);
+  EXPECT_NE(qv::sys::FileExists(home.Host("C/QV/IMG/F0000002.BMP")), 0);
+  for (const std::string& p : plain) {
+    EXPECT_EQ(ServerFileExistence(p), -1) << p;
+    EXPECT_EQ(qv::sys::FileExists(p), 0) << p;
+  }
+  // A server that cannot be asked says nothing of its own files, and the
+  // shared folder's files are still found.
   Settings env;
   env.Set("QV_SERVER", "host=/nonexistent-qv-socket dbname=qv");
   EXPECT_EQ(ServerFileExistence(home.Path("MADE.DTA")), server ? EIO : -1);
+  EXPECT_EQ(qv::sys::FileExists(home.Path("MADE.DTA")), server ? 1 : 0);
+  for (const std::string& p : plain) EXPECT_EQ(qv::sys::FileExists(p), 0) << p;
 }
 
 TEST(RecfileServerFaults, AnUnreachableServerAnswersClass9AndLocalFilesStillWork) {

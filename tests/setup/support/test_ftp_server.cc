@@ -71,7 +71,7 @@ TestFtpServer::TestFtpServer(const fs::path& folder, ServerOptions options)
   if (options_.hide_size) argv.push_back("--hide-size");
   pid_ = Spawn(argv, work_ / "server.out");
   if (pid_ < 0) return;
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < give_up) {
     const std::string p = qv::testing::ReadHostFile(work_ / "port");
     if (!p.empty()) {

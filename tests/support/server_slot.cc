@@ -1,4 +1,4 @@
-#include "tests/platform/recfile/server_slot.h"
+#include "tests/support/server_slot.h"
 
 #include <libpq-fe.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-namespace qv::rf::testing {
+namespace qv::testing {
 namespace {
 
 constexpr int kSlots = 256;
@@ -44,7 +44,7 @@ std::string Quoted(const char* v) {
 }  // namespace
 
 bool ServerRun() {
-  const char* v = std::getenv("QV_RECFILE_TEST_BACKEND");
+  const char* v = std::getenv("QV_TEST_BACKEND");
   return v != nullptr && std::strcmp(v, "server") == 0;
 }
 
@@ -124,4 +124,4 @@ ServerSlot::~ServerSlot() {
   if (admin_ != nullptr) PQfinish(admin_);
 }
 
-}  // namespace qv::rf::testing
+}  // namespace qv::testing

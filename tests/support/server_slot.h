@@ -15,9 +15,9 @@
 
 struct pg_conn;
 
-namespace qv::rf::testing {
+namespace qv::testing {
 
-// Whether this run of the tests is the server run (QV_RECFILE_TEST_BACKEND is
+// Whether this run of the tests is the server run (QV_TEST_BACKEND is
 // "server"), and the test server's connection string ("" when none is set).
 bool ServerRun();
 std::string TestServer();
@@ -42,4 +42,4 @@ class ServerSlot {
 // `conninfo` with its database replaced by `dbname`.
 std::string WithDatabase(const std::string& conninfo, const std::string& dbname);
 
-}  // namespace qv::rf::testing
+}  // namespace qv::testing
