@@ -1,6 +1,8 @@
 #include "tests/support/test_records.h"
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
@@ -13,7 +15,15 @@ void Write(const rf::FileDescriptor& d, std::string_view path, rf::OpenMode mode
            const std::vector<std::string>& records) {
   rf::RecordFile f(d);
   f.set_path(path);
-  if (!f.Open(mode).ok()) throw std::runtime_error("open " + std::string(path));
+  // A holder that was just killed keeps its hold on a server file until the
+  // server has seen its connection end, which takes a moment on a busy
+  // machine: a file held that way is tried again for a while.
+  rf::Status opened = f.Open(mode);
+  for (int tries = 0; opened.runtime_error() == rf::rt::kFileLocked && tries < 200; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    opened = f.Open(mode);
+  }
+  if (!opened.ok()) throw std::runtime_error("open " + std::string(path) + " " + opened.text());
   for (const std::string& r : records) {
     f.SetRecord(r);
     const rf::Status s = f.Write();
