@@ -8,7 +8,9 @@
 // record: tank output, stock, ledger day, three movements, the posting, the
 // month slot, the previous posting, the vehicle. The goal is under 5 ms per
 // run. Only the run is timed; reading the vehicle and its operations into
-// the screen's fields, as the dialogue does before "INCLUIR", is not.
+// the screen's fields, as the dialogue does before "INCLUIR", is not. The
+// second benchmark makes each posting one run of the record-file handler
+// (run.h): its writes go to every file together, at one commit.
 //
 // Generating the fleet takes a few minutes (a million committed writes);
 // --keep FOLDER keeps it there and uses it again on the next run (the runs
@@ -33,6 +35,7 @@
 #include "maintenance/parts_posting/layout.h"
 #include "maintenance/parts_posting/parts_posting.h"
 #include "platform/recfile/recfile.h"
+#include "platform/recfile/run.h"
 #include "platform/sys/digits.h"
 
 namespace {
@@ -44,7 +47,9 @@ bench::PostingDataSize g_size;
 
 constexpr qv::frame::ItemDecl kItems[] = {{10}, {10}};
 
-void BM_ConfirmedFuelPosting(benchmark::State& state) {
+// One posting per iteration; with `as_run` its writes are one run of the
+// record-file handler (one commit for all its files).
+void ConfirmedFuelPostings(benchmark::State& state, bool as_run) {
   char user[10], factor[10];
   std::memcpy(user, "BENCH     ", 10);
   std::memcpy(factor, "0000010000", 10);
@@ -85,7 +90,13 @@ void BM_ConfirmedFuelPosting(benchmark::State& state) {
     ++n;
     state.ResumeTiming();
 
-    program.PostingRun();
+    if (as_run) {
+      qv::rf::Run run;
+      program.PostingRun();
+      run.Commit();
+    } else {
+      program.PostingRun();
+    }
 
     // A run that showed a message was refused or incomplete: counted, and
     // the first one said, since the figure would not be a posting's.
@@ -103,7 +114,13 @@ void BM_ConfirmedFuelPosting(benchmark::State& state) {
   state.counters["refused"] = refused;
 }
 
+void BM_ConfirmedFuelPosting(benchmark::State& state) { ConfirmedFuelPostings(state, false); }
+void BM_ConfirmedFuelPostingAsOneRun(benchmark::State& state) {
+  ConfirmedFuelPostings(state, true);
+}
+
 BENCHMARK(BM_ConfirmedFuelPosting)->Unit(benchmark::kMillisecond)->Iterations(500);
+BENCHMARK(BM_ConfirmedFuelPostingAsOneRun)->Unit(benchmark::kMillisecond)->Iterations(500);
 
 }  // namespace
 

@@ -35,6 +35,11 @@ namespace qv::rf {
 struct StoredRecord {
   std::int64_t seq = 0;  // the place on the key it was found by (0 on a unique key)
   std::string bytes;     // exactly record_length bytes
+  // Set with a 9/041 answer for a damaged record: where it stands on the key
+  // it was found by (the key value stored beside it, and `seq`), so that the
+  // position can move past it. `bytes` is then left as it was.
+  bool damaged = false;
+  std::string damaged_key;
 };
 
 // Positioning relative to (value, place) on one key.
@@ -88,10 +93,26 @@ class IndexedStore {
   // through (damaged records or not); the store's own failure (9/041 for a
   // damaged structure) otherwise, with the keys found up to there.
   virtual Status FindDamaged(std::vector<std::string>* prime_keys) = 0;
+
+  // The storage's own check of its structure (the local store: SQLite's
+  // integrity check of the database, its indexes included): one line per
+  // problem found. "00" when the check ran, whatever it found.
+  virtual Status CheckStructure(std::vector<std::string>* problems) {
+    (void)problems;
+    return Status::Of(st::kOk);
+  }
 };
 
 // The local store: one SQLite database per file (sqlite_store.cc).
 std::unique_ptr<IndexedStore> NewSqliteStore();
+// Ends a kept connection of the local store (idle_stores.h) without writing
+// its file's log back: the log stays beside the file, where every later
+// connection reads it, until a last close or WriteBackLog writes it back.
+void EndWithoutWriteBack(std::unique_ptr<IndexedStore> store);
+// Writes back to the local indexed file at this host path a log that a
+// connection ended without writing back left beside it (nothing when there
+// is none, or the path is no such file).
+void WriteBackLog(const std::string& host_path);
 
 // Reads the record length and keys stored in an indexed file, for tools.
 Status ReadStoredDescriptor(const std::string& host_path, FileDescriptor* out);

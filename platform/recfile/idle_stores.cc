@@ -29,6 +29,7 @@ class ProcessStores final : public IdleStores {
 
   void Keep(const std::string& host_path, std::unique_ptr<IndexedStore> store) override {
     std::vector<std::unique_ptr<IndexedStore>> ending;  // ended outside the lock
+    std::unique_ptr<IndexedStore> evicted;
     {
       std::lock_guard<std::mutex> lock(mu_);
       ForgetParentsStores();
@@ -49,11 +50,14 @@ class ProcessStores final : public IdleStores {
         }
         kept_.emplace_front(host_path, std::move(store));
         if (kept_.size() > kMostKept) {
-          ending.push_back(std::move(kept_.back().second));
+          evicted = std::move(kept_.back().second);
           kept_.pop_back();
         }
       }
     }
+    // Making room writes nothing back: a posting that opens more files than
+    // are kept pays no disk sync for it. The log stays beside the file.
+    EndWithoutWriteBack(std::move(evicted));
   }
 
   void End(const std::string& host_path) override { Take(host_path).reset(); }

@@ -284,6 +284,41 @@ Status Session::Run(const std::string& name, const std::string& sql,
       out);
 }
 
+bool Session::InTransaction() const {
+  return !lost_ && PQtransactionStatus(conn_) != PQTRANS_IDLE;
+}
+
+bool Session::TransactionFailed() const {
+  return !lost_ && PQtransactionStatus(conn_) == PQTRANS_INERROR;
+}
+
+Status Session::BeginOwn() {
+  const bool nested = InTransaction();
+  const Status s = Exec(nested ? "SAVEPOINT qv_own" : "BEGIN");
+  if (s.ok()) nested_.push_back(nested);
+  return s;
+}
+
+// A failed commit leaves its entry to the rollback that follows.
+Status Session::CommitOwn() {
+  const bool nested = !nested_.empty() && nested_.back();
+  const Status s = Exec(nested ? "RELEASE SAVEPOINT qv_own" : "COMMIT");
+  if (s.ok() && !nested_.empty()) nested_.pop_back();
+  return s;
+}
+
+void Session::RollbackOwn() {
+  const bool nested = !nested_.empty() && nested_.back();
+  if (!nested_.empty()) nested_.pop_back();
+  if (lost_) return;
+  if (nested) {
+    Exec("ROLLBACK TO SAVEPOINT qv_own");
+    Exec("RELEASE SAVEPOINT qv_own");
+  } else {
+    Exec("ROLLBACK");
+  }
+}
+
 Status Session::Exec(const std::string& sql, Result* out) {
   if (lost_) return Status::Runtime(rt::kConnectionLost);
   return Check(PQexec(conn_, sql.c_str()), out);

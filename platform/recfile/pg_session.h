@@ -113,6 +113,16 @@ class Session {
   std::unique_lock<std::mutex> Hold() { return std::unique_lock<std::mutex>(mu_); }
 
   bool lost() const { return lost_; }
+  // Whether a transaction is open on the connection, and whether a failed
+  // statement has spoiled it (only a rollback ends it then).
+  bool InTransaction() const;
+  bool TransactionFailed() const;
+  // A transaction of the handler's own (a file made or converted): BEGIN,
+  // COMMIT and ROLLBACK, or a savepoint of the transaction already open (the
+  // run's), so that they never end the run.
+  Status BeginOwn();
+  Status CommitOwn();
+  void RollbackOwn();
 
   // Runs `sql` as the statement `name` of this connection (prepared at its
   // first use). Names must be unique per text for the connection's life.
@@ -139,6 +149,7 @@ class Session {
   PGconn* conn_;
   bool lost_ = false;
   std::unordered_set<std::string> prepared_;
+  std::vector<bool> nested_;  // per own transaction open: whether it is a savepoint
   // The parameter arrays of the statement being run, kept to spare an
   // allocation per operation.
   std::vector<Oid> types_;

@@ -4,7 +4,9 @@
 //
 // Each operation is one statement in its own transaction (the server's
 // autocommit), answered only once the server has committed it; the session's
-// synchronous commit puts it in the server's log on disk first. Opening runs
+// synchronous commit puts it in the server's log on disk first. In a run
+// (run.h) the writes are savepoints of the run's one transaction instead,
+// and the run's commit is the server's. Opening runs
 // in a transaction of its own when it makes or re-makes a file, or converts
 // a file of format 1 (pg_sql.h).
 #include <cstring>
@@ -15,6 +17,8 @@
 #include "platform/recfile/pg_backend.h"
 #include "platform/recfile/pg_sql.h"
 #include "platform/recfile/record_check.h"
+#include "platform/recfile/run.h"
+#include "platform/recfile/run_parts.h"
 
 namespace qv::rf {
 namespace {
@@ -79,19 +83,49 @@ Status EnsureFormatColumn(Session& s) {
 
 // Ends a failed transaction, and answers the failure.
 Status Abandon(Session& s, Status why) {
-  if (!s.lost()) s.Exec("ROLLBACK");
+  s.RollbackOwn();
   return why;
 }
 
 // Makes the catalogue of a database that has none. Two workstations doing
 // so at once take turns on the catalogue's transaction lock.
 Status MakeCatalogue(Session& s) {
-  Status st = s.Exec("BEGIN");
+  Status st = s.BeginOwn();
   if (!st.ok()) return st;
   st = s.Run(kXactLockName, kXactLockSql, {Param::Int64(pg::kCatalogueLockKey)});
   if (st.ok()) st = s.Exec(pg::CatalogueSql());
-  if (st.ok()) st = s.Exec("COMMIT");
+  if (st.ok()) st = s.CommitOwn();
   return st.ok() ? st : Abandon(s, st);
+}
+
+// The process's run on one server connection: one transaction, begun at the
+// run's first write there. Every file of the data root is a table on that
+// connection, so the server makes the whole run one commit.
+class ServerRunPart final : public runs::Part {
+ public:
+  explicit ServerRunPart(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+
+  Status Prepare(const std::string&) override {
+    if (session_->lost()) return Status::Runtime(rt::kConnectionLost);
+    return session_->InTransaction() && !session_->TransactionFailed() ? Status::Of(st::kOk)
+                                                                        : Status::Of(st::kIoError);
+  }
+  const runs::FileEntry* Entry() const override { return nullptr; }
+  Status Commit() override {
+    auto hold = session_->Hold();
+    return session_->Exec("COMMIT");
+  }
+  void Rollback() override {
+    auto hold = session_->Hold();
+    if (!session_->lost()) session_->Exec("ROLLBACK");
+  }
+
+ private:
+  std::shared_ptr<Session> session_;
+};
+
+std::string RunKey(const Session* s) {
+  return "server:" + std::to_string(reinterpret_cast<std::uintptr_t>(s));
 }
 
 class PgStore final : public IndexedStore {
@@ -186,11 +220,13 @@ class PgStore final : public IndexedStore {
   Status Erase(std::string_view prime_key) override {
     if (session_ == nullptr) return Status::Of(st::kIoError);
     auto hold = session_->Hold();
-    Result r;
-    const Stmt& stmt = stmt_[kErase];
-    const Status s = session_->Run(stmt.name, stmt.sql, {Param::Bytes(prime_key)}, &r);
-    if (!s.ok()) return s;
-    return Status::Of(r.Affected() == 0 ? st::kNotFound : st::kOk);
+    return InRun([&] {
+      Result r;
+      const Stmt& stmt = stmt_[kErase];
+      const Status s = session_->Run(stmt.name, stmt.sql, {Param::Bytes(prime_key)}, &r);
+      if (!s.ok()) return s;
+      return Status::Of(r.Affected() == 0 ? st::kNotFound : st::kOk);
+    });
   }
 
  private:
@@ -210,7 +246,7 @@ class PgStore final : public IndexedStore {
     Session& s = *session_;
     Status st = e->catalogue ? Status::Of(st::kOk) : MakeCatalogue(s);
     if (!st.ok()) return st;
-    st = s.Exec("BEGIN");
+    st = s.BeginOwn();
     if (!st.ok()) return st;
     st = s.Run(kXactLockName, kXactLockSql, {Param::Int64(pg::CreateLockKey(link_->file.name))});
     // Looked up again under the lock: another workstation may have made it.
@@ -235,7 +271,7 @@ class PgStore final : public IndexedStore {
         st = s.Exec(pg::CreateTableSql(d_, e->id));
       }
     }
-    if (st.ok()) st = s.Exec("COMMIT");
+    if (st.ok()) st = s.CommitOwn();
     return st.ok() ? st : Abandon(s, st);
   }
 
@@ -244,7 +280,7 @@ class PgStore final : public IndexedStore {
   // then every record's checksum, computed here and sent back in batches.
   Status Convert(Entry* e) {
     Session& s = *session_;
-    Status st = s.Exec("BEGIN");
+    Status st = s.BeginOwn();
     if (!st.ok()) return st;
     st = s.Run(kXactLockName, kXactLockSql, {Param::Int64(pg::CreateLockKey(link_->file.name))});
     if (st.ok()) st = Lookup(s, link_->file.name, e);  // converted meanwhile?
@@ -269,7 +305,7 @@ class PgStore final : public IndexedStore {
       if (st.ok()) st = EnsureFormatColumn(s);
       if (st.ok()) st = s.Run(kSetFormatName, kSetFormatSql, {Param::Int64(e->id)});
     }
-    if (st.ok()) st = s.Exec("COMMIT");
+    if (st.ok()) st = s.CommitOwn();
     if (st.ok()) e->format = 2;
     return st.ok() ? st : Abandon(s, st);
   }
@@ -311,7 +347,8 @@ class PgStore final : public IndexedStore {
   }
 
   // Hands the row over only when it passes the checks of record_check.h.
-  Status Fetch(int, const Stmt& stmt, const std::vector<Param>& params, StoredRecord* out) {
+  Status Fetch(int key, const Stmt& stmt, const std::vector<Param>& params, StoredRecord* out) {
+    out->damaged = false;
     Result r;
     const Status s = session_->Run(stmt.name, stmt.sql, params, &r);
     if (!s.ok()) return s;
@@ -323,15 +360,45 @@ class PgStore final : public IndexedStore {
     }
     const Status checked =
         CheckStoredRecord(d_, rec, !r.IsNull(0, 2), r.Int64(0, 2), key_views_.data());
-    if (!checked.ok()) return checked;
     out->seq = r.Int64(0, 0);
+    out->damaged = !checked.ok();
+    if (!checked.ok()) {
+      out->damaged_key.assign(key_views_[key]);
+      return checked;
+    }
     out->bytes.assign(rec);
     return s;
+  }
+
+  // A write in a run joins the run's transaction on the connection (begun
+  // by the run's first write there), as a savepoint of it: a write refused
+  // by the server ("22") undoes itself alone and the run goes on.
+  template <typename WriteFn>
+  Status InRun(WriteFn write) {
+    if (!rf::InRun()) return write();
+    const std::string key = RunKey(session_.get());
+    if (runs::FindPart(key) == nullptr) {
+      const Status s = session_->Exec("BEGIN");
+      if (!s.ok()) return s;
+      runs::JoinRun(key, std::make_unique<ServerRunPart>(session_));
+    }
+    if (session_->TransactionFailed()) return Status::Of(st::kIoError);
+    Status s = session_->Exec("SAVEPOINT qv_w");
+    if (!s.ok()) return s;
+    const Status w = write();
+    if (session_->lost()) return w;
+    if (session_->TransactionFailed()) session_->Exec("ROLLBACK TO SAVEPOINT qv_w");
+    s = session_->Exec("RELEASE SAVEPOINT qv_w");
+    return s.ok() ? w : s;
   }
 
   Status Store(int which, std::string_view record) {
     if (session_ == nullptr) return Status::Of(st::kIoError);
     auto hold = session_->Hold();
+    return InRun([&] { return StoreNow(which, record); });
+  }
+
+  Status StoreNow(int which, std::string_view record) {
     const int n = static_cast<int>(d_.keys.size());
     std::vector<Param> params;
     params.reserve(n + 2);

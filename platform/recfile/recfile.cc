@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/recfile/open_file.h"
+#include "platform/recfile/run_parts.h"
 #include "platform/recfile/store_factory.h"
 #include "platform/sys/env.h"
 #include "platform/sys/paths.h"
@@ -119,6 +120,8 @@ Status RecordFile::Open(OpenMode mode, LockMode lock) {
   if (!Usable(descriptor_)) return Finish(Status::Of(st::kIoError));
   if (path_.empty()) return Finish(Status::Runtime(4));  // an invalid name
   host_path_ = sys::MapPath(path_);
+  // A run that a killed process left half committed is finished first.
+  if (descriptor_.organization != Organization::kLineSequential) runs::ReplayOrphanedRuns();
   std::unique_ptr<OpenFile> file;
   switch (descriptor_.organization) {
     case Organization::kIndexed:

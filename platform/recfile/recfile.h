@@ -19,8 +19,12 @@
 //     has; a rewrite that keeps the value answers "00";
 //   * every stored record carries a checksum of its bytes, checked on every
 //     read; a record whose bytes fail it, or whose key bytes disagree with
-//     the key it was found by, is damaged: the read answers 9/041 and leaves
-//     the record area as it was;
+//     the key it was found by or the place the read looked in, is damaged:
+//     the read answers 9/041 and leaves the record area as it was. The
+//     position then stands on the damaged record, so the next read next or
+//     previous goes on past it: a pass meets each damaged record once and
+//     tells it from the end ("10"). A record found through a damaged index
+//     entry leaves no position ("46" next);
 //   * open for update creates a missing file empty, with its keys, status
 //     "00"; it never empties an existing one, and two processes creating the
 //     same file at once both succeed;
@@ -60,6 +64,8 @@
 //     so that a batch pass can skip it;
 //   * a read with lock that fails keeps the lock this open held, and leaves
 //     the record area as it was; a rewrite or delete keeps it too;
+//   * inside a run (run.h) every record lock taken is held to the run's end:
+//     unlock, a new read with lock and close release it only then;
 //   * in automatic lock mode, and in input mode, reads take no record lock;
 //     rewrites and deletes are refused all the same while another holder has
 //     the record locked. Relative and line files take no record locks.
@@ -91,7 +97,8 @@
 //
 // Durability: an operation on an indexed or relative file that returned "00"
 // is in the file: a process killed right after it loses nothing, and no file
-// is ever left unreadable. A line file's lines are in the file once it is
+// is ever left unreadable. Inside a run (run.h) the operations land at the
+// run's commit instead, all files together or none. A line file's lines are in the file once it is
 // closed (a killed process loses those still in its buffer). QV_RECFILE_SYNC=full
 // makes every operation that returned "00" durable against a power loss too,
 // each line of a line file included (docs/settings.md).

@@ -7,18 +7,75 @@
 // CR LF, so a record may hold any bytes, zeros included. Each operation is one
 // pread or pwrite of one slot, so an operation that returned "00" is in the
 // file, and a slot is never half written by a killed process.
+//
+// In a run (run.h) the slots written are held in the process instead, by the
+// file's part in the run: every open of the file in the process reads them
+// there, and the commit writes them all.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "platform/recfile/open_file.h"
+#include "platform/recfile/run.h"
+#include "platform/recfile/run_parts.h"
 
 namespace qv::rf {
 namespace {
+
+Status PutSlot(int fd, off_t at, std::string_view bytes) {
+  std::size_t put = 0;
+  while (put < bytes.size()) {
+    const ssize_t w = ::pwrite(fd, bytes.data() + put, bytes.size() - put, at + static_cast<off_t>(put));
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0) return StatusFromErrno(errno);
+    put += static_cast<std::size_t>(w);
+  }
+  return Status::Of(st::kOk);
+}
+
+// A relative file's part in the run: its slots as the run wrote them.
+class RelativeRunPart final : public runs::Part {
+ public:
+  RelativeRunPart(const std::string& host_path, off_t slot_size) : slot_size_(slot_size) {
+    entry_.kind = runs::FileEntry::kRelative;
+    entry_.host_path = host_path;
+  }
+
+  Status Prepare(const std::string&) override {
+    entry_.ops.clear();
+    for (const auto& [n, bytes] : slots_) {
+      runs::Operation op;
+      op.kind = runs::Operation::kSlot;
+      op.slot = n;
+      op.bytes = bytes;
+      entry_.ops.push_back(std::move(op));
+    }
+    return Status::Of(st::kOk);
+  }
+  const runs::FileEntry* Entry() const override { return &entry_; }
+  Status Commit() override { return runs::WriteSlots(entry_); }
+  void Rollback() override { slots_.clear(); }
+
+  const std::string* Find(std::uint32_t n) const {
+    const auto it = slots_.find(n);
+    return it != slots_.end() ? &it->second : nullptr;
+  }
+  void Put(std::uint32_t n, const std::string& bytes) { slots_[n] = bytes; }
+  // The highest slot the run wrote (0 when none).
+  std::uint32_t Last() const { return slots_.empty() ? 0 : slots_.rbegin()->first; }
+  off_t slot_size() const { return slot_size_; }
+
+ private:
+  off_t slot_size_;
+  std::map<std::uint32_t, std::string> slots_;
+  runs::FileEntry entry_;
+};
 
 class RelativeFile final : public OpenFile {
  public:
@@ -43,6 +100,8 @@ class RelativeFile final : public OpenFile {
         return Status::Of(st::kModeNotAllowed);
     }
     sync_ = SyncEveryWrite();
+    host_path_ = host_path;
+    part_key_ = "relative:" + host_path;
     const Status opened = OpenHostFile(host_path, flags, true, &fd_);
     if (!opened.ok()) return opened;
     pos_ = Pos::kBeforeFirst;
@@ -187,10 +246,24 @@ class RelativeFile final : public OpenFile {
     if (::fstat(fd_, &sb) != 0) return Status::Of(st::kIoError);
     const off_t slots = sb.st_size / slot_size_;
     *last = slots > static_cast<off_t>(UINT32_MAX) ? UINT32_MAX : static_cast<std::uint32_t>(slots);
+    if (const RelativeRunPart* part = Held()) *last = std::max(*last, part->Last());
     return Status::Of(st::kOk);
   }
 
+  // This file's part in the run of the process, when the run wrote it.
+  RelativeRunPart* Held() const {
+    if (!InRun()) return nullptr;
+    return static_cast<RelativeRunPart*>(runs::FindPart(part_key_));
+  }
+
   Status ReadSlot(std::uint32_t n, bool* present) {
+    if (const RelativeRunPart* part = Held()) {
+      if (const std::string* held = part->Find(n)) {
+        slot_ = *held;
+        *present = slot_[len_] == '\r' && slot_[len_ + 1] == '\n';
+        return Status::Of(st::kOk);
+      }
+    }
     std::size_t got = 0;
     while (got < slot_.size()) {
       const ssize_t r = ::pread(fd_, slot_.data() + got, slot_.size() - got,
@@ -221,14 +294,17 @@ class RelativeFile final : public OpenFile {
     } else {
       std::memset(slot_.data(), 0, slot_.size());
     }
-    std::size_t put = 0;
-    while (put < slot_.size()) {
-      const ssize_t w = ::pwrite(fd_, slot_.data() + put, slot_.size() - put,
-                                 Offset(n) + static_cast<off_t>(put));
-      if (w < 0 && errno == EINTR) continue;
-      if (w < 0) return StatusFromErrno(errno);
-      put += static_cast<std::size_t>(w);
+    if (InRun()) {
+      RelativeRunPart* part = Held();
+      if (part == nullptr) {
+        part = static_cast<RelativeRunPart*>(runs::JoinRun(
+            part_key_, std::make_unique<RelativeRunPart>(host_path_, slot_size_)));
+      }
+      part->Put(n, slot_);
+      return Status::Of(st::kOk);
     }
+    const Status s = PutSlot(fd_, Offset(n), slot_);
+    if (!s.ok()) return s;
     if (sync_ && ::fdatasync(fd_) != 0) return StatusFromErrno(errno);
     return Status::Of(st::kOk);
   }
@@ -237,6 +313,8 @@ class RelativeFile final : public OpenFile {
   const off_t slot_size_;
   std::string slot_;
   int fd_ = -1;
+  std::string host_path_;
+  std::string part_key_;
   bool sync_ = false;  // QV_RECFILE_SYNC=full: every write synced to the disk
   Pos pos_ = Pos::kNone;
   std::uint32_t pos_n_ = 0;
@@ -247,5 +325,25 @@ class RelativeFile final : public OpenFile {
 std::unique_ptr<OpenFile> NewRelativeFile(const FileDescriptor& d) {
   return std::make_unique<RelativeFile>(d);
 }
+
+namespace runs {
+
+// Each slot's bytes at its place: writing them again changes nothing.
+Status WriteSlots(const FileEntry& entry) {
+  const int fd = ::open(entry.host_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return StatusFromErrno(errno);
+  Status s = Status::Of(st::kOk);
+  for (const Operation& op : entry.ops) {
+    if (op.slot == 0) continue;
+    const off_t at = static_cast<off_t>(op.slot - 1) * static_cast<off_t>(op.bytes.size());
+    s = PutSlot(fd, at, op.bytes);
+    if (!s.ok()) break;
+  }
+  if (s.ok() && SyncEveryWrite() && ::fdatasync(fd) != 0) s = StatusFromErrno(errno);
+  ::close(fd);
+  return s;
+}
+
+}  // namespace runs
 
 }  // namespace qv::rf

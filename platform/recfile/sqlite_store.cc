@@ -70,12 +70,18 @@
 #include "platform/recfile/idle_stores.h"
 #include "platform/recfile/open_file.h"
 #include "platform/recfile/record_check.h"
+#include "platform/recfile/run.h"
+#include "platform/recfile/run_parts.h"
 #include "platform/recfile/sqlite_sql.h"
 
 namespace qv::rf {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
+// How long a run waits for a file that another process is writing before its
+// write fails: runs hold their files for milliseconds, a longer wait is
+// another run waiting on this one.
+constexpr int kRunBusyTimeoutMs = 2000;
 // Both copies of the log index header (2 x 48 bytes).
 constexpr std::size_t kLogHeaderBytes = 96;
 
@@ -158,9 +164,64 @@ bool FileExists(const std::string& path, bool* is_dir) {
   return Identify(path, &id, is_dir);
 }
 
+class SqliteRunPart;
+
 class SqliteStore final : public IndexedStore {
  public:
   ~SqliteStore() override { Retire(); }
+
+  // --- Runs (run.h) ---------------------------------------------------
+  // The run's transaction on this connection: begun at the run's first write
+  // on the file, ended by the run's commit or rollback. While it stands,
+  // every operation runs inside it and no operation ends it.
+  Status BeginRunTransaction(SqliteRunPart* part) {
+    sqlite3_busy_timeout(db_, kRunBusyTimeoutMs);
+    const Status s = Begin();  // BEGIN IMMEDIATE
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (!s.ok()) return s;
+    part_ = part;
+    return s;
+  }
+  // Whether the run's transaction still stands (a failed write of some kinds,
+  // a full disk, makes SQLite end it by itself).
+  bool RunTransactionStands() const { return db_ != nullptr && !sqlite3_get_autocommit(db_); }
+  Status StoreRunId(const std::string& run_id) {
+    if (!RunTransactionStands()) return Status::Of(st::kIoError);
+    if (run_id_stmt_ == nullptr) {
+      run_id_stmt_ = Prepare("INSERT OR REPLACE INTO qv_meta(name,value) VALUES('run',?1)");
+      if (run_id_stmt_ == nullptr) return Failure();
+    }
+    Resetter reset(run_id_stmt_);
+    sqlite3_bind_text(run_id_stmt_, 1, run_id.data(), static_cast<int>(run_id.size()),
+                      SQLITE_STATIC);
+    return Done(sqlite3_step(run_id_stmt_));
+  }
+  Status CommitRunTransaction() {
+    SqliteRunPart* part = part_;
+    part_ = nullptr;  // so that Commit commits
+    const Status s = Commit();  // rolls back when it fails
+    if (!s.ok()) part_ = part;
+    return s;
+  }
+  void RollbackRunTransaction() {
+    ahead_.rows_ready = 0;
+    if (db_ != nullptr && !sqlite3_get_autocommit(db_)) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+  }
+  void LeaveRun() { part_ = nullptr; }
+  SqliteRunPart* part() const { return part_; }
+
+  // Gives the file the operations of a run that its journal holds, unless
+  // the file already holds that run.
+  Status Replay(const runs::FileEntry& entry, const std::string& run_id);
+
+  // Ends a kept connection without writing its log back: the log stays
+  // beside the file for the next connection, which reads it as ever.
+  void EndQuietly() {
+    if (db_ != nullptr) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Retire();
+  }
 
   // Opens the file, taking up this store's idle connection when it is still
   // the file's (see the top of this file).
@@ -169,6 +230,14 @@ class SqliteStore final : public IndexedStore {
     FileIdentity now;
     bool is_dir = false;
     const bool exists = Identify(host_path, &now, &is_dir);
+    if (db_ != nullptr && part_ != nullptr) {
+      // The connection of the run's transaction on this file: it serves
+      // every open of the file until the run ends, and no open re-creates
+      // the file under it.
+      if (mode == OpenMode::kOutput || host_path != host_path_) return Status::Runtime(rt::kFileLocked);
+      kept_ = false;
+      return Resume(mode, descriptor);
+    }
     if (db_ != nullptr) {
       if (mode != OpenMode::kOutput && exists && !is_dir && host_path == host_path_ &&
           now.Unchanged(idle_) && (!read_only_ || mode == OpenMode::kInput)) {
@@ -279,6 +348,7 @@ class SqliteStore final : public IndexedStore {
     bool shared = false;
     const Status s = StepWrite(ins, nullptr, &shared);
     if (!s.ok()) return s;
+    Record(runs::Operation::kInsert, record);
     return Status::Of(shared ? st::kDuplicateAlternate : st::kOk);
   }
 
@@ -330,6 +400,7 @@ class SqliteStore final : public IndexedStore {
     }
     s = Commit();
     if (!s.ok()) return s;
+    Record(runs::Operation::kUpdate, record);
     return Status::Of(dup ? st::kDuplicateAlternate : st::kOk);
   }
 
@@ -342,7 +413,9 @@ class SqliteStore final : public IndexedStore {
                       SQLITE_STATIC);
     const Status s = Done(sqlite3_step(del));
     if (!s.ok()) return s;
-    return Status::Of(sqlite3_changes(db_) == 0 ? st::kNotFound : st::kOk);
+    if (sqlite3_changes(db_) == 0) return Status::Of(st::kNotFound);
+    Record(runs::Operation::kErase, prime_key);
+    return Status::Of(st::kOk);
   }
 
   Status FindDamaged(std::vector<std::string>* prime_keys) override {
@@ -366,6 +439,25 @@ class SqliteStore final : public IndexedStore {
     }
     sqlite3_finalize(s);
     return result;
+  }
+
+  Status CheckStructure(std::vector<std::string>* problems) override {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &s, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+      const auto* line = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+      const std::string text = line != nullptr ? line : "";
+      if (text != "ok") problems->push_back(text);
+      rc = SQLITE_OK;
+    }
+    sqlite3_finalize(s);
+    if (rc == SQLITE_DONE) return Status::Of(st::kOk);
+    // A database too damaged to be checked is itself the finding.
+    if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) {
+      problems->push_back(sqlite3_errstr(rc));
+      return Status::Of(st::kOk);
+    }
+    return FromSqlite(db_, rc);
   }
 
   // For ReadStoredDescriptor: opens without creating and reads the layout.
@@ -476,6 +568,8 @@ class SqliteStore final : public IndexedStore {
   }
 
   void FinalizeStatements() {
+    sqlite3_finalize(run_id_stmt_);
+    run_id_stmt_ = nullptr;
     for (sqlite3_stmt*& s : stmts_) {
       sqlite3_finalize(s);
       s = nullptr;
@@ -716,7 +810,8 @@ class SqliteStore final : public IndexedStore {
 
   // Reads the row a key statement stepped to, and hands it over only when
   // it passes the checks of record_check.h.
-  Status Fetch(sqlite3_stmt* s, int, StoredRecord* out) {
+  Status Fetch(sqlite3_stmt* s, int key, StoredRecord* out) {
+    out->damaged = false;
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_DONE) return Status::Of(st::kNotFound);
     if (rc != SQLITE_ROW) return FromSqlite(db_, rc);
@@ -731,15 +826,25 @@ class SqliteStore final : public IndexedStore {
     const bool has_sum = sqlite3_column_type(s, 2) != SQLITE_NULL;
     const Status checked =
         CheckStoredRecord(d_, rec, has_sum, sqlite3_column_int64(s, 2), key_views_.data());
-    if (!checked.ok()) return checked;
     out->seq = sqlite3_column_int64(s, 0);
+    out->damaged = !checked.ok();
+    if (!checked.ok()) {
+      out->damaged_key.assign(key_views_[key]);
+      return checked;
+    }
     out->bytes.assign(rec);
     return Status::Of(st::kOk);
   }
 
   Status Done(int rc) { return rc == SQLITE_DONE ? Status::Of(st::kOk) : FromSqlite(db_, rc); }
 
+  // Inside the run's transaction (or a replay's) an operation is one
+  // statement of it: a failed statement is undone by SQLite alone, and the
+  // transaction goes on.
+  bool InOuterTransaction() const { return part_ != nullptr || replaying_; }
+
   Status Begin() {
+    if (InOuterTransaction()) return Status::Of(st::kOk);
     sqlite3_stmt* s = Stmt(kBegin);
     if (s == nullptr) return Failure();
     Resetter reset(s);
@@ -747,6 +852,7 @@ class SqliteStore final : public IndexedStore {
   }
 
   Status Commit() {
+    if (InOuterTransaction()) return Status::Of(st::kOk);
     sqlite3_stmt* s = Stmt(kCommit);
     if (s == nullptr) return Rollback(Failure());
     int rc;
@@ -760,7 +866,7 @@ class SqliteStore final : public IndexedStore {
 
   // Ends a failed transaction and answers the failure's status.
   Status Rollback(Status why) {
-    if (!sqlite3_get_autocommit(db_)) {
+    if (!InOuterTransaction() && !sqlite3_get_autocommit(db_)) {
       sqlite3_stmt* s = Stmt(kRollback);
       if (s != nullptr) {
         Resetter reset(s);
@@ -820,13 +926,25 @@ class SqliteStore final : public IndexedStore {
     sqlite3_bind_int(s, 3, a.depth);
     if (a.rows.size() < static_cast<std::size_t>(a.depth)) a.rows.resize(a.depth);
     std::size_t n = 0;
+    bool damage_next = false;  // the batch stops before a damaged record
     for (;; ++n) {
       const Status got = n < static_cast<std::size_t>(a.depth) ? Fetch(s, key, &a.rows[n])
                                                                : Status::Of(st::kNotFound);
       if (got.is(st::kNotFound)) break;
-      if (!got.ok()) return got;
+      if (got.ok()) continue;
+      if (n == 0 || !a.rows[n].damaged) {
+        if (a.rows[n].damaged) {
+          out->damaged = true;
+          out->seq = a.rows[n].seq;
+          out->damaged_key = a.rows[n].damaged_key;
+        }
+        a.rows_ready = 0;
+        return got;
+      }
+      damage_next = true;  // served at the next step, which fetches from here
+      break;
     }
-    a.reached_end = n < static_cast<std::size_t>(a.depth);
+    a.reached_end = !damage_next && n < static_cast<std::size_t>(a.depth);
     if (n == 0) return Status::Of(st::kNotFound);
     a.rows_ready = n;
     a.served = 1;
@@ -858,6 +976,12 @@ class SqliteStore final : public IndexedStore {
     log_index_ = index;
   }
 
+  // Adds an operation that returned "00" or "02" to the run's journal entry.
+  void Record(runs::Operation::Kind kind, std::string_view bytes);
+
+  SqliteRunPart* part_ = nullptr;  // the run whose transaction this connection holds
+  sqlite3_stmt* run_id_stmt_ = nullptr;
+  bool replaying_ = false;         // a replay's transaction stands
   sqlite3* db_ = nullptr;
   std::string host_path_;    // the file the connection was opened on
   FileIdentity opened_;      // that file, as it stood after the open
@@ -879,9 +1003,110 @@ class SqliteStore final : public IndexedStore {
   std::vector<std::string> key_buf_;
 };
 
+// A local file's part in the run of the process: the connection that holds
+// the run's transaction on the file, and the operations the run made there.
+// While the program has the file open, the open owns the connection; once
+// it closes the file, the part keeps it (parked) to the run's end, and the
+// next open of the file in the run takes it up again.
+class SqliteRunPart final : public runs::Part {
+ public:
+  SqliteRunPart(SqliteStore* store, const std::string& host_path) : store_(store) {
+    entry_.kind = runs::FileEntry::kIndexed;
+    entry_.host_path = host_path;
+  }
+
+  Status Prepare(const std::string& run_id) override { return store_->StoreRunId(run_id); }
+  const runs::FileEntry* Entry() const override { return &entry_; }
+  Status Commit() override { return store_->CommitRunTransaction(); }
+  void Rollback() override { store_->RollbackRunTransaction(); }
+  void End() override {
+    store_->LeaveRun();
+    if (parked_ == nullptr) return;
+    if (parked_->Idle()) {
+      ProcessIdleStores().Keep(entry_.host_path, std::move(parked_));
+    } else {
+      parked_.reset();
+    }
+  }
+
+  SqliteStore* store() const { return store_; }
+  runs::FileEntry& entry() { return entry_; }
+  void Park(std::unique_ptr<SqliteStore> store) { parked_ = std::move(store); }
+  std::unique_ptr<SqliteStore> Unpark() { return std::move(parked_); }
+
+ private:
+  SqliteStore* store_;
+  std::unique_ptr<SqliteStore> parked_;
+  runs::FileEntry entry_;
+};
+
+void SqliteStore::Record(runs::Operation::Kind kind, std::string_view bytes) {
+  if (part_ == nullptr) return;
+  runs::Operation op;
+  op.kind = kind;
+  op.bytes.assign(bytes);
+  part_->entry().ops.push_back(std::move(op));
+}
+
+Status SqliteStore::Replay(const runs::FileEntry& entry, const std::string& run_id) {
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return FromSqlite(db_, rc);
+  std::string stored;
+  {
+    sqlite3_stmt* q = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT value FROM qv_meta WHERE name='run'", -1, &q, nullptr);
+    if (rc == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW) {
+      stored.assign(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)),
+                    sqlite3_column_bytes(q, 0));
+    }
+    sqlite3_finalize(q);
+  }
+  if (stored == run_id) {  // committed before its owner ended
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return Status::Of(st::kOk);
+  }
+  replaying_ = true;
+  Status s = Status::Of(st::kOk);
+  for (const runs::Operation& op : entry.ops) {
+    switch (op.kind) {
+      case runs::Operation::kInsert:
+        s = Insert(op.bytes);
+        break;
+      case runs::Operation::kUpdate:
+        s = Update(op.bytes);
+        break;
+      case runs::Operation::kErase:
+        s = Erase(op.bytes);
+        break;
+      default:
+        s = Status::Of(st::kIoError);
+        break;
+    }
+    // The file stands as the run found it, so each operation lands as it
+    // did then; only a failure of the storage stops the replay.
+    if (s.error()) break;
+    s = Status::Of(st::kOk);
+  }
+  replaying_ = false;
+  if (s.ok()) s = StoreRunId(run_id);
+  if (s.ok()) {
+    rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) s = FromSqlite(db_, rc);
+  }
+  if (!s.ok() && !sqlite3_get_autocommit(db_)) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  return s;
+}
+
 // The store an indexed file's open uses: a SqliteStore taken from the
 // process's idle stores when one is kept for the file, given back to them at
 // close when its connection may serve again.
+//
+// In a run, every open of a file in the process works through the one
+// connection that holds the run's transaction on it (the first open that
+// wrote there), so that its reads see the run's writes and its writes join
+// them.
 class ReusingStore final : public IndexedStore {
  public:
   ~ReusingStore() override { Close(); }
@@ -889,15 +1114,23 @@ class ReusingStore final : public IndexedStore {
   Status Open(const std::string& host_path, OpenMode mode,
               const FileDescriptor& descriptor) override {
     Close();
-    std::unique_ptr<IndexedStore> idle = ProcessIdleStores().Take(host_path);
-    store_.reset(idle != nullptr ? static_cast<SqliteStore*>(idle.release()) : new SqliteStore);
     host_path_ = host_path;
+    part_key_ = "sqlite:" + host_path;
+    if (auto* part = static_cast<SqliteRunPart*>(runs::FindPart(part_key_))) {
+      store_ = part->Unpark();
+    }
+    if (store_ == nullptr) {
+      std::unique_ptr<IndexedStore> idle = ProcessIdleStores().Take(host_path);
+      store_.reset(idle != nullptr ? static_cast<SqliteStore*>(idle.release()) : new SqliteStore);
+    }
     return store_->Open(host_path, mode, descriptor);
   }
 
   void Close() override {
     if (store_ == nullptr) return;
-    if (store_->Idle()) {
+    if (SqliteRunPart* part = store_->part()) {
+      part->Park(std::move(store_));
+    } else if (store_->Idle()) {
       ProcessIdleStores().Keep(host_path_, std::move(store_));
     } else {
       store_.reset();
@@ -905,27 +1138,104 @@ class ReusingStore final : public IndexedStore {
   }
 
   Status Find(int key, std::string_view value, StoredRecord* out) override {
-    return store_->Find(key, value, out);
+    return Active()->Find(key, value, out);
   }
   Status Seek(int key, SeekOp op, std::string_view value, std::int64_t seq,
               StoredRecord* out) override {
-    return store_->Seek(key, op, value, seq, out);
+    return Active()->Seek(key, op, value, seq, out);
   }
-  Status Insert(std::string_view record) override { return store_->Insert(record); }
-  Status Update(std::string_view record) override { return store_->Update(record); }
-  Status Erase(std::string_view prime_key) override { return store_->Erase(prime_key); }
+  Status Insert(std::string_view record) override {
+    SqliteStore* s = nullptr;
+    const Status joined = ForWrite(&s);
+    return joined.ok() ? s->Insert(record) : joined;
+  }
+  Status Update(std::string_view record) override {
+    SqliteStore* s = nullptr;
+    const Status joined = ForWrite(&s);
+    return joined.ok() ? s->Update(record) : joined;
+  }
+  Status Erase(std::string_view prime_key) override {
+    SqliteStore* s = nullptr;
+    const Status joined = ForWrite(&s);
+    return joined.ok() ? s->Erase(prime_key) : joined;
+  }
   Status FindDamaged(std::vector<std::string>* prime_keys) override {
-    return store_->FindDamaged(prime_keys);
+    return Active()->FindDamaged(prime_keys);
+  }
+  Status CheckStructure(std::vector<std::string>* problems) override {
+    return Active()->CheckStructure(problems);
   }
 
  private:
+  // The connection of the run's transaction on this file, when there is one.
+  SqliteStore* Active() {
+    if (!InRun()) return store_.get();
+    auto* part = static_cast<SqliteRunPart*>(runs::FindPart(part_key_));
+    return part != nullptr ? part->store() : store_.get();
+  }
+
+  // The connection a write goes through: outside a run this open's own; in a
+  // run the one holding the run's transaction on the file, begun here by the
+  // run's first write on it.
+  Status ForWrite(SqliteStore** out) {
+    *out = store_.get();
+    if (!InRun()) return Status::Of(st::kOk);
+    if (auto* part = static_cast<SqliteRunPart*>(runs::FindPart(part_key_))) {
+      *out = part->store();
+      // A transaction that SQLite ended by itself (a failed write of some
+      // kinds) must not let later writes of the run land one by one.
+      return part->store()->RunTransactionStands() ? Status::Of(st::kOk)
+                                                   : Status::Of(st::kIoError);
+    }
+    auto part = std::make_unique<SqliteRunPart>(store_.get(), host_path_);
+    const Status s = store_->BeginRunTransaction(part.get());
+    if (!s.ok()) return s;
+    runs::JoinRun(part_key_, std::move(part));
+    return s;
+  }
+
   std::unique_ptr<SqliteStore> store_;
   std::string host_path_;
+  std::string part_key_;
 };
 
 }  // namespace
 
 std::unique_ptr<IndexedStore> NewSqliteStore() { return std::make_unique<ReusingStore>(); }
+
+void EndWithoutWriteBack(std::unique_ptr<IndexedStore> store) {
+  if (store != nullptr) static_cast<SqliteStore*>(store.get())->EndQuietly();
+}
+
+void WriteBackLog(const std::string& host_path) {
+  struct stat sb;
+  const std::string log = host_path + "-wal";
+  if (::stat(log.c_str(), &sb) != 0 || sb.st_size == 0) return;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(host_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+  }
+  sqlite3_close_v2(db);  // the last connection's close removes the log
+}
+
+namespace runs {
+
+Status ReplayIndexed(const FileEntry& entry, const std::string& run_id) {
+  FileDescriptor d;
+  Status s = ReadStoredDescriptor(entry.host_path, &d);
+  // A file removed since holds nothing to replay into.
+  if (s.is(st::kMissingFile)) return Status::Of(st::kOk);
+  if (!s.ok()) return s;
+  SqliteStore store;
+  s = store.Open(entry.host_path, OpenMode::kUpdate, d);
+  if (s.ok()) s = store.Replay(entry, run_id);
+  store.Close();
+  return s;
+}
+
+}  // namespace runs
 
 Status ReadStoredDescriptor(const std::string& host_path, FileDescriptor* out) {
   SqliteStore store;

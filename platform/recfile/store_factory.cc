@@ -24,16 +24,33 @@ FileStorage StorageFor(const std::string& host_path) {
   return storage;
 }
 
-Status FindDamagedRecords(const std::string& host_path, const FileDescriptor& d,
-                          std::vector<std::string>* prime_keys) {
+namespace {
+
+// Runs `scan` on the file opened for input.
+template <typename ScanFn>
+Status ScanStoredFile(const std::string& host_path, const FileDescriptor& d, ScanFn scan) {
   FileStorage storage = StorageFor(host_path);
   Status s = storage.locks->Open(host_path, OpenMode::kInput);
   if (!s.ok()) return s;
   s = storage.store->Open(host_path, OpenMode::kInput, d);
-  if (s.ok()) s = storage.store->FindDamaged(prime_keys);
+  if (s.ok()) s = scan(*storage.store);
   storage.store->Close();
   storage.locks->Close();
   return s;
+}
+
+}  // namespace
+
+Status FindDamagedRecords(const std::string& host_path, const FileDescriptor& d,
+                          std::vector<std::string>* prime_keys) {
+  return ScanStoredFile(host_path, d,
+                        [&](IndexedStore& store) { return store.FindDamaged(prime_keys); });
+}
+
+Status CheckStoredStructure(const std::string& host_path, const FileDescriptor& d,
+                            std::vector<std::string>* problems) {
+  return ScanStoredFile(host_path, d,
+                        [&](IndexedStore& store) { return store.CheckStructure(problems); });
 }
 
 Status ReadStoredShape(const std::string& host_path, FileDescriptor* out) {
@@ -55,7 +72,10 @@ void UseServerExistenceCheck() {
   static std::once_flag once;
   std::call_once(once, [] {
     qv::sys::SetExistenceHook(&ServerFileExistence);
-    qv::sys::SetReleaseHook([](const std::string& host_path) { ProcessIdleStores().End(host_path); });
+    qv::sys::SetReleaseHook([](const std::string& host_path) {
+      ProcessIdleStores().End(host_path);
+      WriteBackLog(host_path);
+    });
   });
 }
 

@@ -28,6 +28,11 @@ FileStorage StorageFor(const std::string& host_path);
 Status FindDamagedRecords(const std::string& host_path, const FileDescriptor& d,
                           std::vector<std::string>* prime_keys);
 
+// The storage's own check of the indexed file at this host path
+// (IndexedStore::CheckStructure), opened for input with this descriptor.
+Status CheckStoredStructure(const std::string& host_path, const FileDescriptor& d,
+                            std::vector<std::string>* problems);
+
 // ReadStoredDescriptor for an indexed file wherever it lives.
 Status ReadStoredShape(const std::string& host_path, FileDescriptor* out);
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "platform/recfile/store_factory.h"
+#include "tests/support/index_damage.h"
 #include "tests/support/temp_workstation.h"
 #include "tools/qvdata/key_text.h"
 #include "tools/qvdata/qvdata.h"
@@ -166,6 +168,23 @@ TEST_F(QvdataTest, CheckNamesTheDamagedRecordsByKey) {
   EXPECT_EQ(damaged.err, "qvdata: " + data + ": 2 damaged records\n");
   // The handler refuses them the same way.
   EXPECT_EQ(Qvdata({"dump", data}).code, 1);
+}
+
+// An index entry that points at another record: every record is whole, but
+// the storage's own check finds the index wrong, and check says so.
+TEST_F(QvdataTest, CheckReportsADamagedIndex) {
+  const std::string data = Host("V.DTA");
+  ws_.Write("in.txt", Pad("A0001F001MODELA") + "\n" + Pad("A0002F002MODELB") + "\n" +
+                          Pad("A0003F003MODELC") + "\n");
+  ASSERT_EQ(Qvdata(With({"load", data, Host("in.txt"), "--new"}, kShape)).code, 0);
+  qv::rf::CloseIdleFiles();
+  std::string why;
+  ASSERT_TRUE(qv::testing::RepointIndexEntry(data, "qv_key2", "MODELB", 2, 3, &why)) << why;
+  const Outcome checked = Qvdata({"check", data});
+  EXPECT_EQ(checked.code, 1);
+  EXPECT_NE(checked.out.find("damaged structure: "), std::string::npos) << checked.out;
+  EXPECT_EQ(checked.out.find("damaged A"), std::string::npos) << checked.out;
+  EXPECT_NE(checked.err.find("damaged structure"), std::string::npos) << checked.err;
 }
 
 TEST_F(QvdataTest, SystemPathsAreMappedUnderTheWorkstationRoot) {

@@ -21,9 +21,27 @@ bool Check(const Options& options, std::ostream& out, std::string* why) {
     *why = "check " + options.file + ": " + StatusText(s);
     return false;
   }
-  if (!damaged.empty()) {
-    *why = options.file + ": " + std::to_string(damaged.size()) +
-           (damaged.size() == 1 ? " damaged record" : " damaged records");
+  // The storage's own check finds what no record shows: an index entry
+  // missing, or pointing at another record.
+  std::vector<std::string> problems;
+  const rf::Status structure =
+      rf::CheckStoredStructure(sys::MapPath(options.file), shape, &problems);
+  for (const std::string& p : problems) out << "damaged structure: " << p << "\n";
+  if (!structure.ok()) {
+    *why = "check " + options.file + ": " + StatusText(structure);
+    return false;
+  }
+  if (!damaged.empty() || !problems.empty()) {
+    *why = options.file + ": ";
+    if (!damaged.empty()) {
+      *why += std::to_string(damaged.size()) +
+              (damaged.size() == 1 ? " damaged record" : " damaged records");
+    }
+    if (!problems.empty()) {
+      *why += std::string(damaged.empty() ? "" : ", ") + "damaged structure (" +
+              std::to_string(problems.size()) +
+              (problems.size() == 1 ? " problem)" : " problems)");
+    }
     return false;
   }
   return true;

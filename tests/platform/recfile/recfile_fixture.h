@@ -89,7 +89,7 @@ class TempHome {
  private:
   static std::vector<std::pair<std::string, std::string>> RunSettings() {
     std::vector<std::pair<std::string, std::string>> out;
-    for (const char* name : {"QV_RECFILE_TEST_BACKEND", "QV_TEST_SERVER"}) {
+    for (const char* name : {"QV_RECFILE_TEST_BACKEND", "QV_TEST_SERVER", "QV_RUN_KILLS"}) {
       if (const char* v = std::getenv(name)) out.emplace_back(name, v);
     }
     return out;

@@ -9,6 +9,7 @@
 
 #include "tests/platform/recfile/recfile_fixture.h"
 #include "tests/platform/recfile/stored_rows.h"
+#include "tests/support/index_damage.h"
 
 namespace qv::rf {
 namespace {
@@ -204,6 +205,105 @@ TEST(RecfileStandardOrder, AFileOfTheOlderFormatKeepsItsOrderAndFollowsTheRulesF
   f.set_key_of_reference(0);
   f.SetRecord(Vehicle("P1", "", ""));
   EXPECT_EQ(f.ReadKey().text(), "9/041");
+  f.SetRecord(Vehicle("P2", "", ""));
+  EXPECT_EQ(f.ReadKey().text(), "00");
+}
+
+
+// What a pass answers, one word a read: the plate read, or the status.
+std::string PassWords(RecordFile& f, bool forward) {
+  std::string out;
+  for (int i = 0; i < 12; ++i) {
+    const Status s = forward ? f.ReadNext() : f.ReadPrevious();
+    out += (out.empty() ? "" : " ") + (s.ok() ? Plate(f) : s.text());
+    if (s.at_end() || s.is("46")) break;
+  }
+  return out;
+}
+
+// After 9/041 the position stands on the damaged record: the next read goes
+// on past it, so a pass meets each damaged record once and tells it from the
+// end of the file.
+TEST(RecfileStandardOrder, APassMeetsEachDamagedRecordOnceAndGoesOnPastIt) {
+  TempHome home;
+  {
+    RecordFile w(VehicleShape());
+    w.set_path(home.Path("V.DTA"));
+    ASSERT_TRUE(w.Open(OpenMode::kUpdate).ok());
+    for (const char* p : {"P1", "P2", "P3", "P4"}) {
+      w.SetRecord(Vehicle(p, std::string("F") + p[1], "CAR", "TAIL"));
+      ASSERT_TRUE(w.Write().ok() || w.status().is("02"));
+    }
+  }
+  for (const char* p : {"P2", "P3"}) {
+    std::string bytes = Vehicle(p, std::string("F") + p[1], "CAR", "TAIL");
+    bytes[45] = 'X';
+    std::string why;
+    ASSERT_TRUE(testing::ReplaceStoredRecord(home, "V.DTA", p, bytes, true, &why)) << why;
+  }
+  struct Case {
+    int key;  // the prime key, or the description (duplicates, in write order)
+    bool forward;
+    const char* words;
+  };
+  const Case cases[] = {
+      {0, true, "P1 9/041 9/041 P4 10"},
+      {0, false, "P4 9/041 9/041 P1 10"},
+      {2, true, "P1 9/041 9/041 P4 10"},
+      {2, false, "P4 9/041 9/041 P1 10"},
+  };
+  RecordFile f(VehicleShape());
+  f.set_path(home.SystemPath("V.DTA"));
+  ASSERT_TRUE(f.Open(OpenMode::kInput).ok());
+  for (const Case& c : cases) {
+    f.set_key_of_reference(c.key);
+    f.SetRecord(c.forward ? Vehicle("", "", "") : Vehicle("\xff", "\xff", std::string(20, '\xff')));
+    ASSERT_TRUE(f.Start(c.forward ? Relation::kNotLess : Relation::kNotGreater).ok());
+    EXPECT_EQ(PassWords(f, c.forward), c.words) << "key " << c.key;
+  }
+  // A read by key that meets it moves there too: the next record follows.
+  f.set_key_of_reference(0);
+  f.SetRecord(Vehicle("P3", "", ""));
+  EXPECT_EQ(f.ReadKey().text(), "9/041");
+  EXPECT_EQ(PassWords(f, true), "P4 10");
+}
+
+// An index entry of the description that points at another record: the
+// read by that key answers damage rather than the other record.
+TEST(RecfileStandardOrder, ADamagedIndexEntryNeverHandsOverAnotherRecord) {
+  if (TempHome::OnServer()) GTEST_SKIP() << "the damage is made in a local file's index page";
+  TempHome home;
+  {
+    RecordFile w(VehicleShape());
+    w.set_path(home.Path("V.DTA"));
+    ASSERT_TRUE(w.Open(OpenMode::kUpdate).ok());
+    for (const char* p : {"P1", "P2", "P3"}) {
+      w.SetRecord(Vehicle(p, p, std::string("DESC-") + p));
+      ASSERT_TRUE(w.Write().ok());
+    }
+  }
+  CloseIdleFiles();
+  std::string why;
+  ASSERT_TRUE(qv::testing::RepointIndexEntry(home.Path("V.DTA"), "qv_key2",
+                                             Vehicle("", "", "DESC-P2").substr(18, 20), 2, 3, &why))
+      << why;
+  RecordFile f(VehicleShape());
+  f.set_path(home.SystemPath("V.DTA"));
+  ASSERT_TRUE(f.Open(OpenMode::kInput).ok());
+  f.set_key_of_reference(2);
+  f.SetRecord(Vehicle("", "", "DESC-P2"));
+  const std::string before(f.record_view());
+  EXPECT_EQ(f.ReadKey().text(), "9/041");
+  EXPECT_EQ(std::string(f.record_view()), before);
+  // A pass by that key meets it as damage too, and goes on.
+  f.SetRecord(Vehicle("", "", ""));
+  ASSERT_TRUE(f.Start(Relation::kNotLess).ok());
+  EXPECT_EQ(PassWords(f, true), "P1 9/041 P3 10");
+  // The records themselves are whole.
+  f.SetRecord(Vehicle("", "", "DESC-P3"));
+  EXPECT_EQ(f.ReadKey().text(), "00");
+  EXPECT_EQ(Plate(f), "P3");
+  f.set_key_of_reference(0);
   f.SetRecord(Vehicle("P2", "", ""));
   EXPECT_EQ(f.ReadKey().text(), "00");
 }

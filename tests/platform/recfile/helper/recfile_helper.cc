@@ -22,7 +22,17 @@
 //       status: "write <plate> <desc>" (open for update, write, close),
 //       "read <plate>" (open for input, read; prints the status and the
 //       record's description when it was read), "empty" (open for output,
-//       close) and "quit".
+//       close) and "quit";
+//   recfile_helper run <A> <B> <C> <R|-> <stop>   runs, one after the other,
+//       the counting run of the run tests over the vehicle-shaped indexed
+//       files A, B, C and the relative file R (none with "-"): each takes
+//       the counter n+1 from A's record CTR (read with lock), rewrites CTR in
+//       A and B with it, writes B's record Bn+1, replaces C's record Cn by
+//       Cn+1 and puts the counter in R's slot 1. Prints "ready" once the
+//       files are open. With <stop> -1 it runs until killed; otherwise it
+//       makes one run and kills itself in its commit once <stop> files are
+//       committed (0: right after the journal is written).
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +43,8 @@
 #include <string>
 
 #include "platform/recfile/recfile.h"
+#include "platform/recfile/run.h"
+#include "platform/recfile/run_parts.h"
 
 namespace {
 
@@ -185,6 +197,108 @@ int Session(const std::string& path) {
   return 0;
 }
 
+int stop_at = -1;
+
+void StopHere(int committed) {
+  if (committed == stop_at) ::raise(SIGKILL);
+}
+
+// A record of the counting run: plate and fleet number `plate`, the counter
+// in the last 8 bytes.
+std::string CounterRecord(const std::string& plate, int n) {
+  std::string r(60, ' ');
+  r.replace(0, plate.size(), plate);
+  r.replace(9, plate.size(), plate);
+  r.replace(18, 7, "COUNTER");
+  char tail[16];
+  std::snprintf(tail, sizeof tail, "%08d", n);
+  r.replace(52, 8, tail);
+  return r;
+}
+
+std::string Entry(char file, int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%c%07d", file, n);
+  return buf;
+}
+
+int Runs(const std::string& pa, const std::string& pb, const std::string& pc,
+         const std::string& pr, int stop) {
+  RecordFile a(Vehicles()), b(Vehicles()), c(Vehicles());
+  FileDescriptor rd = Vehicles();
+  rd.organization = Organization::kRelative;
+  RecordFile r(rd);
+  const bool relative = pr != "-";
+  a.set_path(pa);
+  b.set_path(pb);
+  c.set_path(pc);
+  r.set_path(relative ? pr : pa);
+  for (RecordFile* f : {&a, &b, &c}) {
+    if (!f->Open(OpenMode::kUpdate).ok()) {
+      Say("open " + f->status().text());
+      return 1;
+    }
+  }
+  if (relative && !r.Open(OpenMode::kUpdate).ok()) {
+    Say("open " + r.status().text());
+    return 1;
+  }
+  if (stop >= 0) {
+    stop_at = stop;
+    qv::rf::runs::SetCommitStepHook(&StopHere);
+  }
+  Say("ready");
+  do {
+    qv::rf::Run run;
+    // The lock of a run killed just before may outlive its process for a
+    // moment on the server, until the server sees the connection gone.
+    for (int tries = 0;; ++tries) {
+      a.SetRecord(CounterRecord("CTR", 0));
+      if (a.ReadKey(true).ok()) break;
+      if (a.status().runtime_error() != 68 || tries == 500) {
+        Say("read " + a.status().text());
+        return 1;
+      }
+      ::usleep(10000);
+    }
+    const int n = std::atoi(std::string(a.record() + 52, 8).c_str()) + 1;
+    std::string failed;
+    auto step = [&](RecordFile& f, qv::rf::Status s, const char* what) {
+      if (failed.empty() && !s.ok()) failed = std::string(what) + " " + s.text();
+      (void)f;
+    };
+    a.SetRecord(CounterRecord("CTR", n));
+    step(a, a.Rewrite(), "rewrite A");
+    b.SetRecord(CounterRecord(Entry('B', n), n));
+    step(b, b.Write(), "write B");
+    b.SetRecord(CounterRecord("CTR", n));
+    step(b, b.Rewrite(), "rewrite B");
+    if (n > 1) {
+      c.SetRecord(CounterRecord(Entry('C', n - 1), n - 1));
+      step(c, c.Delete(), "delete C");
+    }
+    c.SetRecord(CounterRecord(Entry('C', n), n));
+    step(c, c.Write(), "write C");
+    if (relative) {
+      r.set_relative_key(1);
+      r.SetRecord(CounterRecord("CTR", n));
+      step(r, n == 1 ? r.Write() : r.Rewrite(), "write R");
+    }
+    a.Unlock();
+    if (!failed.empty()) {
+      Say(failed);
+      return 1;
+    }
+    const qv::rf::Status committed = run.Commit();
+    if (!committed.ok()) {
+      Say("commit " + committed.text());
+      return 1;
+    }
+  } while (stop < 0);
+  Say("done");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -194,6 +308,7 @@ int main(int argc, char** argv) {
   if (cmd == "create" && argc == 3) return Create(argv[2]);
   if (cmd == "session" && argc == 3) return Session(argv[2]);
   if (cmd == "rewrite" && argc == 5) return Rewrite(argv[2], argv[3], argv[4]);
+  if (cmd == "run" && argc == 7) return Runs(argv[2], argv[3], argv[4], argv[5], std::atoi(argv[6]));
   std::fprintf(stderr, "usage: recfile_helper hold|write|create ...\n");
   return 2;
 }
