@@ -172,12 +172,13 @@ class SqliteStore;
 // size then never go to the operating system for a page); as more files are
 // open each share halves, down to 4 MB apiece from nine opens on, so that
 // twelve files of a posting run hold at most 48 MB of pages between them. A
-// connection kept idle between opens keeps 1 MB (the upper levels of its
-// indexes). The shares change at 2, 3, 5 and 9 opens only, so opening and
-// closing files seldom touches the other opens' caches.
+// connection kept idle between opens keeps 4 MB. The shares are set again at
+// each open only (a close lets the others' grow at the next open), and they
+// change at 2, 3, 5 and 9 opens only, so opening and closing files seldom
+// touches the other opens' caches.
 constexpr int kCacheBudgetKiB = 64 * 1024;
 constexpr int kCacheFloorKiB = 4 * 1024;
-constexpr int kKeptCacheKiB = 1024;
+constexpr int kKeptCacheKiB = kCacheFloorKiB;
 
 int CacheShareKiB(std::size_t opens) {
   int share = kCacheBudgetKiB;
@@ -1069,8 +1070,7 @@ void CacheShares::Join(SqliteStore* store) {
 void CacheShares::Leave(SqliteStore* store) {
   const auto it = std::find(opens_.begin(), opens_.end(), store);
   if (it == opens_.end()) return;
-  opens_.erase(it);
-  Apply();
+  opens_.erase(it);  // the others' shares grow at the next open
 }
 
 void CacheShares::Apply() {
