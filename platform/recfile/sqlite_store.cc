@@ -62,7 +62,10 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/recfile/backend.h"
@@ -197,10 +200,16 @@ class CacheShares {
 };
 
 // A connection serves the thread that opened it alone, so the opens of each
-// thread share their own budget and no thread sets another's caches.
+// thread share their own budget and no thread sets another's caches. The
+// budgets outlive every store (and stay reachable after their thread ends).
 CacheShares& ThreadCacheShares() {
-  thread_local auto* shares = new CacheShares;  // outlives every store of the thread
-  return *shares;
+  thread_local CacheShares* mine = [] {
+    static auto* mu = new std::mutex;
+    static auto* budgets = new std::map<std::thread::id, CacheShares>;
+    std::lock_guard<std::mutex> lock(*mu);
+    return &(*budgets)[std::this_thread::get_id()];
+  }();
+  return *mine;
 }
 
 class SqliteStore final : public IndexedStore {
