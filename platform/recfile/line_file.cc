@@ -134,25 +134,32 @@ class LineFile final : public OpenFile {
   Status ReadKey(RecordFile&, bool) override { return Status::Of(st::kReadNotAllowed); }
   Status Start(RecordFile&, Relation, int) override { return Status::Of(st::kReadNotAllowed); }
 
+  // A line is built in the buffer itself, with no copy of it on the way.
   Status Write(RecordFile& f) override {
-    line_.assign(f.record(), Trimmed(f));
-    line_ += "\r\n";
-    return Put();
+    const std::size_t n = Trimmed(f);
+    const Status room = MakeRoom(n + 2);
+    if (!room.ok()) return room;
+    out_.append(f.record(), n);
+    out_ += "\r\n";
+    return Sent();
   }
 
   Status WriteAdvancing(RecordFile& f, const Advancing& a) override {
-    const std::string advance = a.page ? std::string("\f")
-                                       : std::string(a.lines > 0 ? a.lines : 0, '\n');
+    const std::size_t n = Trimmed(f);
+    const std::size_t lines = a.page ? 1 : static_cast<std::size_t>(a.lines > 0 ? a.lines : 0);
+    const Status room = MakeRoom(n + 1 + lines);
+    if (!room.ok()) return room;
+    const char advance = a.page ? '\f' : '\n';
     if (a.when == Advancing::When::kBefore) {
-      line_.assign(f.record(), Trimmed(f));
-      line_ += '\r';
-      line_ += advance;
+      out_.append(f.record(), n);
+      out_ += '\r';
+      out_.append(lines, advance);
     } else {
-      line_ = advance;
-      line_.append(f.record(), Trimmed(f));
-      line_ += '\r';
+      out_.append(lines, advance);
+      out_.append(f.record(), n);
+      out_ += '\r';
     }
-    return Put();
+    return Sent();
   }
 
   Status Rewrite(RecordFile&) override { return Status::Of(st::kUpdateNotAllowed); }
@@ -188,15 +195,16 @@ class LineFile final : public OpenFile {
     return Status::Of(st::kOk);
   }
 
-  // Adds the line in line_ to the buffer, sending the buffer first when the
-  // line would overflow it. Synced opens send and sync every line.
-  Status Put() {
+  // Makes room in the buffer for a line of `n` characters, sending the
+  // buffer first when the line would overflow it.
+  Status MakeRoom(std::size_t n) {
     if (!failed_.ok()) return failed_;
-    if (out_.size() + line_.size() > kWriteBlock) {
-      const Status s = Flush();
-      if (!s.ok()) return s;
-    }
-    out_ += line_;
+    if (out_.size() + n > kWriteBlock) return Flush();
+    return Status::Of(st::kOk);
+  }
+
+  // After a line was added to the buffer: synced opens send and sync it now.
+  Status Sent() {
     if (!sync_) return Status::Of(st::kOk);
     Status s = Flush();
     if (s.ok()) {
@@ -224,7 +232,7 @@ class LineFile final : public OpenFile {
   std::size_t in_len_ = 0;
   bool eof_ = false;
   bool positioned_ = false;
-  std::string line_;  // the line being read or written
+  std::string line_;  // the line being read
   std::unique_ptr<sys::WritableFile> out_file_;  // open for output or extend
   std::string out_;                              // lines not yet sent to out_file_
   Status failed_;                                // the first failure to send them

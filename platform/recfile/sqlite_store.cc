@@ -62,7 +62,10 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/recfile/backend.h"
@@ -165,10 +168,63 @@ bool FileExists(const std::string& path, bool* is_dir) {
 }
 
 class SqliteRunMember;
+class SqliteStore;
+
+// Page caches. The opens of a thread share a budget of 64 MB: alone, an
+// open may cache up to all of it (a pass or random reads over a file of that
+// size then never go to the operating system for a page); as more files are
+// open each share halves, down to 4 MB apiece from nine opens on, so that
+// twelve files of a posting run hold at most 48 MB of pages between them. A
+// connection kept idle between opens keeps 4 MB. The shares are set again at
+// each open only (a close lets the others' grow at the next open), and they
+// change at 2, 3, 5 and 9 opens only, so opening and closing files seldom
+// touches the other opens' caches.
+constexpr int kCacheBudgetKiB = 64 * 1024;
+constexpr int kCacheFloorKiB = 4 * 1024;
+constexpr int kKeptCacheKiB = kCacheFloorKiB;
+
+int CacheShareKiB(std::size_t opens) {
+  int share = kCacheBudgetKiB;
+  for (std::size_t n = 1; n < opens && share > kCacheFloorKiB; n *= 2) share /= 2;
+  return share;
+}
+
+class CacheShares {
+ public:
+  void Join(SqliteStore* store);
+  void Leave(SqliteStore* store);
+
+ private:
+  void Apply();
+  std::vector<SqliteStore*> opens_;
+};
+
+// A connection serves the thread that opened it alone, so the opens of each
+// thread share their own budget and no thread sets another's caches. The
+// budgets outlive every store (and stay reachable after their thread ends).
+CacheShares& ThreadCacheShares() {
+  thread_local CacheShares* mine = [] {
+    static auto* mu = new std::mutex;
+    static auto* budgets = new std::map<std::thread::id, CacheShares>;
+    std::lock_guard<std::mutex> lock(*mu);
+    return &(*budgets)[std::this_thread::get_id()];
+  }();
+  return *mine;
+}
 
 class SqliteStore final : public IndexedStore {
  public:
   ~SqliteStore() override { Retire(); }
+
+  // Sets the connection's page cache to `kib` (none is set while it has no
+  // connection).
+  void SetCacheKiB(int kib) {
+    if (db_ == nullptr || kib == cache_kib_) return;
+    const std::string pragma = "PRAGMA cache_size=-" + std::to_string(kib);
+    if (sqlite3_exec(db_, pragma.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+      cache_kib_ = kib;
+    }
+  }
 
   // --- Runs (run.h) ---------------------------------------------------
   // The run's transaction on this connection: begun at the run's first write
@@ -236,14 +292,20 @@ class SqliteStore final : public IndexedStore {
       // the file under it.
       if (mode == OpenMode::kOutput || host_path != host_path_) return Status::Runtime(rt::kFileLocked);
       kept_ = false;
-      return Resume(mode, descriptor);
+      const Status s = Resume(mode, descriptor);
+      if (s.ok()) ThreadCacheShares().Join(this);
+      return s;
     }
     if (db_ != nullptr) {
       if (mode != OpenMode::kOutput && exists && !is_dir && host_path == host_path_ &&
           now.Unchanged(idle_) && (!read_only_ || mode == OpenMode::kInput)) {
         kept_ = false;
         const Status s = Resume(mode, descriptor);
-        if (!s.ok()) Retire();
+        if (!s.ok()) {
+          Retire();
+        } else {
+          ThreadCacheShares().Join(this);
+        }
         return s;
       }
       // Not to be taken up: its file was removed, replaced or written over
@@ -269,11 +331,14 @@ class SqliteStore final : public IndexedStore {
     reusable_ = Identify(host_path, &opened, &is_dir) &&
                 (mode == OpenMode::kOutput || !exists || opened.SameFile(now));
     opened_ = opened;
+    ThreadCacheShares().Join(this);
     return s;
   }
 
   void Close() override {
+    ThreadCacheShares().Leave(this);
     kept_ = false;
+    cache_kib_ = 0;
     FinalizeStatements();
     log_index_ = nullptr;  // SQLite's mapping goes with the connection
     ahead_.rows_ready = 0;
@@ -291,6 +356,8 @@ class SqliteStore final : public IndexedStore {
     if (!Identify(host_path_, &now, &is_dir) || !now.SameFile(opened_)) return false;
     idle_ = now;
     kept_ = true;
+    ThreadCacheShares().Leave(this);
+    SetCacheKiB(kKeptCacheKiB);
     return true;
   }
 
@@ -598,15 +665,15 @@ class SqliteStore final : public IndexedStore {
   Status Configure() {
     const Status s = SetSynchronous();
     if (!s.ok()) return s;
-    // Each open keeps a page cache of 4 MB and no memory map of the
-    // database: a map would make every page a pass touches resident in the
-    // process (a posting run holds twelve files open, some of them large),
-    // whereas the cache bounds an open's memory whatever the file's size,
-    // for some 30% of the rate of a pass. The log is written back to the
+    // No memory map of the database: a map would make every page a pass
+    // touches resident in the process (a posting run holds twelve files
+    // open, some of them large), whereas the page cache (its share of the
+    // process's budget, CacheShares) bounds an open's memory whatever the
+    // file's size. The log is written back to the
     // database every 10000 pages (about 40 MB), so that the syncs of a
     // write-back are shared by many operations.
     int rc = sqlite3_exec(db_,
-                          "PRAGMA cache_size=-4096;PRAGMA mmap_size=0;"
+                          "PRAGMA mmap_size=0;"
                           "PRAGMA wal_autocheckpoint=10000;",
                           nullptr, nullptr, nullptr);
     // The checksum as SQL, for the conversion of an older file.
@@ -990,6 +1057,7 @@ class SqliteStore final : public IndexedStore {
   bool kept_ = false;        // idle, kept for a later open
   bool read_only_ = false;   // opened read-only (the user may only read)
   bool sync_full_ = false;   // synchronous=FULL (QV_RECFILE_SYNC=full)
+  int cache_kib_ = 0;         // the page cache set on the connection
   const unsigned char* log_index_ = nullptr;  // SQLite's log index, only read here
   ReadAhead ahead_;
   FileDescriptor d_;
@@ -1002,6 +1070,22 @@ class SqliteStore final : public IndexedStore {
   std::vector<std::array<sqlite3_stmt*, kKeyStatementCount>> key_stmts_;
   std::vector<std::string> key_buf_;
 };
+
+void CacheShares::Join(SqliteStore* store) {
+  if (std::find(opens_.begin(), opens_.end(), store) == opens_.end()) opens_.push_back(store);
+  Apply();
+}
+
+void CacheShares::Leave(SqliteStore* store) {
+  const auto it = std::find(opens_.begin(), opens_.end(), store);
+  if (it == opens_.end()) return;
+  opens_.erase(it);  // the others' shares grow at the next open
+}
+
+void CacheShares::Apply() {
+  const int share = CacheShareKiB(opens_.size());
+  for (SqliteStore* s : opens_) s->SetCacheKiB(share);
+}
 
 // A local file's part in the run of the process: the connection that holds
 // the run's transaction on the file, and the operations the run made there.

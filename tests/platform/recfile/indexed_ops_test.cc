@@ -1,6 +1,7 @@
 // Reads, writes, starts and positions on indexed files.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,35 @@ TEST_F(RecfileIndexed, DeletingOrRewritingTheCurrentRecordKeepsThePass) {
   f_.set_key_of_reference(0);
   f_.SetRecord("");
   EXPECT_EQ(f_.Start(Relation::kNotLess).text(), "23");
+}
+
+// Every file opened or closed in the process changes the page cache each
+// open may keep; a pass and the reads of the other files go on untouched.
+TEST_F(RecfileIndexed, APassGoesOnWhileOtherFilesOpenAndClose) {
+  PutFive();
+  f_.set_key_of_reference(0);
+  std::vector<std::unique_ptr<RecordFile>> others;
+  std::vector<std::string> forward, backward;
+  for (int i = 0; i < 10; ++i) {
+    auto g = std::make_unique<RecordFile>(VehicleShape());
+    g->set_path(home_.Path("OTHER" + std::to_string(i) + ".DTA"));
+    ASSERT_TRUE(g->Open(OpenMode::kUpdate).ok());
+    g->SetRecord(Vehicle("Q" + std::to_string(i), "G" + std::to_string(i), "VAN"));
+    ASSERT_TRUE(g->Write().ok());
+    others.push_back(std::move(g));
+    if (forward.size() < 5 && f_.ReadNext().ok()) forward.push_back(Plate(f_));
+  }
+  EXPECT_EQ(Joined(forward), "P1 P2 P3 P4 P5");
+  while (!others.empty()) {
+    RecordFile& g = *others.back();
+    g.SetRecord(Vehicle("Q" + std::to_string(others.size() - 1), "", ""));
+    ASSERT_TRUE(g.ReadKey().ok());
+    EXPECT_EQ(Plate(g), "Q" + std::to_string(others.size() - 1));
+    g.Close();
+    others.pop_back();
+    if (f_.ReadPrevious().ok()) backward.push_back(Plate(f_));
+  }
+  EXPECT_EQ(Joined(backward), "P4 P3 P2 P1");
 }
 
 TEST_F(RecfileIndexed, DuplicatesKeepWriteOrderAcrossRewritesAndLargeGroups) {
