@@ -6,8 +6,8 @@
 // Each kill runs the posting in a child process, which says when the user
 // has chosen to post; the kill falls at a random moment from then to a
 // little past the time the posting's steps take up to its first message.
-// The setting QV_KILLS gives the number of kills (30 when unset), for a
-// longer campaign by hand.
+// QVTEST_KILLS gives the number of kills (30 when unset), for a longer
+// campaign by hand.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -33,11 +33,7 @@ namespace rec = qv::records;
 using namespace ops::testing;
 using Clock = std::chrono::steady_clock;
 
-// Read before any test's workstation puts its own settings in place.
-const int kKills = [] {
-  const char* setting = std::getenv("QV_KILLS");
-  return setting != nullptr && std::atoi(setting) > 0 ? std::atoi(setting) : 30;
-}();
+const int kKills = qv::testing::RandomKills::Count(30);
 
 // Answers the posting's screens: the first "INICIO" and "FINAL" post (after
 // `chosen`), a later "INICIO" leaves, every message (after `said`) and
