@@ -262,16 +262,23 @@ class Journal {
     dir_ = dir;
     std::error_code ec;
     std::filesystem::create_directories(dir_, ec);
-    const std::string id = NewRunId();
-    const std::string tmp = dir_ + "/" + id + ".tmp";
-    const std::string path = dir_ + "/" + id + ".run";
-    int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return StatusFromErrno(errno);
-    if (!LockWhole(fd) || ::rename(tmp.c_str(), path.c_str()) != 0) {
-      const int err = errno;
-      ::unlink(tmp.c_str());
-      ::close(fd);
-      return StatusFromErrno(err);
+    // Another process looking at the folder may remove the temporary file
+    // before it is locked (to it, a journal never completed): made again.
+    int fd = -1;
+    std::string path;
+    for (int attempt = 0; fd < 0; ++attempt) {
+      const std::string id = NewRunId();
+      const std::string tmp = dir_ + "/" + id + ".tmp";
+      path = dir_ + "/" + id + ".run";
+      fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0) return StatusFromErrno(errno);
+      if (!LockWhole(fd) || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        ::close(fd);
+        fd = -1;
+        if (err != ENOENT || attempt == 3) return StatusFromErrno(err);
+      }
     }
     if (SyncEveryWrite()) SyncFolder(dir_);
     fd_ = fd;

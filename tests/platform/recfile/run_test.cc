@@ -21,6 +21,7 @@
 #include "platform/recfile/run_parts.h"
 #include "tests/platform/recfile/helper_process.h"
 #include "tests/platform/recfile/recfile_fixture.h"
+#include "tests/platform/recfile/stored_rows.h"
 
 namespace qv::rf {
 namespace {
@@ -287,6 +288,30 @@ TEST_F(RecfileRuns, ARunEndedWithoutItsCommitLeavesEveryFileAsItWas) {
     EXPECT_FALSE(InRun());
     EXPECT_EQ(Everything(home_, Local()), before);
   }
+}
+
+// A file that another session is writing holds the run's write up for a
+// moment only; the write then fails, and the run ended without its commit
+// leaves the file written before it as it was.
+TEST_F(RecfileRuns, AWriteHeldUpByAnotherWriterFailsSoonAndTheRunGoesBack) {
+  const std::string before = Everything(home_, Local());
+  testing::WriteBlocker blocker;
+  std::string why;
+  ASSERT_TRUE(blocker.Start(home_, "RUNB.DTA", &why)) << why;
+  RecordFile a(VehicleShape()), b(VehicleShape());
+  a.set_path(Name("RUNA.DTA"));
+  b.set_path(Name("RUNB.DTA"));
+  ASSERT_TRUE(a.Open(OpenMode::kUpdate).ok());
+  ASSERT_TRUE(b.Open(OpenMode::kUpdate).ok());
+  {
+    rf::Run run;
+    a.SetRecord(CounterRecord("CTR", 9));
+    ASSERT_TRUE(a.Rewrite().ok());
+    b.SetRecord(CounterRecord("B0000009", 9));
+    EXPECT_TRUE(b.Write().error()) << b.status().text();
+  }
+  blocker.Release();
+  EXPECT_EQ(Everything(home_, Local()), before);
 }
 
 TEST_F(RecfileRuns, RecordLocksTakenInTheRunAreHeldToItsEnd) {
