@@ -23,7 +23,7 @@
 #include "platform/recfile/backend.h"
 #include "platform/recfile/open_file.h"
 #include "platform/recfile/run.h"
-#include "platform/recfile/run_parts.h"
+#include "platform/recfile/run_members.h"
 #include "platform/recfile/store_factory.h"
 
 namespace qv::rf {

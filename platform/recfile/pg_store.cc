@@ -18,7 +18,7 @@
 #include "platform/recfile/pg_sql.h"
 #include "platform/recfile/record_check.h"
 #include "platform/recfile/run.h"
-#include "platform/recfile/run_parts.h"
+#include "platform/recfile/run_members.h"
 
 namespace qv::rf {
 namespace {
@@ -101,9 +101,9 @@ Status MakeCatalogue(Session& s) {
 // The process's run on one server connection: one transaction, begun at the
 // run's first write there. Every file of the data root is a table on that
 // connection, so the server makes the whole run one commit.
-class ServerRunPart final : public runs::Part {
+class ServerRunMember final : public runs::Member {
  public:
-  explicit ServerRunPart(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+  explicit ServerRunMember(std::shared_ptr<Session> session) : session_(std::move(session)) {}
 
   Status Prepare(const std::string&) override {
     if (session_->lost()) return Status::Runtime(rt::kConnectionLost);
@@ -377,10 +377,10 @@ class PgStore final : public IndexedStore {
   Status InRun(WriteFn write) {
     if (!rf::InRun()) return write();
     const std::string key = RunKey(session_.get());
-    if (runs::FindPart(key) == nullptr) {
+    if (runs::FindMember(key) == nullptr) {
       const Status s = session_->Exec("BEGIN");
       if (!s.ok()) return s;
-      runs::JoinRun(key, std::make_unique<ServerRunPart>(session_));
+      runs::JoinRun(key, std::make_unique<ServerRunMember>(session_));
     }
     if (session_->TransactionFailed()) return Status::Of(st::kIoError);
     Status s = session_->Exec("SAVEPOINT qv_w");

@@ -11,7 +11,7 @@
 #include <mutex>
 
 #include "platform/recfile/open_file.h"
-#include "platform/recfile/run_parts.h"
+#include "platform/recfile/run_members.h"
 #include "platform/recfile/store_factory.h"
 #include "platform/sys/env.h"
 #include "platform/sys/paths.h"

@@ -23,7 +23,7 @@
 
 #include "platform/recfile/open_file.h"
 #include "platform/recfile/run.h"
-#include "platform/recfile/run_parts.h"
+#include "platform/recfile/run_members.h"
 
 namespace qv::rf {
 namespace {
@@ -40,9 +40,9 @@ Status PutSlot(int fd, off_t at, std::string_view bytes) {
 }
 
 // A relative file's part in the run: its slots as the run wrote them.
-class RelativeRunPart final : public runs::Part {
+class RelativeRunMember final : public runs::Member {
  public:
-  RelativeRunPart(const std::string& host_path, off_t slot_size) : slot_size_(slot_size) {
+  RelativeRunMember(const std::string& host_path, off_t slot_size) : slot_size_(slot_size) {
     entry_.kind = runs::FileEntry::kRelative;
     entry_.host_path = host_path;
   }
@@ -246,18 +246,18 @@ class RelativeFile final : public OpenFile {
     if (::fstat(fd_, &sb) != 0) return Status::Of(st::kIoError);
     const off_t slots = sb.st_size / slot_size_;
     *last = slots > static_cast<off_t>(UINT32_MAX) ? UINT32_MAX : static_cast<std::uint32_t>(slots);
-    if (const RelativeRunPart* part = Held()) *last = std::max(*last, part->Last());
+    if (const RelativeRunMember* part = Held()) *last = std::max(*last, part->Last());
     return Status::Of(st::kOk);
   }
 
   // This file's part in the run of the process, when the run wrote it.
-  RelativeRunPart* Held() const {
+  RelativeRunMember* Held() const {
     if (!InRun()) return nullptr;
-    return static_cast<RelativeRunPart*>(runs::FindPart(part_key_));
+    return static_cast<RelativeRunMember*>(runs::FindMember(part_key_));
   }
 
   Status ReadSlot(std::uint32_t n, bool* present) {
-    if (const RelativeRunPart* part = Held()) {
+    if (const RelativeRunMember* part = Held()) {
       if (const std::string* held = part->Find(n)) {
         slot_ = *held;
         *present = slot_[len_] == '\r' && slot_[len_ + 1] == '\n';
@@ -295,10 +295,10 @@ class RelativeFile final : public OpenFile {
       std::memset(slot_.data(), 0, slot_.size());
     }
     if (InRun()) {
-      RelativeRunPart* part = Held();
+      RelativeRunMember* part = Held();
       if (part == nullptr) {
-        part = static_cast<RelativeRunPart*>(runs::JoinRun(
-            part_key_, std::make_unique<RelativeRunPart>(host_path_, slot_size_)));
+        part = static_cast<RelativeRunMember*>(runs::JoinRun(
+            part_key_, std::make_unique<RelativeRunMember>(host_path_, slot_size_)));
       }
       part->Put(n, slot_);
       return Status::Of(st::kOk);

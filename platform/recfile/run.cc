@@ -1,4 +1,4 @@
-// The run of this process (run.h) and its journal (run_parts.h).
+// The run of this process (run.h) and its journal (run_members.h).
 #include "platform/recfile/run.h"
 
 #include <dirent.h>
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/recfile/open_file.h"
-#include "platform/recfile/run_parts.h"
+#include "platform/recfile/run_members.h"
 #include "platform/sys/paths.h"
 
 namespace qv::rf {
@@ -27,7 +27,7 @@ struct RunState {
   int depth = 0;
   std::uint64_t serial = 0;  // counts the runs begun, so that a joined Run knows its run
   bool rolled_back = false;  // the run of `serial` ended without its commit
-  std::vector<std::pair<std::string, std::unique_ptr<Part>>> parts;  // in join order
+  std::vector<std::pair<std::string, std::unique_ptr<Member>>> parts;  // in join order
   std::vector<std::function<void()>> at_end;
   std::vector<std::function<void()>> after_commit;
 };
@@ -324,7 +324,7 @@ std::string NewRunId() {
 // --- Ending a run ----------------------------------------------------------
 
 void EndParts(RunState& run, bool committed) {
-  std::vector<std::pair<std::string, std::unique_ptr<Part>>> parts = std::move(run.parts);
+  std::vector<std::pair<std::string, std::unique_ptr<Member>>> parts = std::move(run.parts);
   run.parts.clear();
   for (auto& [key, part] : parts) part->End();
   parts.clear();
@@ -346,7 +346,7 @@ void RollBack(RunState& run) {
 
 // Which parts commit in which order: the server's transaction first, then the
 // local databases, then the relative files' slots.
-int CommitRank(const Part& p) {
+int CommitRank(const Member& p) {
   const FileEntry* e = p.Entry();
   if (e == nullptr) return 0;
   return e->kind == FileEntry::kIndexed ? 1 : 2;
@@ -400,7 +400,7 @@ Status CommitParts(RunState& run) {
       EndParts(run, false);
       return s;
     }
-    // Part of the run is on file and the journal holds the rest, which the
+    // Member of the run is on file and the journal holds the rest, which the
     // replay below (or the next open in any process) writes.
     all = false;
   }
@@ -429,7 +429,7 @@ bool ReplayJournal(int fd) {
   // A file that this process's own run holds is not touched under it; the
   // journal waits for the next look.
   for (const FileEntry& f : files) {
-    if (FindPart(std::string(f.kind == FileEntry::kIndexed ? "sqlite:" : "relative:") +
+    if (FindMember(std::string(f.kind == FileEntry::kIndexed ? "sqlite:" : "relative:") +
                  f.host_path) != nullptr) {
       return false;
     }
@@ -515,7 +515,7 @@ void ReplayOrphanedRuns() {
   }
 }
 
-Part* FindPart(const std::string& key) {
+Member* FindMember(const std::string& key) {
   RunState& run = State();
   for (auto& [k, part] : run.parts) {
     if (k == key) return part.get();
@@ -523,7 +523,7 @@ Part* FindPart(const std::string& key) {
   return nullptr;
 }
 
-Part* JoinRun(const std::string& key, std::unique_ptr<Part> part) {
+Member* JoinRun(const std::string& key, std::unique_ptr<Member> part) {
   RunState& run = State();
   run.parts.emplace_back(key, std::move(part));
   return run.parts.back().second.get();

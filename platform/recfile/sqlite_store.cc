@@ -71,7 +71,7 @@
 #include "platform/recfile/open_file.h"
 #include "platform/recfile/record_check.h"
 #include "platform/recfile/run.h"
-#include "platform/recfile/run_parts.h"
+#include "platform/recfile/run_members.h"
 #include "platform/recfile/sqlite_sql.h"
 
 namespace qv::rf {
@@ -164,7 +164,7 @@ bool FileExists(const std::string& path, bool* is_dir) {
   return Identify(path, &id, is_dir);
 }
 
-class SqliteRunPart;
+class SqliteRunMember;
 
 class SqliteStore final : public IndexedStore {
  public:
@@ -174,7 +174,7 @@ class SqliteStore final : public IndexedStore {
   // The run's transaction on this connection: begun at the run's first write
   // on the file, ended by the run's commit or rollback. While it stands,
   // every operation runs inside it and no operation ends it.
-  Status BeginRunTransaction(SqliteRunPart* part) {
+  Status BeginRunTransaction(SqliteRunMember* part) {
     sqlite3_busy_timeout(db_, kRunBusyTimeoutMs);
     const Status s = Begin();  // BEGIN IMMEDIATE
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -197,7 +197,7 @@ class SqliteStore final : public IndexedStore {
     return Done(sqlite3_step(run_id_stmt_));
   }
   Status CommitRunTransaction() {
-    SqliteRunPart* part = part_;
+    SqliteRunMember* part = part_;
     part_ = nullptr;  // so that Commit commits
     const Status s = Commit();  // rolls back when it fails
     if (!s.ok()) part_ = part;
@@ -210,7 +210,7 @@ class SqliteStore final : public IndexedStore {
     }
   }
   void LeaveRun() { part_ = nullptr; }
-  SqliteRunPart* part() const { return part_; }
+  SqliteRunMember* part() const { return part_; }
 
   // Gives the file the operations of a run that its journal holds, unless
   // the file already holds that run.
@@ -979,7 +979,7 @@ class SqliteStore final : public IndexedStore {
   // Adds an operation that returned "00" or "02" to the run's journal entry.
   void Record(runs::Operation::Kind kind, std::string_view bytes);
 
-  SqliteRunPart* part_ = nullptr;  // the run whose transaction this connection holds
+  SqliteRunMember* part_ = nullptr;  // the run whose transaction this connection holds
   sqlite3_stmt* run_id_stmt_ = nullptr;
   bool replaying_ = false;         // a replay's transaction stands
   sqlite3* db_ = nullptr;
@@ -1008,9 +1008,9 @@ class SqliteStore final : public IndexedStore {
 // While the program has the file open, the open owns the connection; once
 // it closes the file, the part keeps it (parked) to the run's end, and the
 // next open of the file in the run takes it up again.
-class SqliteRunPart final : public runs::Part {
+class SqliteRunMember final : public runs::Member {
  public:
-  SqliteRunPart(SqliteStore* store, const std::string& host_path) : store_(store) {
+  SqliteRunMember(SqliteStore* store, const std::string& host_path) : store_(store) {
     entry_.kind = runs::FileEntry::kIndexed;
     entry_.host_path = host_path;
   }
@@ -1116,7 +1116,7 @@ class ReusingStore final : public IndexedStore {
     Close();
     host_path_ = host_path;
     part_key_ = "sqlite:" + host_path;
-    if (auto* part = static_cast<SqliteRunPart*>(runs::FindPart(part_key_))) {
+    if (auto* part = static_cast<SqliteRunMember*>(runs::FindMember(part_key_))) {
       store_ = part->Unpark();
     }
     if (store_ == nullptr) {
@@ -1128,7 +1128,7 @@ class ReusingStore final : public IndexedStore {
 
   void Close() override {
     if (store_ == nullptr) return;
-    if (SqliteRunPart* part = store_->part()) {
+    if (SqliteRunMember* part = store_->part()) {
       part->Park(std::move(store_));
     } else if (store_->Idle()) {
       ProcessIdleStores().Keep(host_path_, std::move(store_));
@@ -1170,7 +1170,7 @@ class ReusingStore final : public IndexedStore {
   // The connection of the run's transaction on this file, when there is one.
   SqliteStore* Active() {
     if (!InRun()) return store_.get();
-    auto* part = static_cast<SqliteRunPart*>(runs::FindPart(part_key_));
+    auto* part = static_cast<SqliteRunMember*>(runs::FindMember(part_key_));
     return part != nullptr ? part->store() : store_.get();
   }
 
@@ -1180,14 +1180,14 @@ class ReusingStore final : public IndexedStore {
   Status ForWrite(SqliteStore** out) {
     *out = store_.get();
     if (!InRun()) return Status::Of(st::kOk);
-    if (auto* part = static_cast<SqliteRunPart*>(runs::FindPart(part_key_))) {
+    if (auto* part = static_cast<SqliteRunMember*>(runs::FindMember(part_key_))) {
       *out = part->store();
       // A transaction that SQLite ended by itself (a failed write of some
       // kinds) must not let later writes of the run land one by one.
       return part->store()->RunTransactionStands() ? Status::Of(st::kOk)
                                                    : Status::Of(st::kIoError);
     }
-    auto part = std::make_unique<SqliteRunPart>(store_.get(), host_path_);
+    auto part = std::make_unique<SqliteRunMember>(store_.get(), host_path_);
     const Status s = store_->BeginRunTransaction(part.get());
     if (!s.ok()) return s;
     runs::JoinRun(part_key_, std::move(part));

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/recfile/run.h"
-#include "platform/recfile/run_parts.h"
+#include "platform/recfile/run_members.h"
 #include "tests/platform/recfile/helper_process.h"
 #include "tests/platform/recfile/recfile_fixture.h"
 #include "tests/platform/recfile/stored_rows.h"

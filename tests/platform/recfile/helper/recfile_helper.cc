@@ -44,7 +44,7 @@
 
 #include "platform/recfile/recfile.h"
 #include "platform/recfile/run.h"
-#include "platform/recfile/run_parts.h"
+#include "platform/recfile/run_members.h"
 
 namespace {
 

@@ -54,9 +54,9 @@ struct FileEntry {
   std::vector<Operation> ops;
 };
 
-class Part {
+class Member {
  public:
-  virtual ~Part() = default;
+  virtual ~Member() = default;
   // The part's last step before the journal: stores the run's id in its
   // transaction where it has one, and says whether its transaction still
   // stands.
@@ -72,9 +72,9 @@ class Part {
 
 // The part joined under `key` ("sqlite:" / "relative:" + the host path,
 // "server:" + the connection), or nullptr; always nullptr outside a run.
-Part* FindPart(const std::string& key);
+Member* FindMember(const std::string& key);
 // Hands a part to the open run (a run must be open).
-Part* JoinRun(const std::string& key, std::unique_ptr<Part> part);
+Member* JoinRun(const std::string& key, std::unique_ptr<Member> part);
 // Calls `at_end` when the run ends (committed or rolled back), after every
 // part's End; at once when no run is open. For the record locks that the run
 // holds to its end.
