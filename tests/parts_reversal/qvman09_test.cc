@@ -2,8 +2,8 @@
 // posting and a part posting made by QVMAN08 and taken back, every effect
 // byte for byte (vehicle, item, ledger day, reading reset, movements, month
 // slot, tank day, the posting gone, the audit line); the work file of one
-// item and of all; a vehicle held elsewhere; and the give-back rules on
-// tables.
+// item and of all; a vehicle held elsewhere; the give-back rules on tables;
+// and a reversal killed at random points.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@
 #include "platform/forms/definition_check.h"
 #include "platform/loader/loader.h"
 #include "platform/sys/text.h"
+#include "tests/parts_posting/posting_agreement.h"
 #include "tests/parts_posting/posting_home.h"
 #include "tests/support/record_holder.h"
 #include "tests/support/test_records.h"
@@ -313,6 +314,53 @@ TEST_F(Qvman09, Qvman09DocsWorkedScriptRuns) {
   EXPECT_THAT(home_.Records(rec::PostingFileDescriptor(), kPostingFile), IsEmpty());
   EXPECT_EQ(home_.Read("C/QV/LOG/QVMANAU.LOG").substr(27, 22),
             qv::sys::FromUtf8("ESTORNO PEÇA/INSUMO - "));
+}
+
+}  // namespace
+
+// A reversal of every posting of a dialogue of QVMAN08 (the part and the fuel
+// in turn), killed with SIGKILL at random points: after every kill the files
+// agree with the postings left on file (see posting_agreement.h), and running
+// the reversal again takes back the rest. QVTEST_KILLS sets a larger number of
+// kills for a campaign by hand.
+namespace {
+
+constexpr int kPosted = 12;
+const std::string kReverseAll = Script("  action 3\n") + "expect DESABILITAR\n  action Z\n";
+
+// The fleet with the postings of the dialogue made, and QVMAN19 set to mark
+// every one of them; what the files held before the postings.
+PostingAgreement PostAndMarkAll(ReversalHome& home) {
+  PutKillFleet(home);
+  const PostingAgreement agreement(home);
+  EXPECT_EQ(home.Run(PartsAndFuelScript(kPosted)), 0);
+  std::string marks;
+  for (const std::string& p : home.Records(rec::PostingFileDescriptor(), kPostingFile)) {
+    if (p.substr(29, 8) != kToday) continue;
+    std::string code = p.substr(9, 20);
+    code.erase(code.find_last_not_of(' ') + 1);
+    marks += (marks.empty() ? "" : ",") + code + "@" + p.substr(29, 10);
+  }
+  home.Set("QV_QVMAN19_MARK", marks);
+  return agreement;
+}
+
+TEST(Qvman09Kills, TheCheckerAgreesWithACompleteReversal) {
+  ReversalHome home;
+  const PostingAgreement agreement = PostAndMarkAll(home);
+  int n = 0;
+  EXPECT_THAT(agreement.Disagreements(home, &n), IsEmpty());
+  EXPECT_EQ(n, kPosted);
+  EXPECT_EQ(home.Run09(kReverseAll), 0);
+  EXPECT_THAT(home.Failures(), IsEmpty()) << home.Read("transcript.txt");
+  EXPECT_THAT(agreement.Disagreements(home, &n), IsEmpty());
+  EXPECT_EQ(n, 0);
+}
+
+TEST(Qvman09Kills, KilledAnywhereTheFilesAgreeAndAGoAgainTakesBackTheRest) {
+  qvman08::testing::KillAtRandom<ReversalHome>(20, kPosted, PostAndMarkAll,
+                                              [](ReversalHome& home) { home.Run09(kReverseAll); },
+                                              /*run_again=*/true);
 }
 
 }  // namespace

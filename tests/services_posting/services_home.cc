@@ -25,6 +25,20 @@ std::string HourType(std::string_view code, long long rate) {
   return std::string(code) + Pad("MECANICO", 30) + Digits(rate, 11) + Pad("", 20);
 }
 
+std::string FreioServicesScript(int services) {
+  std::string s = "expect DESABILITAR\n  set PLACA abc-1234\n  action 0\n"
+                  "expect ROTINA1\n  action 0\n"
+                  "expect HAB-MODELO\n  action 0\n";
+  for (int n = 0; n < services; ++n) {
+    s += "expect ROTINA2\n  set CODIGO FREIO\n  action 0\n"
+         "expect ROTINA4\n  action 0\n"
+         "expect ROTINA5\n  set DIAS_PARADO 1\n  action 0\n"
+         "expect ROTINA6\n  set LEITURA 10500\n  action 0\n"
+         "expect INCLUIR\n  action 0\n";
+  }
+  return s + "expect ROTINA2\n  action D\nexpect DESABILITAR\n  action Z\n";
+}
+
 ServicesHome::ServicesHome() {
   Install("QVMAN10.so");
   Install("QVMAN10.qvf");

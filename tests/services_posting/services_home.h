@@ -26,6 +26,11 @@ std::string Service(std::string_view code, std::string_view description,
                     std::string_view hour_type, long long hours);
 std::string HourType(std::string_view code, long long rate);
 
+// A dialogue of QVMAN10 that posts FREIO in the own workshop `services`
+// times for ABC1234 (one day off the road each, the reading 1050.0), and
+// leaves.
+std::string FreioServicesScript(int services);
+
 class ServicesHome : public qvman08::testing::PostingHome {
  public:
   ServicesHome();

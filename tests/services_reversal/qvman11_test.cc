@@ -1,7 +1,8 @@
 // QVMAN11 run through the loader with the selection stand-in QVMAN19 marking
 // given candidates: the work file byte for byte, every effect of a reversal
 // byte for byte, all services, "D" at "ESTORNAR", a vehicle held elsewhere,
-// QVMAN19 missing; and the give-back rule on a table.
+// QVMAN19 missing; the give-back rule on a table; and a reversal killed at
+// random points.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "platform/forms/definition_check.h"
 #include "platform/loader/loader.h"
 #include "platform/sys/text.h"
+#include "tests/parts_posting/posting_agreement.h"
 #include "tests/services_posting/services_home.h"
 #include "tests/support/record_holder.h"
 #include "tests/support/test_records.h"
@@ -326,6 +328,51 @@ TEST_F(Qvman11, Qvman11DocsWorkedScriptRuns) {
   home_.Set("QV_QVMAN19_MARK", "-");
   EXPECT_THAT(home_.Records(rec::PostingFileDescriptor(), kPostingFile),
               ElementsAre(Freio2(), PartPosting(), Motor()));
+}
+
+}  // namespace
+
+// A reversal of every service of a dialogue of QVMAN10, killed with SIGKILL
+// at random points: after every kill the vehicle, its movements and its
+// month slot agree with the postings left on file (see
+// tests/parts_posting/posting_agreement.h), and running the reversal again
+// takes back the rest. QVTEST_KILLS sets a larger number of kills for a
+// campaign by hand.
+namespace {
+
+constexpr int kServices = 12;
+const std::string kReverseFreio = Script(kFreio) + kEnd;
+
+// The services fleet with the services of the dialogue posted, and QVMAN19
+// set to mark every one of them; what the files held before the services.
+qvman08::testing::PostingAgreement PostAndMarkAll(ReversalHome& home) {
+  home.ServicesHome::PutFleet();
+  const qvman08::testing::PostingAgreement agreement(home);
+  EXPECT_EQ(home.Run(FreioServicesScript(kServices)), 0);
+  std::string marks;
+  for (const std::string& p : home.Records(rec::PostingFileDescriptor(), kPostingFile)) {
+    marks += (marks.empty() ? "FREIO@" : ",FREIO@") + p.substr(29, 10);
+  }
+  home.Set("QV_QVMAN19_MARK", marks);
+  return agreement;
+}
+
+TEST(Qvman11Kills, TheCheckerAgreesWithACompleteReversal) {
+  ReversalHome home;
+  const auto agreement = PostAndMarkAll(home);
+  int n = 0;
+  EXPECT_THAT(agreement.Disagreements(home, &n), IsEmpty());
+  EXPECT_EQ(n, kServices);
+  EXPECT_EQ(home.Run11(kReverseFreio), 0);
+  EXPECT_THAT(home.Failures(), IsEmpty()) << home.Read("transcript.txt");
+  EXPECT_THAT(agreement.Disagreements(home, &n), IsEmpty());
+  EXPECT_EQ(n, 0);
+}
+
+TEST(Qvman11Kills, KilledAnywhereTheFilesAgreeAndAGoAgainTakesBackTheRest) {
+  qvman08::testing::KillAtRandom<ReversalHome>(20, kServices, PostAndMarkAll,
+                                              [](ReversalHome& home) { home.Run11(kReverseFreio); },
+                                              /*run_again=*/true);
 }
 
 }  // namespace

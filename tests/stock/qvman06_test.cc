@@ -348,21 +348,6 @@ TEST(Qvman06Kills, KilledAnywhereTheStockAgreesWithTheLedger) {
   std::string script = "expect INICIO\n  action 0\n";
   for (int n = 0; n < kEntries; ++n) script += Entry(Typed{});
   script += kLeave;
-  auto wrong = [](const StockHome& home) {
-    const std::string pad = home.Items()[1];
-    const long long stock = std::stoll(pad.substr(it::kTotalStock.offset, 10));
-    const long long garage = std::stoll(pad.substr(rec::ItemGarageField(2, it::kGarageStock), 10));
-    long long entered = 0;
-    for (const std::string& day : home.Ledger()) {
-      entered += std::stoll(day.substr(rec::LedgerGarageField(2, rec::ledger::kEntries), 10));
-    }
-    // P-100 starts with 3 units, all entered on 1 March.
-    std::vector<std::string> out;
-    if (stock != entered) out.push_back("stock " + std::to_string(stock) + ", ledger " +
-                                        std::to_string(entered));
-    if (garage != stock) out.push_back("garage 2 " + std::to_string(garage));
-    return out;
-  };
   const unsigned seed = std::random_device()();
   qv::testing::RandomKills kills(seed);
   std::chrono::microseconds whole{};
@@ -370,7 +355,7 @@ TEST(Qvman06Kills, KilledAnywhereTheStockAgreesWithTheLedger) {
     StockHome home;
     home.PutItems();
     whole = kills.Time([&] { home.Run("QVMAN06", script); });
-    ASSERT_THAT(wrong(home), IsEmpty());  // the checker, on a whole dialogue
+    ASSERT_THAT(StockAgainstLedger(home), IsEmpty());  // the checker, on a whole dialogue
     ASSERT_EQ(home.Items()[1].substr(it::kTotalStock.offset, 10),
               Digits(30000 + kEntries * 10000, 10));
   }
@@ -380,7 +365,7 @@ TEST(Qvman06Kills, KilledAnywhereTheStockAgreesWithTheLedger) {
     StockHome home;
     home.PutItems();
     if (!kills.RunAndKill([&] { home.Run("QVMAN06", script); }, whole)) ++running;
-    ASSERT_THAT(wrong(home), IsEmpty()) << "kill " << k << " of seed " << seed;
+    ASSERT_THAT(StockAgainstLedger(home), IsEmpty()) << "kill " << k << " of seed " << seed;
   }
   RecordProperty("kills", count);
   RecordProperty("killed_running", running);

@@ -1,16 +1,20 @@
 // QVMAN07 run through the loader from dialog scripts: a reversal with the
 // item, ledger and stock-log bytes it writes, on a new and on an existing
 // ledger day; a second reversal by an ordinary user refused; refusals that
-// change no file; an item held by another workstation.
+// change no file; an item held by another workstation; a dialogue of
+// reversals killed at random points.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <random>
 #include <string>
 
 #include "common/records/item_ledger_record.h"
 #include "common/records/item_record.h"
 #include "platform/forms/definition_check.h"
 #include "tests/stock/stock_home.h"
+#include "tests/support/random_kills.h"
 
 namespace {
 
@@ -139,6 +143,69 @@ TEST_F(Qvman07, ItemHeldElsewhere) {
   ASSERT_TRUE(holder.locked());
   RunClean(Reversal("2", "3") + "expect MENSAGEM\n  message \"Registro bloqueado\"\n" + kLeave);
   EXPECT_EQ(home_.Snapshot(), before);
+}
+
+}  // namespace
+
+// A dialogue of reversals of one unit each by an administrator (each one
+// differs from the latest entry and is let through), killed with SIGKILL at
+// random points: after every kill P-100's stock, its garage's stock and its
+// ledger days agree (each reversal lowered them together, or not at all).
+// QVTEST_KILLS sets a larger number of kills for a campaign by hand.
+namespace {
+
+constexpr int kReversals = 12;
+constexpr long long kUnits = 150000;  // 15 units, all entered into garage 2
+
+void PutFifteenUnits(const StockHome& home) {
+  std::string item = Pastilha();
+  for (const int at : {it::kTotalStock.offset, rec::ItemGarageField(2, it::kGarageStock),
+                       rec::ItemGarageField(2, it::kEnteredQuantity)}) {
+    item.replace(at, 10, Digits(kUnits, 10));
+  }
+  std::string day = PastilhaLedgerDay();
+  for (const int field : {rec::ledger::kEntries, rec::ledger::kFinalBalance}) {
+    day.replace(rec::LedgerGarageField(2, field), 10, Digits(kUnits, 10));
+  }
+  home.Put(rec::ItemFileDescriptor(), kItemFile, {item, Filtro()});
+  home.Put(rec::ItemLedgerDescriptor(), kLedgerPad, {day});
+}
+
+std::string ReversalsScript() {
+  std::string script;
+  for (int n = 0; n < kReversals; ++n) {
+    script += Reversal("2", "1") +
+              "expect MENSAGEM\n  check MENSAGEM \"Quantidade difere última entrada\"\n"
+              "  action 0\nexpect MENSAGEM\n  action 0\n"
+              "expect SHOW-GERAL\n  check ESTADO 1\n  action D\n";
+  }
+  return script + kLeave;
+}
+
+TEST(Qvman07Kills, KilledAnywhereTheStockAgreesWithTheLedger) {
+  const std::string script = ReversalsScript();
+  const unsigned seed = std::random_device()();
+  qv::testing::RandomKills kills(seed);
+  std::chrono::microseconds whole{};
+  {
+    StockHome home;
+    PutFifteenUnits(home);
+    whole = kills.Time([&] { home.Run("QVMAN07", script, "ADMIN"); });
+    ASSERT_THAT(StockAgainstLedger(home), IsEmpty());  // the checker, on a whole dialogue
+    ASSERT_EQ(home.Items()[1].substr(it::kTotalStock.offset, 10),
+              Digits(kUnits - kReversals * 10000, 10));
+    ASSERT_EQ(home.StockLogLines().size(), static_cast<std::size_t>(kReversals));
+  }
+  const int count = qv::testing::RandomKills::Count(20);
+  int running = 0;  // kills that found the dialogue still running
+  for (int k = 0; k < count; ++k) {
+    StockHome home;
+    PutFifteenUnits(home);
+    if (!kills.RunAndKill([&] { home.Run("QVMAN07", script, "ADMIN"); }, whole)) ++running;
+    ASSERT_THAT(StockAgainstLedger(home), IsEmpty()) << "kill " << k << " of seed " << seed;
+  }
+  RecordProperty("kills", count);
+  RecordProperty("killed_running", running);
 }
 
 }  // namespace

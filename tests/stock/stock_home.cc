@@ -72,6 +72,23 @@ std::string PastilhaLedgerDay() {
   return day;
 }
 
+std::vector<std::string> StockAgainstLedger(const StockHome& home) {
+  const std::string pad = home.Items()[1];
+  const long long stock = std::stoll(pad.substr(it::kTotalStock.offset, 10));
+  const long long garage = std::stoll(pad.substr(rec::ItemGarageField(2, it::kGarageStock), 10));
+  long long entered = 0;
+  for (const std::string& day : home.Ledger()) {
+    entered += std::stoll(day.substr(rec::LedgerGarageField(2, rec::ledger::kEntries), 10));
+    entered -= std::stoll(day.substr(rec::LedgerGarageField(2, rec::ledger::kEntryReversals), 10));
+  }
+  std::vector<std::string> out;
+  if (stock != entered) {
+    out.push_back("stock " + std::to_string(stock) + ", ledger " + std::to_string(entered));
+  }
+  if (garage != stock) out.push_back("garage 2 " + std::to_string(garage));
+  return out;
+}
+
 StockHome::StockHome()
     : TempWorkstation("stock", {"C/QV/PRG", "C/QV/TMP", "C/QV/DTA", "C/QV/RAZ"}) {
   FixClock(kToday, "103000");

@@ -82,6 +82,12 @@ class StockHome : public qv::testing::TempWorkstation {
   std::function<void(qv::forms::FormCall&)> watch_;
 };
 
+// Whether P-100's stock, its garage 2's stock and its ledger days agree, for
+// the tests that kill an entry or a reversal at random points: the stock is
+// what the ledger days entered into garage 2 less what they reversed, and all
+// of it is in garage 2. Every disagreement, in words.
+std::vector<std::string> StockAgainstLedger(const StockHome& home);
+
 // Another process that reads one record with lock and holds it until it is
 // destroyed.
 class Holder {
