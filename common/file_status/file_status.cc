@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/recfile/recfile.h"
+
 namespace qv::common {
 namespace {
 
@@ -50,6 +52,32 @@ std::string FileFailureText(rf::Status status, FileStep step) {
   if (status.is(rf::st::kDuplicateKey)) return "Registro já existe";
   if (status.is(rf::st::kNotFound)) return "Registro inexistente";
   return step == FileStep::kRead ? "Erro de leitura" : "Erro na gravação do arquivo";
+}
+
+}  // namespace qv::common
+
+namespace qv::common {
+
+bool ReadPass::Record(const rf::Status& s) {
+  if (failed_) return false;
+  if (s.ok()) return true;
+  if (s.runtime_error() >= 0) {
+    failed_ = true;
+    failure_ = s;
+  }
+  return false;
+}
+
+bool ReadPass::Next(rf::RecordFile& file, bool lock) {
+  return !failed_ && Record(file.ReadNext(lock));
+}
+
+bool ReadPass::Previous(rf::RecordFile& file, bool lock) {
+  return !failed_ && Record(file.ReadPrevious(lock));
+}
+
+std::string ReadPass::FailureText() const {
+  return failed_ ? FileFailureText(failure_, FileStep::kRead) : std::string();
 }
 
 }  // namespace qv::common

@@ -84,7 +84,9 @@ class HeldCall {
 
 // At a start: makes every call owed on the data root whose process is gone,
 // as the header says. Returns the texts (UTF-8) naming each call that may be
-// missing, for the start to show.
+// missing, for the start to show; when a record of the file could not be
+// read (a damaged record), the file-failure text of the read follows them,
+// since the calls after it were not settled.
 std::vector<std::string> SettleOwedCalls(const char* root50);
 
 // A program's start: SettleOwedCalls, then each text shown through the

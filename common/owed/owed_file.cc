@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 
+#include "common/file_status/file_status.h"
 #include "common/data_log/data_log.h"
 #include "common/data_paths.h"
 #include "platform/recfile/run.h"
@@ -238,7 +239,8 @@ void SettleFile(const std::string& root, std::vector<std::string>* missing) {
   file.set_path(FilePath(root));
   if (!file.Open(rf::OpenMode::kUpdate, rf::LockMode::kAutomatic).ok()) return;
   std::vector<std::string> records;
-  while (file.ReadNext().ok()) records.emplace_back(file.record(), kRecordLength);
+  ReadPass pass;
+  while (pass.Next(file)) records.emplace_back(file.record(), kRecordLength);
   std::vector<std::string> ended;
   std::vector<std::string> holders_gone;
   int rc = 0;
@@ -259,6 +261,7 @@ void SettleFile(const std::string& root, std::vector<std::string>* missing) {
   DeleteEnded(file, ended);
   file.Close();
   for (const std::string& id : holders_gone) sys::DeleteFile(HolderLockPath(root, id) + ".lck");
+  if (pass.failed() && missing != nullptr) missing->push_back(pass.FailureText());
 }
 
 int CallNow(const OutsideCall& call) { return loader::CallProgram(call.program, call.items); }

@@ -68,7 +68,9 @@ int MakeOwed(const std::string& root, const std::vector<std::string>& ids, int r
 // The start's settling: the same for every record of the file, leaving
 // alone those whose holder lives; a callee that can be asked is asked first,
 // and a call found being made is not made again: its text goes to
-// `missing`.
+// `missing`. A failure of the file while its records are read ends the
+// reading: the records read are settled and the file-failure text goes to
+// `missing` last.
 void SettleFile(const std::string& root, std::vector<std::string>* missing);
 
 // Makes `call` as today, unrecorded (a call that does not fit a record).

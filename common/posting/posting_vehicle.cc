@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/file_status/file_status.h"
 #include "common/posting/read_copy.h"
 #include "common/records/vehicle_record.h"
 #include "common/vehicle_search/vehicle_search.h"
@@ -32,7 +33,12 @@ int LookUpVehicleList(rf::RecordFile& vehicles, dialog::Dialog& dialog,
   layout.cut_run = 2;
   layout.rows = 100;
   layout.overflow_count = 101;
-  const int count = common::FillVehicleList(vehicles, dialog.data(), layout);
+  rf::Status failure;
+  const int count = common::FillVehicleList(vehicles, dialog.data(), layout, &failure);
+  if (!failure.ok()) {
+    dialog.ShowMessage(common::FileFailureText(failure, common::FileStep::kRead));
+    if (dialog.error_code() != 0) return 0;
+  }
   if (count > 0) {
     dialog.CallDialog("LE-VEICULO");
   } else if (places.empty_ending == EmptyListEnding::kDisable) {

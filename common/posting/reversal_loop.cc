@@ -38,7 +38,8 @@ std::vector<std::string> ReversalNotes::Messages() const {
 void ForEachMarkedPosting(rf::RecordFile& work, rf::RecordFile& postings,
                           std::string_view plate9, ReversalNotes& notes, const UndoPosting& undo) {
   char candidate[records::kReversalCandidateLength];
-  for (rf::Status s = work.ReadNext(); s.ok(); s = work.ReadNext()) {
+  common::ReadPass pass;
+  while (pass.Next(work)) {
     std::memcpy(candidate, work.record(), sizeof candidate);
     if (candidate[cd::kMark] == '0') continue;
     rf::Run run;  // rolled back unless committed
@@ -64,6 +65,7 @@ void ForEachMarkedPosting(rf::RecordFile& work, rf::RecordFile& postings,
     }
     postings.Unlock();
   }
+  if (pass.failed()) notes.UpdateNotMade(pass.FailureText());
 }
 
 bool DeleteReversedPosting(rf::RecordFile& postings, const char* posting,

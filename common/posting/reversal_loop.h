@@ -18,7 +18,9 @@
 // commit that fails rolls back too: the candidate is named, with the
 // failure's text among the updates not made.
 // The work file has no status item: a status above "2" on it ends the loop
-// (the handler reports it as every local file's).
+// (the handler reports it as every local file's); a failure of the file (a
+// damaged candidate) is also among the updates not made, as its
+// file-failure text, since the candidates after it were never reached.
 //
 // ReversalNotes gathers what the end of the run says: one message naming
 // the postings not reversed ("Lançamentos não estornados: " and, per

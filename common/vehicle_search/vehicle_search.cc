@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_status/file_status.h"
 #include "common/records/vehicle_record.h"
 #include "platform/sys/digits.h"
 #include "platform/sys/text.h"
@@ -85,7 +86,7 @@ class ListBuilder {
 
 // One pass on one key. Returns false when the list ran full (no further pass).
 bool Pass(rf::RecordFile& file, const char* text, int compare_length, int key,
-          records::VehicleField field, ListBuilder& list) {
+          records::VehicleField field, ListBuilder& list, ReadPass& pass) {
   char* rec = file.record();
   std::memcpy(rec + field.offset, text, field.width);
   file.set_key_of_reference(key);
@@ -93,7 +94,7 @@ bool Pass(rf::RecordFile& file, const char* text, int compare_length, int key,
   for (;;) {
     // End of file ends the pass, and so does any failed read: the record
     // area would still hold the last vehicle read.
-    if (!file.ReadNext(false).ok()) return true;
+    if (!pass.Next(file)) return !pass.failed();
     char candidate[kSearchTextWidth];
     std::memset(candidate, ' ', kSearchTextWidth);
     std::memcpy(candidate, rec + field.offset, field.width);
@@ -116,7 +117,8 @@ void NormalizePlate(char* plate) {
   std::memcpy(plate, kept, n);
 }
 
-int FillVehicleList(rf::RecordFile& vehicles, char* data, const VehicleListLayout& layout) {
+int FillVehicleList(rf::RecordFile& vehicles, char* data, const VehicleListLayout& layout,
+                    rf::Status* failure) {
   vehicles.Open(rf::OpenMode::kInput, rf::LockMode::kManual);
   ListBuilder list(data, layout);
   list.Clear();
@@ -125,17 +127,23 @@ int FillVehicleList(rf::RecordFile& vehicles, char* data, const VehicleListLayou
   while (compare_length > 0 && text[compare_length - 1] == ' ') --compare_length;
 
   // A file that did not open gives an empty list: Start and ReadNext fail.
+  ReadPass pass;
   bool go_on = Pass(vehicles, text, compare_length, records::kVehicleKeyPlate,
-                    records::vehicle::kPlate, list);
+                    records::vehicle::kPlate, list, pass);
   if (go_on && list.count() == 0) {
     go_on = Pass(vehicles, text, compare_length, records::kVehicleKeyFleetNumber,
-                 records::vehicle::kFleetNumber, list);
+                 records::vehicle::kFleetNumber, list, pass);
   }
   if (go_on && list.count() == 0) {
     Pass(vehicles, text, compare_length, records::kVehicleKeyDescription,
-         records::vehicle::kDescription, list);
+         records::vehicle::kDescription, list, pass);
   }
   if (vehicles.is_open()) vehicles.Close();
+  if (failure != nullptr) *failure = pass.failure();
+  if (pass.failed()) {
+    list.Clear();
+    return 0;
+  }
   return list.stored();
 }
 

@@ -57,7 +57,10 @@ struct VehicleListLayout {
 
 // Blanks the rows and sets the count, then fills them from the vehicle file
 // (`vehicles`: the program's vehicle file, its path set). Returns the count
-// stored.
-int FillVehicleList(rf::RecordFile& vehicles, char* data, const VehicleListLayout& layout);
+// stored. A failure of the file (a class "9" read, a damaged vehicle) ends
+// the search with no list (count 0) and is handed back in `failure`, which
+// is "00" otherwise.
+int FillVehicleList(rf::RecordFile& vehicles, char* data, const VehicleListLayout& layout,
+                    rf::Status* failure = nullptr);
 
 }  // namespace qv::common

@@ -10,10 +10,12 @@
 // handed to the print program all the same; the spool ends with its last
 // line. The reads take no lock; an owner not on the person file (or
 // "000000") prints a blank name; a read that fails otherwise than at the end
-// ends the listing, which is handed over as it stands.
+// ends the listing, which is handed over as it stands; a failure of the file
+// (a damaged account) is then named with the file-failure text.
 #include <cstring>
 #include <string>
 
+#include "common/file_status/file_status.h"
 #include "common/print_spool/page_header.h"
 #include "common/print_spool/print_spool.h"
 #include "common/records/operation_account_record.h"
@@ -52,8 +54,9 @@ void AccountRegister::ListAccounts() {
   std::memset(accounts.record(), ' ', accounts.record_length());
   std::memcpy(accounts.record() + account::kCode, "000000", 6);
   accounts.set_key_of_reference(0);
+  qv::common::ReadPass pass;
   if (accounts.Start(qv::rf::Relation::kNotLess).ok()) {
-    while (accounts.ReadNext().ok()) {
+    while (pass.Next(accounts)) {
       const char* a = accounts.record();
       std::memset(persons.record(), ' ', persons.record_length());
       std::memcpy(persons.record() + person::kCode.offset, a + account::kOwner, 6);
@@ -71,6 +74,7 @@ void AccountRegister::ListAccounts() {
     }
   }
   return_code_ = spool.HandOff();
+  if (pass.failed()) Message(pass.FailureText());
 }
 
 }  // namespace qvmap21

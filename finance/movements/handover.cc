@@ -14,12 +14,15 @@
 // leaves the amount at zero when it takes it; otherwise the run is rolled
 // back and nothing is marked. A summed line whose mark is not stored, or a
 // run whose marks do not reach the file, is named as handed over and not
-// marked. Every message comes after the run. The file is open for update
+// marked. A failure of the file in the pass that finds the open credits (a
+// damaged line) hands nothing over and is named with the file-failure text.
+// Every message comes after the run. The file is open for update
 // again when the step returns to the menu.
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "common/file_status/file_status.h"
 #include "common/posting/step_retry.h"
 #include "common/records/account_movement_record.h"
 #include "finance/movements/entry.h"
@@ -56,11 +59,12 @@ void MovementEntry::HandOver() {
     qv::rf::Run run;
     // The open credits as the pass finds them; then each under its lock.
     std::vector<std::string> open;
+    qv::common::ReadPass pass;
     if (f.is_open()) {
       std::memset(f.record(), '0', movement::kKeyWidth);
       f.set_key_of_reference(0);
       if (f.Start(qv::rf::Relation::kNotLess).ok()) {
-        while (f.ReadNext().ok()) {
+        while (pass.Next(f)) {
           if (IsOpenCredit(f.record())) open.emplace_back(f.record(), movement::kKeyWidth);
         }
       }
@@ -80,7 +84,11 @@ void MovementEntry::HandOver() {
       sum += qv::sys::ReadDigits(f.record() + movement::kValue, movement::kValueWidth);
       summed.push_back(key);
     }
-    if (sum > qv::sys::Wide(kLargestSum)) said = kSumTooLarge;
+    if (pass.failed()) {
+      said = pass.FailureText();
+    } else if (sum > qv::sys::Wide(kLargestSum)) {
+      said = kSumTooLarge;
+    }
     bool taken = false;
     if (sum != 0 && said.empty()) {
       const std::string today = qv::sys::Today();

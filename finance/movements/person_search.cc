@@ -11,10 +11,13 @@
 // "BUSCA2"; nothing found says "Registro não localizado", then "BUSCA1".
 // "X" in "LE-NOME" ends the search with the action code "X", which abandons
 // the include or alteration that asked for it. The reads take no lock; a
-// read that fails otherwise than at the end ends the name pass.
+// read that fails otherwise than at the end ends the name pass, and a
+// failure of the file (a damaged person) is named with the file-failure
+// text instead of the list.
 #include <cstring>
 #include <string>
 
+#include "common/file_status/file_status.h"
 #include "common/records/account_movement_record.h"
 #include "common/records/person_record.h"
 #include "finance/movements/entry.h"
@@ -67,8 +70,9 @@ void MovementEntry::PersonSearch() {
   std::memcpy(db() + kCount, "000", 3);
   p.set_key_of_reference(2);
   int count = 0;
+  qv::common::ReadPass pass;
   if (p.Start(qv::rf::Relation::kNotLess).ok()) {
-    while (p.ReadNext().ok()) {
+    while (pass.Next(p)) {
       const char* r = p.record();
       if (std::memcmp(r + person::kName.offset, text.data(), significant) != 0) break;
       if (++count > kPickRows) break;
@@ -78,6 +82,7 @@ void MovementEntry::PersonSearch() {
     }
   }
   qv::sys::StoreLast(db() + kCount, 3, count > kPickRows ? kPickRows + 1 : count);
+  if (pass.failed()) return Message(pass.FailureText());
   if (count == 0) return not_found();
   Call("LE-NOME");
   if (failed() || d_.action() == 'X') return;

@@ -8,6 +8,7 @@
 // line ended by a form feed.
 #include <cstring>
 
+#include "common/file_status/file_status.h"
 #include "common/print_spool/page_header.h"
 #include "common/print_spool/print_spool.h"
 #include "common/records/operation_account_record.h"
@@ -39,13 +40,15 @@ void OperationRegister::PrintOperationList() {
   std::memset(f.record(), ' ', f.record_length());
   std::memset(f.record() + rec::operation::kCode, '0', 6);
   f.set_key_of_reference(1);
+  qv::common::ReadPass pass;
   if (f.Start(qv::rf::Relation::kGreater).ok()) {
     // The records come in operation-code order: an account is read once for
     // the run of lines of its code.
     std::string code;
     std::string description(30, ' ');
-    // A read failing otherwise than at the end ends the listing there.
-    while (f.ReadNext().ok()) {
+    // A read failing otherwise than at the end ends the listing there; a
+    // failure of the file is named once the listing is handed over.
+    while (pass.Next(f)) {
       if (code != std::string_view(f.record() + rec::operation::kCode, 6)) {
         code.assign(f.record() + rec::operation::kCode, 6);
         qv::rf::RecordFile& banco = s_.accounts;
@@ -67,6 +70,7 @@ void OperationRegister::PrintOperationList() {
     }
   }
   s_.return_code = spool.HandOff();
+  if (pass.failed()) Message(pass.FailureText());
 }
 
 }  // namespace qvman41

@@ -26,8 +26,10 @@ void OperationRegister::BuildAccountPickList() {
   const std::string_view search(db() + kSearchText, 30);
   int count = 0;
   // Accounts in code order whose description is not less than the search
-  // text; more than 100 of them show no list at all.
-  while (banco.ReadNext().ok()) {
+  // text; more than 100 of them show no list at all, nor does a failure of
+  // the file, which is named.
+  qv::common::ReadPass pass;
+  while (pass.Next(banco)) {
     const std::string_view description(banco.record() + rec::account::kDescription, 30);
     if (description < search) continue;
     if (++count > kPickRowCount) {
@@ -39,13 +41,17 @@ void OperationRegister::BuildAccountPickList() {
     const std::string digits = std::to_string(1000 + count).substr(1);
     std::memcpy(db() + kPickCount, digits.data(), 3);
   }
+  if (pass.failed()) {
+    std::memcpy(db() + kPickCount, "000", 3);
+    return Message(pass.FailureText());
+  }
   if (count == 0) return;
   Call("LE-NOME");
   if (failed()) return;
   std::memcpy(db() + kAccount, db() + kPicked, 6);
 }
 
-Operations OperationRegister::VehicleRecords() {
+Operations OperationRegister::VehicleRecords(qv::common::ReadPass& pass) {
   Operations out;
   qv::rf::RecordFile& f = s_.operations;
   std::memset(f.record(), ' ', f.record_length());
@@ -53,7 +59,7 @@ Operations OperationRegister::VehicleRecords() {
   std::memset(f.record() + 9, '0', 14);
   f.set_key_of_reference(0);
   if (!f.Start(Relation::kGreater).ok()) return out;
-  while (f.ReadNext().ok()) {
+  while (pass.Next(f)) {
     if (std::memcmp(f.record(), plate().data(), 9) != 0) break;
     out.emplace_back(f.record(), f.record_length());
   }
@@ -75,7 +81,10 @@ void OperationRegister::ShowOpenOperations() {
   f.set_key_of_reference(0);
   if (!f.Start(Relation::kGreater).ok()) return;
   int used = 0;
-  for (const std::string& r : VehicleRecords()) {
+  qv::common::ReadPass pass;
+  const Operations records = VehicleRecords(pass);
+  if (pass.failed()) return Message(pass.FailureText());
+  for (const std::string& r : records) {
     if (used == 3 || !rec::OperationOpenAt(r.data(), s_.reference)) continue;
     s_.slot_code[used] = r.substr(op::kCode, 6);
     s_.slot_start[used] = r.substr(op::kStartDate, 8);

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_status/file_status.h"
 #include "common/dialog/dialog.h"
 #include "common/frame.h"
 #include "common/maintenance/maintenance.h"
@@ -94,8 +95,9 @@ class OperationRegister : qv::common::RegisterScreen {
   void ReadVehicleOperation();
   void ShowOpenOperations();
   // The vehicle's records in key order, read without lock; a read failing
-  // with a status above "2" ends the scan as its end would.
-  Operations VehicleRecords();
+  // with a status above "2" ends the scan as its end would, and a failure of
+  // the file (class "9") is kept in `pass` for the caller to act on.
+  Operations VehicleRecords(qv::common::ReadPass& pass);
   // store.cc
   using LimitCheck = std::string (*)(const Operations&, std::string_view, std::string_view, int);
   // The store's checks of `image`: `limits` (the include's or the change's),

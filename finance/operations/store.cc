@@ -29,7 +29,10 @@ int HoursOf(const char* three) {
 
 // The limits come before the dates.
 std::string OperationRegister::CheckStore(const char* image, LimitCheck limits) {
-  std::string refused = limits(VehicleRecords(), code(), s_.reference, HoursOf(image + op::kHours));
+  qv::common::ReadPass pass;
+  const Operations records = VehicleRecords(pass);
+  if (pass.failed()) return pass.FailureText();  // nothing is stored on a partial view
+  std::string refused = limits(records, code(), s_.reference, HoursOf(image + op::kHours));
   if (refused.empty()) {
     refused = CheckPeriod(std::string_view(image + op::kStartDate, 8),
                           std::string_view(image + op::kEndDate, 8));
@@ -128,7 +131,9 @@ bool OperationRegister::StoreWithShares(const std::function<bool()>& store) {
 }
 
 qv::rf::Status OperationRegister::RecomputeHourShares(const std::string& reference) {
-  Operations records = VehicleRecords();
+  qv::common::ReadPass pass;
+  Operations records = VehicleRecords(pass);
+  if (pass.failed()) return pass.failure();
   // Rewritten without a lock of their own; one that another workstation
   // holds answers so, and the run of the store is rolled back.
   for (int i : RecomputeShares(records, reference)) {

@@ -39,9 +39,6 @@ std::string_view OrderingDate(char order, const char* title) {
   }
 }
 
-// A sequential read that gives a title: class "0" only.
-bool NextTitle(rf::RecordFile& titles) { return titles.ReadNext().ok(); }
-
 // The export of the listing by posting. Every operation is tested: a path
 // that cannot be created or written leaves no partial file behind.
 class Export {
@@ -170,7 +167,7 @@ ExportOutcome ListingByPosting(ListingRun& run, PrintSpool& spool) {
   pages.Header();
   std::string current(8, '0');
   rf::RecordFile& titles = *run.files.titles;
-  while (titles.is_open() && NextTitle(titles)) {
+  while (titles.is_open() && run.pass.Next(titles)) {
     const char* title = titles.record();
     const FilterResult r = TitleFilter(title, o);
     if (r == FilterResult::kSkip) continue;

@@ -24,6 +24,7 @@
 #include "common/print_spool/print_spool.h"
 #include "finance/payables_listings/listing_lines.h"
 #include "finance/payables_listings/report_rules.h"
+#include "common/file_status/file_status.h"
 #include "platform/recfile/recfile.h"
 
 namespace qvmap06 {
@@ -52,6 +53,9 @@ struct ListingRun {
   ReportOptions options;
   char report_date[8];  // DDMMYYYY, taken at start-up
   RegisterMemo memo = {};
+  // The passes over the titles and cost centres: a failure of the file
+  // ends the listing, and the program then names it.
+  qv::common::ReadPass pass = {};
 };
 
 // Positions the titles file for the run's ordering; false when no key is at

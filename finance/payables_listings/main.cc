@@ -98,7 +98,9 @@ void Run(ListingsState& s) {
         default: ForecastListing(run, spool); break;
       }
       spool.HandOff();
-      if (exported == ExportOutcome::kFailed) {
+      if (run.pass.failed()) {
+        s.return_code = s.dialog.ShowMessage(run.pass.FailureText());
+      } else if (exported == ExportOutcome::kFailed) {
         s.return_code = s.dialog.ShowMessage(kExportFailedText);
       } else if (exported == ExportOutcome::kWritten) {
         const std::string& typed = run.options.export_file;

@@ -19,7 +19,7 @@ namespace {
 template <typename F>
 void EachTitle(ListingRun& run, F list) {
   rf::RecordFile& titles = *run.files.titles;
-  while (titles.is_open() && titles.ReadNext().ok()) {
+  while (titles.is_open() && run.pass.Next(titles)) {
     const FilterResult r = TitleFilter(titles.record(), run.options);
     if (r == FilterResult::kSkip) continue;
     if (r == FilterResult::kEndOfRange) break;
@@ -122,7 +122,7 @@ void CostCentreListing(ListingRun& run, PrintSpool& spool) {
   std::memset(centres->record(), '0', cc::kCodeWidth);
   centres->set_key_of_reference(0);
   if (centres->is_open() && centres->Start(rf::Relation::kGreater).ok()) {
-    while (centres->ReadNext().ok()) {
+    while (run.pass.Next(*centres)) {
       const std::string code(centres->record() + cc::kCode, cc::kCodeWidth);
       const std::string text(centres->record() + cc::kText, cc::kTextWidth);
       if (centres->record()[cc::kPostingFlag] == cc::kNoPostings || code < o.cost_centre_from ||
@@ -130,7 +130,7 @@ void CostCentreListing(ListingRun& run, PrintSpool& spool) {
         continue;
       std::string heading = "-----> " + EditedCostCentreCode(code) + " " + text.substr(0, 15);
       if (!PositionTitles(run, titles)) continue;
-      while (titles.ReadNext().ok()) {
+      while (run.pass.Next(titles)) {
         const char* title = titles.record();
         const FilterResult r = TitleFilter(title, o);
         if (r == FilterResult::kSkip) continue;

@@ -1,6 +1,8 @@
 // The payment run: the unpaid titles of the search fields copied into the
 // work file, QVMAP04A marking the ones to pay, then each marked title
-// re-read under its lock and settled with the run's date, all in one run.
+// re-read under its lock and settled with the run's date, all in one run. A
+// failure of the titles file in the selection, or of the work file in the
+// write-back, settles nothing and is named with the file-failure text.
 #include <cstring>
 
 #include "common/records/payment_selection_record.h"
@@ -42,11 +44,12 @@ bool PayableSettlement::SelectForPayment(const Filters& f) {
   qv::rf::RecordFile& titles = s_.titles;
   titles.set_key_of_reference(at.key);
   std::memcpy(titles.record() + at.offset, at.value.data(), at.value.size());
+  qv::common::ReadPass pass;
   if (titles.Start(at.relation).ok()) {
     for (;;) {
       const qv::rf::Status st = titles.ReadNext(/*lock=*/true);
       if (st.runtime_error() == qv::rf::rt::kRecordLocked) continue;  // left out
-      if (!st.ok()) break;
+      if (!pass.Record(st)) break;
       const char* r = titles.record();
       if (EndsPass(mode, f, Pass::kPaymentRun, r)) break;
       if (!PassesOver(mode, f, Pass::kPaymentRun, r)) {
@@ -62,6 +65,10 @@ bool PayableSettlement::SelectForPayment(const Filters& f) {
   }
   titles.Unlock();
   work.Close();
+  if (pass.failed()) {
+    Message(pass.FailureText());
+    return false;  // no marking of a partial selection
+  }
   return written;
 }
 
@@ -71,18 +78,23 @@ void PayableSettlement::WriteBackPayments(const std::string& run_date) {
   qv::rf::Status stored;
   {
     qv::rf::Run run;
-    WriteBackMarked(run_date);
+    const qv::rf::Status read = WriteBackMarked(run_date);
+    if (!read.ok()) {
+      run.Abort();
+      return Message(qv::common::FileFailureText(read, qv::common::FileStep::kRead));
+    }
     stored = run.Commit();
   }
   if (!stored.ok()) Message(qv::common::FileFailureText(stored, qv::common::FileStep::kStore));
 }
 
-void PayableSettlement::WriteBackMarked(const std::string& run_date) {
+qv::rf::Status PayableSettlement::WriteBackMarked(const std::string& run_date) {
   namespace s = rec::selection;
   qv::rf::RecordFile& work = s_.work;
   qv::rf::RecordFile& titles = s_.titles;
   work.Open(qv::rf::OpenMode::kUpdate);
-  while (work.ReadNext().ok()) {
+  qv::common::ReadPass pass;
+  while (pass.Next(work)) {
     const char* w = work.record();
     if (w[s::kMark] == '0') continue;
     titles.set_key_of_reference(t::kKeyNumber);
@@ -106,6 +118,7 @@ void PayableSettlement::WriteBackMarked(const std::string& run_date) {
     if (st.ok()) work.Delete();
   }
   work.Close();
+  return pass.failed() ? pass.failure() : qv::rf::Status();
 }
 
 }  // namespace qvmap04

@@ -86,7 +86,9 @@ class PayableSettlement : qv::common::RegisterScreen {
   void PaymentRun();
   bool SelectForPayment(const Filters& f);
   void WriteBackPayments(const std::string& run_date);
-  void WriteBackMarked(const std::string& run_date);
+  // The marked titles settled; a failure of the work file is handed back
+  // (the caller's run then stores none of them), "00" otherwise.
+  qv::rf::Status WriteBackMarked(const std::string& run_date);
 
   SettlementState& s_;
 };

@@ -18,7 +18,9 @@
 // Page rule, the same for blocks and sections: the counter is 1 after a
 // heading; a detail line that takes it above 55 is followed by a blank line
 // on a new page and the heading again. An item no longer on file is left
-// out of every section.
+// out of every section. A failure of a file read (a damaged routine,
+// posting or vehicle) ends the passes: the spool is handed over as it stands
+// and the file-failure text follows.
 #include <cstring>
 
 #include "common/print_spool/print_spool.h"
@@ -103,7 +105,7 @@ bool Forecast::ForecastFleet() {
   // The vehicle pass.
   qv::rf::RecordFile& vehicles = s_.vehicles;
   vehicles.set_key_of_reference(rec::kVehicleKeyPlate);
-  while (vehicles.is_open() && vehicles.ReadNext().ok()) {
+  while (vehicles.is_open() && reads_.Next(vehicles)) {
     char* v = vehicles.record();
     const char garage = v[vh::kGarage.offset];
     if (garage >= '1' && garage <= '6' && db()[kGarages + (garage - '1')] == '0') continue;
@@ -164,6 +166,7 @@ bool Forecast::ForecastFleet() {
   CloseShared();
   WriteWorkFile(s_.totals, totals);
   s_.return_code = spool.HandOff();
+  if (reads_.failed()) return Message(reads_.FailureText());
   return true;
 }
 

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "common/dialog/dialog.h"
+#include "common/file_status/file_status.h"
 #include "common/frame.h"
 #include "common/records/vehicle_record.h"
 #include "maintenance/forecast/layout.h"
@@ -149,6 +150,10 @@ class Forecast {
   ForecastState& s_;
   qv::frame::Params& p_;
   qv::dialog::Dialog& d_;
+  // The reads of one forecast's passes (routines, postings, relations,
+  // vehicles, lines): a failure of a file ends them all, and the forecast
+  // then names it with the file-failure text.
+  qv::common::ReadPass reads_;
 };
 
 void SetStartingValues(char* data);

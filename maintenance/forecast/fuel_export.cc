@@ -9,10 +9,14 @@
 // day records are those a day-by-day reading of unchanged files gives. A
 // plate not on file, or a vehicle file without records, ends the days after
 // the first one (its record with zero figures). A DATA-LIMITE that is not a
-// date gives no day; the loop also ends where the calendar does.
+// date gives no day; the loop also ends where the calendar does. A failure
+// of a file read (a damaged vehicle, operation, item or day) ends the run
+// with the file-failure text: no day is worked from a partial fleet, and a
+// file cut short is not shown.
 #include <cstring>
 #include <vector>
 
+#include "common/file_status/file_status.h"
 #include "common/records/item_record.h"
 #include "common/records/export_file.h"
 #include "common/records/vehicle_operation_record.h"
@@ -64,6 +68,7 @@ bool Forecast::ExportFuelDays() {
   vehicles.Open(OpenMode::kInput, LockMode::kManual);
   operations.Open(OpenMode::kInput, LockMode::kManual);
   std::vector<FleetVehicle> fleet;
+  qv::common::ReadPass pass;
   bool first_day_only = false;
   vehicles.set_key_of_reference(rec::kVehicleKeyPlate);
   std::memset(vehicles.record(), ' ', rec::kVehicleRecordLength);
@@ -77,7 +82,7 @@ bool Forecast::ExportFuelDays() {
   } else if (!vehicles.is_open() || !vehicles.Start(Relation::kNotLess).ok()) {
     first_day_only = true;
   } else {
-    while (vehicles.ReadNext().ok()) {
+    while (pass.Next(vehicles)) {
       const char garage = vehicles.record()[vh::kGarage.offset];
       if (garage >= '1' && garage <= '6' && db()[kGarages + (garage - '1')] == '0') continue;
       fleet.push_back({std::string(vehicles.record(), rec::kVehicleRecordLength), {}});
@@ -90,10 +95,16 @@ bool Forecast::ExportFuelDays() {
     std::memcpy(operations.record(), v.record.data(), 9);
     operations.set_key_of_reference(0);
     if (!operations.Start(Relation::kNotLess).ok()) continue;
-    while (operations.ReadNext().ok() &&
+    while (pass.Next(operations) &&
            std::memcmp(operations.record(), v.record.data(), 9) == 0) {
       v.operations.emplace_back(operations.record(), operations.record_length());
     }
+  }
+  if (pass.failed()) {
+    if (operations.is_open()) operations.Close();
+    if (vehicles.is_open()) vehicles.Close();
+    days.Close();
+    return Message(pass.FailureText());
   }
   if (qv::sys::IsCalendarDate(end)) {
     std::string day = start;
@@ -132,7 +143,7 @@ bool Forecast::ExportFuelDays() {
   qv::rf::RecordFile& items = s_.items;
   items.Open(OpenMode::kInput, LockMode::kManual);
   items.set_key_of_reference(rec::kItemKeyCode);
-  while (items.is_open() && items.ReadNext().ok()) {
+  while (items.is_open() && pass.Next(items)) {
     const char code = items.record()[it::kFuelKind.offset];
     if (code < '1' || code > '6') continue;
     for (int g = 1; g <= 6; ++g) {
@@ -142,6 +153,7 @@ bool Forecast::ExportFuelDays() {
     }
   }
   if (items.is_open()) items.Close();
+  if (pass.failed()) return Message(pass.FailureText());
   for (Wide& s : stock) s = NextStock(s, 0, 0);  // its low 10 digits and the sign
 
   // The CSV.
@@ -150,13 +162,14 @@ bool Forecast::ExportFuelDays() {
   WriteCsvLine(s_.csv, FuelHeaderLine());
   FuelTotals totals;
   bool written = false;
-  while (days.ReadNext().ok()) {
+  while (pass.Next(days)) {
     WriteCsvLine(s_.csv, Trimmed(FuelDayLine(days.record(), stock, percent, totals)));
     written = true;
   }
   WriteCsvLine(s_.csv, Trimmed(FuelTotalsLine(totals)));
   days.Close();
   s_.csv.Close();
+  if (pass.failed()) return Message(pass.FailureText());
   if (!written) return true;
   qv::common::OpenExportInViewer(d_, kFuelCsvPath);
   s_.return_code = d_.return_code();

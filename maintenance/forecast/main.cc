@@ -153,6 +153,7 @@ void Forecast::Wizard() {
 
 // False when a form call failed.
 bool Forecast::Dispatch() {
+  reads_ = {};
   if (db()[kFuelOption] == '1') return ExportFuelDays();
   if (PlateBlank()) return ForecastFleet();
   if (qv::sys::IsAllZeros(db() + kForecastReading, 8)) {
@@ -163,6 +164,7 @@ bool Forecast::Dispatch() {
     }
   }
   BuildVehicleForecast();
+  if (reads_.failed()) return Message(reads_.FailureText());  // nothing printed
   return PrintVehicleForecast();
 }
 

@@ -69,7 +69,7 @@ RoutineLines Forecast::ReadRoutines() {
   RoutineLines out;
   qv::rf::RecordFile& routines = s_.routines;
   if (!routines.is_open()) return out;
-  while (routines.ReadNext().ok()) out.emplace_back(routines.record(), rec::kRoutineRecordLength);
+  while (reads_.Next(routines)) out.emplace_back(routines.record(), rec::kRoutineRecordLength);
   return out;
 }
 
@@ -104,7 +104,7 @@ const ServiceLines& Forecast::ServiceOf(std::string_view code, ServiceCache& cac
   std::memcpy(relations.record(), code.data(), si::kServiceWidth);
   relations.set_key_of_reference(0);
   if (!relations.Start(Relation::kNotLess).ok()) return out;
-  while (relations.ReadNext().ok() &&
+  while (reads_.Next(relations) &&
          std::memcmp(relations.record(), code.data(), si::kServiceWidth) == 0) {
     const char* relation = relations.record();
     if (!ReadByKey(s_.items, std::string_view(relation + si::kItem, si::kItemWidth))) continue;
@@ -163,15 +163,15 @@ LastServices Forecast::LastServicePostings(PostingCursor& c) {
     std::memcpy(postings.record(), s_.vehicle, 9);
     postings.set_key_of_reference(rec::kPostingKeyPrime);
     c.positioned = true;
-    c.at_end = !(postings.Start(Relation::kNotLess, 9).ok() && postings.ReadNext().ok());
+    c.at_end = !(postings.Start(Relation::kNotLess, 9).ok() && reads_.Next(postings));
   }
   c.plate.assign(plate);
   // Past the postings of vehicles the run leaves out.
   while (!c.at_end && std::memcmp(postings.record(), s_.vehicle, 9) < 0) {
-    c.at_end = !postings.ReadNext().ok();
+    c.at_end = !reads_.Next(postings);
   }
   for (; !c.at_end && std::memcmp(postings.record(), s_.vehicle, 9) == 0;
-       c.at_end = !postings.ReadNext().ok()) {
+       c.at_end = !reads_.Next(postings)) {
     const char* p = postings.record();
     if (p[ps::kType.offset] != '2') continue;
     Best& b = best[std::string(p + 9, rt::kServiceWidth)];
@@ -205,7 +205,7 @@ bool Forecast::PrintVehicleForecast() {
   qv::common::LineCounter counter(65);
   write(ColumnHeading(), 2);
   counter.Set(2);
-  while (s_.lines.ReadNext().ok()) {
+  while (reads_.Next(s_.lines)) {
     const char* l = s_.lines.record();
     total = (total + LineValue(l)) % Wide(100000000000LL);
     write(DetailLine(l), 1);
@@ -218,6 +218,7 @@ bool Forecast::PrintVehicleForecast() {
   write(TotalLine(total), 1);
   s_.lines.Close();
   s_.return_code = spool.HandOff();
+  if (reads_.failed()) return Message(reads_.FailureText());
   return true;
 }
 

@@ -9,7 +9,9 @@
 // The answer (item 4) is the code the dialog ended with. A forms failure
 // after the first call ends the dialog with "Z" and a blank code, which the
 // import takes as an abandon. Only class "0" is a record read: a search or a
-// read that fails lists or shows nothing. The item file is only read.
+// read that fails lists or shows nothing, and so does a search that meets a
+// failure of the file part-way (the program has no message field to name
+// it). The item file is only read.
 //
 // Files: C:\QV\PRG\QVMAN.INI (the data root), PRODUTO (QVMAN02.DTA, input,
 // opened for each search and each read).
@@ -17,6 +19,7 @@
 #include <string>
 
 #include "common/data_paths.h"
+#include "common/file_status/file_status.h"
 #include "common/dialog/dialog.h"
 #include "common/frame.h"
 #include "common/records/item_record.h"
@@ -158,11 +161,13 @@ class Pick {
         positioned = items.Start(qv::rf::Relation::kNotLess).ok();
       }
       const int most = how == 'B' ? 1 : kListed;
-      while (positioned && items.ReadNext().ok()) {
+      qv::common::ReadPass pass;
+      while (positioned && pass.Next(items)) {
         if (count == most) break;  // the 101st is read, not listed
         ListRow(db() + kList + count * kListRowWidth, items.record());
         ++count;
       }
+      if (pass.failed()) count = 0;
       qv::sys::StoreLast(db() + kCount, 3, count);
     }
     items.Close();

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/file_status/file_status.h"
 #include "common/records/document_record.h"
 #include "platform/sys/digits.h"
 #include "platform/sys/fields.h"
@@ -66,11 +67,12 @@ void DocumentArchive::InsertDocument() {
   // The owner's greatest sequence.
   qv::rf::RecordFile& f = s_.documents;
   int last = 0;
+  qv::common::ReadPass pass;
   if (f.Open(qv::rf::OpenMode::kInput, qv::rf::LockMode::kManual).ok()) {
     std::memcpy(f.record(), s_.owner, 6);
     std::memcpy(f.record() + document::kSequence.offset, "9999", 4);
     f.set_key_of_reference(0);
-    if (f.Start(qv::rf::Relation::kNotGreater).ok() && f.ReadNext().ok() &&
+    if (f.Start(qv::rf::Relation::kNotGreater).ok() && pass.Next(f) &&
         std::memcmp(f.record(), s_.owner, 6) == 0) {
       std::int64_t n = 0;
       qv::sys::ReadDigits(f.record() + document::kSequence.offset, 4).ToInt64(&n);
@@ -78,6 +80,7 @@ void DocumentArchive::InsertDocument() {
     }
     f.Close();
   }
+  if (pass.failed()) return Message(pass.FailureText());  // nothing is stored
 
   const std::string source = SourceFileName(typed);
   for (int n = last + 1; n <= kLastSequence; ++n) {

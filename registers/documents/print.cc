@@ -5,9 +5,11 @@
 // and the heading follows, so a page holds 64 entries (64 entries end with a
 // page holding the heading alone). No entry at or after the owner's first
 // key: nothing printed; a key of a later owner: the heading alone. A read
-// that fails otherwise than at the end ends the list.
+// that fails otherwise than at the end ends the list; a failure of the file
+// (a damaged entry) is named with the file-failure text after the hand-off.
 #include <cstring>
 
+#include "common/file_status/file_status.h"
 #include "common/print_spool/print_spool.h"
 #include "common/records/document_record.h"
 #include "registers/documents/archive.h"
@@ -37,7 +39,8 @@ void DocumentArchive::PrintDocumentList() {
     lines.Set(2);
   };
   heading();
-  while (f.ReadNext().ok() && std::memcmp(f.record(), s_.owner, 6) == 0) {
+  qv::common::ReadPass pass;
+  while (pass.Next(f) && std::memcmp(f.record(), s_.owner, 6) == 0) {
     spool.line().Bytes(0, DocumentListLine(f.record()));
     spool.Write(1);
     if (lines.Add(1)) {
@@ -47,6 +50,7 @@ void DocumentArchive::PrintDocumentList() {
   }
   s_.return_code = spool.HandOff();
   f.Close();
+  if (pass.failed()) Message(pass.FailureText());
 }
 
 }  // namespace qvmap17

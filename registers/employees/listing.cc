@@ -3,9 +3,12 @@
 // heading stands on the first page only; a page holds 61 detail lines and
 // breaks with a blank line and a page advance after the 61st, also when
 // nothing follows. An employee file without a code above 00000 opens no
-// spool and calls no print program. The form then returns to state "1".
+// spool and calls no print program. A failure of the file (a damaged
+// employee) ends the listing, which is handed over as it stands, and is
+// named with the file-failure text. The form then returns to state "1".
 #include <cstring>
 
+#include "common/file_status/file_status.h"
 #include "common/print_spool/print_spool.h"
 #include "common/records/employee_record.h"
 #include "registers/employees/employee_rules.h"
@@ -32,7 +35,8 @@ void EmployeeRegister::ListEmployees() {
           .Text(111, "VEICULO")
           .Text(121, "FUNCAO");
       spool.Write(1);
-      while (f.ReadNext().ok()) {
+      qv::common::ReadPass pass;
+      while (pass.Next(f)) {
         spool.line().Bytes(0, EmployeeListingLine(f.record()));
         spool.Write(1);
         if (lines.Add(1)) {
@@ -41,6 +45,7 @@ void EmployeeRegister::ListEmployees() {
         }
       }
       return_code_ = spool.HandOff();
+      if (pass.failed()) Message(pass.FailureText());
     }
   }
   s_.maintenance.Forget();

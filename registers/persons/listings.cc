@@ -10,10 +10,13 @@
 // written, or one line of its own when it has none (that line never breaks a
 // page by itself). A person without accounts gives no listing. Reads take no
 // lock; a read that fails otherwise than at the end ends its pass, and a file
-// that did not open reads as empty.
+// that did not open reads as empty. A failure of the file (a damaged record)
+// ends the listing where it stands: what was printed is handed over and the
+// file-failure text follows.
 #include <cstring>
 #include <string>
 
+#include "common/file_status/file_status.h"
 #include "common/print_spool/print_spool.h"
 #include "common/records/operation_account_record.h"
 #include "common/records/person_record.h"
@@ -67,7 +70,8 @@ void PersonRegister::ListPersons() {
   if (spool.Open() != qv::common::SpoolOpen::kOpen) return Message(qv::common::kSpoolBusyText);
   qv::common::LineCounter lines(kLineLimit);
   PageTitle(spool, lines, PersonTitle);
-  while (f.ReadNext().ok()) {
+  qv::common::ReadPass pass;
+  while (pass.Next(f)) {
     const char* p = f.record();
     spool.line()
         .Bytes(1, Bytes(p, person::kCode.offset, person::kCode.width))
@@ -83,6 +87,7 @@ void PersonRegister::ListPersons() {
     }
   }
   return_code_ = spool.HandOff();
+  if (pass.failed()) Message(pass.FailureText());
 }
 
 void PersonRegister::ListPersonAccounts() {
@@ -106,7 +111,8 @@ void PersonRegister::ListPersonAccounts() {
   }
   qv::common::LineCounter lines(kLineLimit);
   PageTitle(spool, lines, AccountTitle);
-  while (accounts.ReadNext().ok() && Bytes(accounts.record(), account::kOwner, 6) == owner) {
+  qv::common::ReadPass pass;
+  while (pass.Next(accounts) && Bytes(accounts.record(), account::kOwner, 6) == owner) {
     const char* a = accounts.record();
     const std::string code(a + account::kCode, account::kCodeWidth);
     auto account_part = [&] {
@@ -122,7 +128,7 @@ void PersonRegister::ListPersonAccounts() {
       lines.Add(1);  // never a page break by itself
       continue;
     }
-    while (operations.ReadNext().ok() &&
+    while (pass.Next(operations) &&
            Bytes(operations.record(), operation::kCode, operation::kCodeWidth) == code) {
       const char* o = operations.record();
       account_part();
@@ -136,9 +142,11 @@ void PersonRegister::ListPersonAccounts() {
         PageTitle(spool, lines, AccountTitle);
       }
     }
+    if (pass.failed()) break;
   }
   return_code_ = spool.HandOff();
   close();
+  if (pass.failed()) Message(pass.FailureText());
 }
 
 }  // namespace qvmap20

@@ -65,7 +65,12 @@ void VehicleRegister::RecalculateVehicles() {
       s_.vehicles.Unlock();
       break;
     }
-    ApplyFuelPeriod(s_.vehicles.record(), ReadFuelPeriod(), db() + kBatchTolerance);
+    const FuelPeriod period = ReadFuelPeriod(run);
+    if (run.stopped) {  // a vehicle is never rewritten from a partial period
+      s_.vehicles.Unlock();
+      break;
+    }
+    ApplyFuelPeriod(s_.vehicles.record(), period, db() + kBatchTolerance);
     const Status rewrote = s_.vehicles.Rewrite();
     s_.vehicles.Unlock();
     if (!rewrote.ok()) run.stopped = FileFailureText(rewrote, FileStep::kStore);
@@ -189,16 +194,19 @@ bool VehicleRegister::CollectFuelPostings(BatchRun& run) {
   }
 }
 
-// The work file back in date order, into the period; it is emptied after.
-FuelPeriod VehicleRegister::ReadFuelPeriod() {
+// The work file back in date order, into the period; it is emptied after. A
+// failure of the work file stops the run.
+FuelPeriod VehicleRegister::ReadFuelPeriod(BatchRun& run) {
   FuelPeriod period;
   qv::rf::RecordFile& work = s_.work;
   work.Close();
   work.Open(OpenMode::kInput, LockMode::kManual);
-  while (work.ReadNext(false).ok()) {
+  qv::common::ReadPass pass;
+  while (pass.Next(work)) {
     const char* w = work.record();
     AddFuelPosting(period, w + work::kDate, w + work::kReading, w + work::kQuantity);
   }
+  if (pass.failed()) run.stopped = pass.FailureText();
   EmptyWorkFile();
   return period;
 }

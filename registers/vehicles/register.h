@@ -117,7 +117,7 @@ class VehicleRegister : qv::common::RegisterScreen {
   // Also the fleet export's, for each line.
   void ShowProgress(const char* vehicle);
   bool CollectFuelPostings(BatchRun& run);
-  FuelPeriod ReadFuelPeriod();
+  FuelPeriod ReadFuelPeriod(BatchRun& run);
   void EndBatch(const BatchRun& run);
 
   RegisterState& s_;

@@ -1,5 +1,6 @@
 // Action "A": the pick list for the text typed on the general screen, through
 // the shared vehicle search with the register's 49-byte rows.
+#include "common/file_status/file_status.h"
 #include "common/vehicle_search/vehicle_search.h"
 #include "platform/sys/fields.h"
 #include "registers/vehicles/register.h"
@@ -16,7 +17,12 @@ void VehicleRegister::SearchVehicle() {
   layout.cut_run = 4;
   layout.rows = kListRowsUsed;
   layout.overflow_count = kListRowsUsed;
-  const int count = qv::common::FillVehicleList(s_.vehicles, db(), layout);
+  qv::rf::Status failure;
+  const int count = qv::common::FillVehicleList(s_.vehicles, db(), layout, &failure);
+  if (!failure.ok()) {
+    Message(qv::common::FileFailureText(failure, qv::common::FileStep::kRead));
+    if (leaving()) return;
+  }
   General(count == 0 ? kStateGeneral : kStateList);
 }
 

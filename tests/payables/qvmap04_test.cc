@@ -11,6 +11,7 @@
 
 #include "platform/forms/definition_check.h"
 #include "tests/payables/payables_home.h"
+#include "tests/support/index_damage.h"
 
 namespace {
 
@@ -187,6 +188,24 @@ TEST(Qvmap04PaymentRun, SettlesTheMarkedTitlesByTheRunsDate) {
     EXPECT_EQ(paid, c.paid) << c.why;
     EXPECT_EQ(remaining, c.remaining) << c.why;
   }
+}
+
+// A damaged title met by the selection: the run marks and settles nothing
+// and says why; the titles read before it stay unpaid.
+TEST(Qvmap04PaymentRun, ADamagedTitleSettlesNothingAndIsNamed) {
+  PayablesHome home;
+  if (home.on_server()) GTEST_SKIP() << "the damage is made in a local file";
+  home.Put(kTitleFile, FiveTitles());
+  std::string why;
+  ASSERT_TRUE(qv::testing::DamageStoredRecord(home.Host("C/QV/DTA/QVMAN15.DTA").string(), 3, &why))
+      << why;  // 000004
+  EXPECT_EQ(home.Run("QVMAP04", "expect ROTINA\n  action L\n"
+                                "expect MENSAGEM\n  message \"Arquivo corrompido\"\n"
+                                "expect ROTINA\n  action Z\n"),
+            0);
+  EXPECT_THAT(home.Failures(), IsEmpty()) << home.Read("transcript.txt");
+  const std::vector<std::string> before = FiveTitles();
+  EXPECT_THAT(home.Records(kTitleFile), ElementsAre(before[0], before[1], before[2]));
 }
 
 // A back-dated run settles only the titles due on its date.

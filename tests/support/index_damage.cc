@@ -63,4 +63,43 @@ bool RepointIndexEntry(const std::string& db_path, const std::string& index, std
   return false;
 }
 
+bool DamageStoredRecord(const std::string& db_path, int n, std::string* why) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(db_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    *why = "cannot open " + db_path;
+    sqlite3_close(db);
+    return false;
+  }
+  sqlite3_busy_timeout(db, 2000);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_int64 row = 0;
+  std::string rec;
+  if (sqlite3_prepare_v2(db, "SELECT rowid, rec FROM qv_records ORDER BY k0 LIMIT 1 OFFSET ?1", -1,
+                         &s, nullptr) == SQLITE_OK) {
+    sqlite3_bind_int(s, 1, n);
+    if (sqlite3_step(s) == SQLITE_ROW) {
+      row = sqlite3_column_int64(s, 0);
+      rec.assign(static_cast<const char*>(sqlite3_column_blob(s, 1)),
+                 static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+    }
+  }
+  sqlite3_finalize(s);
+  bool done = false;
+  if (rec.empty()) {
+    *why = "no record " + std::to_string(n) + " in " + db_path;
+  } else {
+    rec.back() = static_cast<char>(rec.back() ^ 0x01);
+    if (sqlite3_prepare_v2(db, "UPDATE qv_records SET rec=?1 WHERE rowid=?2", -1, &s, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_bind_blob(s, 1, rec.data(), static_cast<int>(rec.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int64(s, 2, row);
+      done = sqlite3_step(s) == SQLITE_DONE;
+    }
+    sqlite3_finalize(s);
+    if (!done) *why = sqlite3_errmsg(db);
+  }
+  sqlite3_close(db);
+  return done;
+}
+
 }  // namespace qv::testing

@@ -1,7 +1,8 @@
-// Damage to an index of a local indexed file, made behind SQLite's back: one
-// entry of an index made to point at another record, as a flipped bit in an
-// index page does. For the tests of what the handler and the data-file tool
-// make of such damage.
+// Damage to a local indexed file, made behind the handler's back: one entry
+// of an index made to point at another record, as a flipped bit in an index
+// page does, or one stored record's bytes changed under its checksum. For the
+// tests of what the handler, the data-file tool and the programs make of
+// such damage.
 #pragma once
 
 #include <string>
@@ -16,5 +17,11 @@ namespace qv::testing {
 // with a reason when the entry is not found.
 bool RepointIndexEntry(const std::string& db_path, const std::string& index, std::string_view key,
                        int from_row, int to_row, std::string* why);
+
+// In the local indexed file at `db_path`, changes one byte (the last) of the
+// stored record that comes `n`-th (from 0) in prime-key order, its checksum
+// left as it was: every read of that record then answers damage. False with
+// a reason when the file holds fewer records.
+bool DamageStoredRecord(const std::string& db_path, int n, std::string* why);
 
 }  // namespace qv::testing

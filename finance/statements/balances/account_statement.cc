@@ -12,10 +12,12 @@
 // hands the spool over. The totals are cumulative from the period start;
 // the real and the account group take every movement alike, so each pair
 // shows the same figures. A read that fails otherwise than at the end ends
-// the pass there, and the listing closes with its totals.
+// the pass there, and the listing closes with its totals; a failure of the
+// file (a damaged movement) is then named with the file-failure text.
 #include <cstring>
 #include <string>
 
+#include "common/file_status/file_status.h"
 #include "common/print_spool/page_header.h"
 #include "common/print_spool/print_spool.h"
 #include "common/records/account_movement_record.h"
@@ -123,7 +125,8 @@ int Statement::Run() {
   qv::rf::RecordFile& f = s_.f.movements;
   const char* start = s_.data + kPeriodStart;
   bool heading = false;
-  while (f.ReadNext().ok()) {
+  qv::common::ReadPass pass;
+  while (pass.Next(f)) {
     const char* m = f.record();
     if (!heading) {
       if (std::memcmp(m + movement::kDate, start, 8) < 0) {
@@ -139,7 +142,9 @@ int Statement::Run() {
   }
   Totals();
   spool_.WritePage();
-  return spool_.HandOff();
+  const int handed = spool_.HandOff();
+  if (pass.failed()) return s_.dialog.ShowMessage(pass.FailureText());
+  return handed;
 }
 
 }  // namespace

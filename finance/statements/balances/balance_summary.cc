@@ -12,10 +12,12 @@
 // empty, missing or does not open is left out. The listing ends with a blank
 // line advancing to a new page. A read that fails otherwise than at the end
 // ends that pass (an account's, or the account loop), and the listing closes
-// normally.
+// normally. A failure of a file (a damaged account or movement) ends every
+// pass there: the listing closes as well, and the file-failure text follows.
 #include <cstring>
 #include <string>
 
+#include "common/file_status/file_status.h"
 #include "common/print_spool/page_header.h"
 #include "common/print_spool/print_spool.h"
 #include "common/records/account_movement_record.h"
@@ -61,12 +63,13 @@ class Summary {
   DebitCreditBalance balance_;
   qv::sys::Wide debits_ = 0;
   qv::sys::Wide credits_ = 0;
+  qv::common::ReadPass pass_;
 };
 
 void Summary::SummaryLine() {
   balance_ = {};
   qv::rf::RecordFile& f = s_.f.movements;
-  while (f.ReadNext().ok()) {
+  while (pass_.Next(f)) {
     const char* m = f.record();
     if (!InPeriod(m)) break;
     qv::statements::ApplyMovement(balance_, m);
@@ -132,7 +135,7 @@ void Summary::AccountBlock() {
   qv::rf::RecordFile& f = s_.f.movements;
   const char* start = s_.data + kPeriodStart;
   bool heading = false;
-  while (f.ReadNext().ok()) {
+  while (pass_.Next(f)) {
     const char* m = f.record();
     if (!heading) {
       if (std::memcmp(m + movement::kDate, start, 8) < 0) {
@@ -171,7 +174,7 @@ int Summary::Run() {
       qv::common::PageHeader(spool_, items_);
       detail_.Set(2);
     }
-    while (a.ReadNext().ok()) {
+    while (pass_.Next(a)) {
       if (!frame_.OpenMovements(a.record() + account::kCode)) continue;  // left out
       qv::rf::RecordFile& m = s_.f.movements;
       std::memset(m.record(), '0', movement::kKeyWidth);
@@ -183,7 +186,9 @@ int Summary::Run() {
     }
   }
   spool_.WritePage();
-  return spool_.HandOff();
+  const int handed = spool_.HandOff();
+  if (pass_.failed()) return s_.dialog.ShowMessage(pass_.FailureText());
+  return handed;
 }
 
 }  // namespace

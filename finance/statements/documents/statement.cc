@@ -13,11 +13,13 @@
 // the footer, the summary (its lines count on the same counter and break
 // the page the same way), a blank line advancing to a new page, and hands
 // the spool over. A read that fails otherwise than at the end ends the pass,
-// and the statement closes with its footer.
+// and the statement closes with its footer; a failure of the file (a
+// damaged movement) is then named with the file-failure text.
 #include <cstring>
 #include <string>
 
 #include "common/edited_numbers/edited_number.h"
+#include "common/file_status/file_status.h"
 #include "common/print_spool/page_header.h"
 #include "common/records/account_movement_record.h"
 #include "common/statements/balance.h"
@@ -129,7 +131,8 @@ int Statement::Run() {
   const bool no_end = std::memcmp(end, "00000000", 8) == 0;
   bool heading = false;
   qv::rf::RecordFile& f = s_.f.movements;
-  while (f.ReadNext().ok()) {
+  qv::common::ReadPass pass;
+  while (pass.Next(f)) {
     const char* m = f.record();
     const bool after_end = !no_end && std::memcmp(m + movement::kDate, end, 8) > 0;
     if (with_summary && !after_end) summary_.Add(m);
@@ -147,7 +150,9 @@ int Statement::Run() {
   Footer();
   if (with_summary) SummaryLines();
   spool_.WritePage();
-  return spool_.HandOff();
+  const int handed = spool_.HandOff();
+  if (pass.failed()) return s_.dialog.ShowMessage(pass.FailureText());
+  return handed;
 }
 
 }  // namespace
