@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/forms/forms.h"
+#include "tests/support/server_slot.h"
 
 namespace qv::testing {
 
@@ -47,6 +48,7 @@ bool RandomKills::RunAndKill(const std::function<void()>& work, std::chrono::mic
   if (!ended) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
+    AwaitServerStatementsEnded();
   }
   return ended;
 }
@@ -78,6 +80,7 @@ std::chrono::steady_clock::duration RandomKills::RunAndKillAfterTold(
   close(told[0]);
   int status = 0;
   waitpid(child, &status, 0);
+  AwaitServerStatementsEnded();
   return took;
 }
 

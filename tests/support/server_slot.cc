@@ -3,7 +3,9 @@
 #include <libpq-fe.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace qv::testing {
@@ -122,6 +124,28 @@ ServerSlot::ServerSlot() {
 
 ServerSlot::~ServerSlot() {
   if (admin_ != nullptr) PQfinish(admin_);
+}
+
+void AwaitServerStatementsEnded() {
+  if (!ServerRun()) return;
+  const char* server = std::getenv("QV_SERVER");
+  if (server == nullptr || *server == '\0') return;
+  PGconn* c = PQconnectdb(server);
+  if (PQstatus(c) != CONNECTION_OK) {
+    PQfinish(c);
+    return;
+  }
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < until) {
+    PGresult* r = PQexec(c,
+                         "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                         "AND pid <> pg_backend_pid() AND state = 'active'");
+    const bool quiet = PQresultStatus(r) != PGRES_TUPLES_OK || std::strcmp(PQgetvalue(r, 0, 0), "0") == 0;
+    PQclear(r);
+    if (quiet) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  PQfinish(c);
 }
 
 }  // namespace qv::testing

@@ -39,6 +39,13 @@ class ServerSlot {
   std::string why_;
 };
 
+// In the server run, waits (10 s at most) until no other session on the
+// database of the test's tree (QV_SERVER) is in the middle of a statement:
+// a program killed just after it sent its commit still has that commit
+// carried out by the server a moment later, and a test that then compares
+// several files must not read some of them before it and others after.
+void AwaitServerStatementsEnded();
+
 // `conninfo` with its database replaced by `dbname`.
 std::string WithDatabase(const std::string& conninfo, const std::string& dbname);
 
