@@ -21,7 +21,8 @@
 // the month slot, the previous posting, the vehicle. They land on file
 // together at the commit, or none of them: a failed stock rewrite, posting
 // write or vehicle rewrite, or a commit that fails, rolls every write back
-// and says why (the amount owed does not grow). A ledger day, month record
+// and says why (the amount owed does not grow). A third party's posting owes
+// the step's new total to the hand-over in the same run (payable.cc). A ledger day, month record
 // or previous posting that could not be updated leaves the posting standing,
 // and the run ends with a message naming each update not made. Every
 // message is shown once the files are closed.
@@ -76,7 +77,9 @@ class PostingRunSteps {
       bool ask = false;
       {
         qv::rf::Run run;  // rolled back unless committed
-        if (Check(told, &ask) && Write() && msgs_.Commit(run)) s_.amount_owed = owed_;
+        if (Check(told, &ask) && Write() && OweHandover() && msgs_.Commit(run)) {
+          s_.amount_owed = owed_;
+        }
       }
       s_.postings.Close();  // closing releases whatever lock is left
       s_.items.Close();
@@ -343,6 +346,13 @@ class PostingRunSteps {
       msgs_.StoreFailed(rewritten);
       return false;
     }
+    return true;
+  }
+
+  // A third party's posting: the step's hand-over now owes the new total,
+  // in the run. Always true, so the run goes on to its commit.
+  bool OweHandover() {
+    if (executor_ == '1') s_.handover.Owe(owed_, db_ + kDate, db_ + kDocument);
     return true;
   }
 

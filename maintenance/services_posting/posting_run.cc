@@ -11,7 +11,9 @@
 // vehicle, the account movements, the posting, the month slot. They land on
 // file together at the commit, or none of them: a failed vehicle rewrite or
 // posting write, or a commit that fails, rolls every write back and says
-// why (the amount owed grows only once the run is on file). A movement or
+// why (the amount owed grows only once the run is on file). A third party's
+// posting owes the step's new total to the hand-over in the same run
+// (payable.cc). A movement or
 // month record that could not be written leaves the posting standing, and
 // the run ends with a message naming each update not made. Every message,
 // a refusal's included, is shown once the files are closed.
@@ -56,7 +58,7 @@ class PostingRunSteps {
     s_.vehicles.Open(OpenMode::kUpdate, qv::rf::LockMode::kManual);
     {
       qv::rf::Run run;  // rolled back unless committed
-      if (Check() && Write() && msgs_.Commit(run)) s_.amount_owed = owed_;
+      if (Check() && Write() && OweHandover() && msgs_.Commit(run)) s_.amount_owed = owed_;
     }
     s_.postings.Close();  // closing releases whatever lock is left
     s_.services.Close();
@@ -195,6 +197,13 @@ class PostingRunSteps {
         month.result != qv::posting::MonthlyResult::kUnchanged) {
       msgs_.Later("Acumulado mensal não atualizado");
     }
+    return true;
+  }
+
+  // A third party's posting: the step's hand-over now owes the new total,
+  // in the run. Always true, so the run goes on to its commit.
+  bool OweHandover() {
+    if (db_[kExecutor] == '1') s_.handover.Owe(owed_, db_ + kDate, db_ + kDocument);
     return true;
   }
 

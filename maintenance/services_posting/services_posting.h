@@ -26,6 +26,7 @@
 #include "common/dialog/dialog.h"
 #include "common/frame.h"
 #include "common/posting/operations.h"
+#include "common/posting/payable_handover.h"
 #include "maintenance/services_posting/layout.h"
 #include "platform/recfile/recfile.h"
 #include "platform/sys/digits.h"
@@ -63,6 +64,9 @@ struct PostingState : qv::frame::ProgramState {
   // Amount owed, in cents (9(9)V99): zero when a vehicle is taken, grown by
   // each posting written for it.
   qv::sys::Wide amount_owed;
+  // Its hand-over to QVMAN18, owed from the first posting of the step that
+  // commits until the user leaves the step.
+  qv::posting::PayableHandover handover;
 };
 
 // Where the operation steps find this block's fields.

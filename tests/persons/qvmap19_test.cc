@@ -5,13 +5,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/owed/owed_calls.h"
 #include "platform/forms/definition_check.h"
 #include "platform/recfile/run.h"
+#include "platform/sys/env.h"
 #include "platform/sys/text.h"
 #include "tests/persons/people_home.h"
 
@@ -208,6 +215,49 @@ TEST_F(Qvmap19, ADeleteRolledBackKeepsThePhoto) {
   }
   EXPECT_EQ(home_.Records(kEmployeeFile), std::vector<std::string>{Employee("00123", "MARIA")});
   EXPECT_EQ(home_.Read("C/QV/IMG/F0000123.BMP"), "BM");
+}
+
+// Kills the process as the photo of employee 00123 is about to go: its
+// delete is then on file and none of its audit lines made yet.
+class DieAtThePhoto : public qv::sys::EnvWrapper {
+ public:
+  DieAtThePhoto() : EnvWrapper(qv::sys::DefaultEnv()), scope_(this) {}
+  int RemoveFile(const std::string& path) override {
+    if (path.ends_with("F0000123.BMP")) ::raise(SIGKILL);
+    return EnvWrapper::RemoveFile(path);
+  }
+
+ private:
+  qv::sys::ScopedEnv scope_;
+};
+
+// A delete killed after its commit, before the photo went: the employee's
+// delete line is owed with the delete itself, so the next start writes it,
+// once.
+TEST_F(Qvmap19, ADeleteKilledAfterItsCommitIsAuditedAtTheNextStart) {
+  home_.Put(kEmployeeFile, {Employee("00123", "MARIA")});
+  home_.Write("C/QV/IMG/F0000123.BMP", "BM");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    DieAtThePhoto env;
+    home_.Run("QVMAP19", "expect SHOW-GERAL\n" + Read("00123") +
+                             "expect SHOW-GERAL immediate\nexpect SHOW-GERAL\n  action H\n"
+                             "expect SHOW-GERAL\n  action Z\n");
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_THAT(home_.Records(kEmployeeFile), IsEmpty());
+  EXPECT_THAT(home_.AuditLines(), IsEmpty());
+
+  char root[50];
+  std::memset(root, ' ', sizeof root);
+  std::memcpy(root, "C:", 2);
+  EXPECT_THAT(qv::common::SettleOwedCalls(root), IsEmpty());
+  EXPECT_THAT(qv::common::SettleOwedCalls(root), IsEmpty());
+  EXPECT_THAT(home_.AuditLines(),
+              ElementsAre(kUser + AuditText("EXCLUSÃO DE FUNCIONÁRIO: ", "00123 - " + Padded("MARIA", 40))));
 }
 
 // G and H only in state "4" for the employee read; F only for a code that
