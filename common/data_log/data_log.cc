@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
 
 #include "common/data_paths.h"
 #include "platform/sys/env.h"
@@ -60,7 +64,56 @@ std::string LogPath(std::string_view file_suffix) {
   return std::string(log, sizeof log);
 }
 
+// The logs whose syncs are held (by file suffix), each with the host paths
+// appended to while held and not yet synced. One set for the process: the
+// stand-ins share this library.
+struct HeldSyncs {
+  std::mutex mu;
+  std::map<std::string, std::set<std::string>, std::less<>> held;
+};
+
+HeldSyncs& Held() {
+  static HeldSyncs* held = new HeldSyncs;  // never destroyed: used until the end
+  return *held;
+}
+
+// Whether the append to `host` (the log at `file_suffix`) is to be synced
+// now; false when its sync is held, and then it is owed at the release.
+bool SyncNow(std::string_view file_suffix, const std::string& host) {
+  HeldSyncs& h = Held();
+  std::lock_guard<std::mutex> lock(h.mu);
+  const auto it = h.held.find(file_suffix);
+  if (it == h.held.end()) return true;
+  it->second.insert(host);
+  return false;
+}
+
 }  // namespace
+
+int HoldDataLogSyncs(std::string_view file_suffix, bool hold) {
+  std::set<std::string> owed;
+  {
+    HeldSyncs& h = Held();
+    std::lock_guard<std::mutex> lock(h.mu);
+    const auto it = h.held.find(file_suffix);
+    if (hold) {
+      if (it == h.held.end()) h.held.emplace(std::string(file_suffix), std::set<std::string>());
+      return 0;
+    }
+    if (it == h.held.end()) return 0;
+    owed.swap(it->second);
+    h.held.erase(it);
+  }
+  int result = 0;
+  for (const std::string& host : owed) {
+    // Never through a link put in the log's place since.
+    const sys::FileInfo info = sys::CurrentEnv().Stat(host, false);
+    if (!info.exists || info.is_link || sys::AppendHostFile(host, {}, /*sync=*/true) != 0) {
+      result = 1;
+    }
+  }
+  return result;
+}
 
 int AppendDataLog(rf::RecordFile& ini, char* root50, std::string_view folder_suffix,
                   std::string_view file_suffix, const std::string& line, bool sync,
@@ -89,7 +142,7 @@ int AppendDataLog(rf::RecordFile& ini, char* root50, std::string_view folder_suf
   if (sys::AppendHostFile(companion, Entry(offset, line.size(), id), /*sync=*/false) != 0) {
     return 1;
   }
-  return sys::AppendHostFile(host, line, sync) == 0 ? 0 : 1;
+  return sys::AppendHostFile(host, line, sync && SyncNow(file_suffix, host)) == 0 ? 0 : 1;
 }
 
 int DataLogHas(std::string_view file_suffix, std::string_view id) {

@@ -44,19 +44,31 @@ int AppendDataLog(rf::RecordFile& ini, char* root50, std::string_view folder_suf
 // -1 when that cannot be told (the companion or the log cannot be read).
 int DataLogHas(std::string_view file_suffix, std::string_view id);
 
+// While held, the synced appends to the log at `file_suffix` are written
+// without their sync, which the release then makes once for all of them (a
+// caller making many calls in a row pays one sync: common/owed). A line
+// written while held is in the operating system's hands at once, so a
+// killed process loses none of it; only a power loss before the release can.
+// Holding returns 0; the release returns 0 once every log appended to while
+// held is synced, 1 when one could not be.
+int HoldDataLogSyncs(std::string_view file_suffix, bool hold);
+
 // The two entries a stand-in exports to take part (they are looked up by
 // these names in the called library itself): the id of the next call, and
 // the question whether a call of an id reached the log (1 yes, 0 no, -1
-// cannot tell).
+// cannot tell). A third entry holds the log's syncs (1) and releases them
+// (0), as HoldDataLogSyncs.
 inline constexpr char kCallIdEntry[] = "qv_call_id";
 inline constexpr char kHasCallEntry[] = "qv_has_call";
+inline constexpr char kHoldSyncEntry[] = "qv_hold_sync";
 using CallIdEntry = void (*)(const char* id, int length);
 using HasCallEntry = int (*)(const char* id, int length);
+using HoldSyncEntry = int (*)(int hold);
 
 }  // namespace qv::common
 
-// In a stand-in's source, after its includes: defines the two entries for the
-// log at LOG_SUFFIX and qv_take_call_id(), which the stand-in's call passes to
+// In a stand-in's source, after its includes: defines the three entries for
+// the log at LOG_SUFFIX and qv_take_call_id(), which the stand-in's call passes to
 // AppendDataLog (the id handed over for this call, then forgotten).
 #define QV_KEEPS_CALL_IDS(LOG_SUFFIX)                                                          \
   namespace {                                                                                 \
@@ -72,4 +84,7 @@ using HasCallEntry = int (*)(const char* id, int length);
   }                                                                                           \
   extern "C" __attribute__((visibility("default"))) int qv_has_call(const char* id, int n) { \
     return ::qv::common::DataLogHas(LOG_SUFFIX, ::std::string_view(id, n));                   \
+  }                                                                                           \
+  extern "C" __attribute__((visibility("default"))) int qv_hold_sync(int hold) {             \
+    return ::qv::common::HoldDataLogSyncs(LOG_SUFFIX, hold != 0);                             \
   }

@@ -9,7 +9,9 @@
 // run has committed (rf::OnCommit) the calls are made in the order they were
 // owed and their records deleted; a run rolled back leaves neither record nor
 // call. Without an open run a call is owed, made and ended at once, so a
-// process killed in between still leaves it owed.
+// process killed in between still leaves it owed. The calls of one batch to a
+// log stand-in that can hold its syncs go to one load of it, and its log is
+// synced once after them, before their records are deleted (owed_file.cc).
 //
 // A call a killed process owed is made at the next start (SettleOwedCalls):
 //   * exactly once where the callee can be asked whether it already has the

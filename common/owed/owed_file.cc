@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <random>
+#include <utility>
 
 #include "common/file_status/file_status.h"
 #include "common/data_log/data_log.h"
@@ -83,24 +86,86 @@ std::string MissingText(const char* record) {
 
 enum class Made { kEnded, kLeft };
 
+// The libraries one batch of owed calls goes to. A library that can be asked
+// for its calls and can hold its log's syncs (the project's log stand-ins) is
+// loaded once for the batch with its syncs held: its lines are written as the
+// calls are made and synced together when the batch is finished, before any
+// of its calls is ended. Every other library is loaded for each call and
+// unloaded after it, as a call made on its own.
+class Callees {
+ public:
+  // The library for a call of `program`, loaded, or nullptr when it cannot
+  // be; a library loaded for this call alone is left in `single`.
+  loader::Library* For(const std::string& program, loader::Library* single) {
+    const auto it = held_.find(program);
+    if (it != held_.end()) return &it->second.library;
+    if (single->Load(program) != 0) return nullptr;
+    const auto hold = reinterpret_cast<HoldSyncEntry>(single->Symbol(kHoldSyncEntry));
+    if (hold == nullptr || single->Symbol(kHasCallEntry) == nullptr || hold(1) != 0) {
+      return single;
+    }
+    Held& held = held_[program];
+    held.library = std::move(*single);
+    held.hold = hold;
+    return &held.library;
+  }
+
+  // A call ended through a library of the batch: its end waits for the sync.
+  bool Holds(const std::string& program, const std::string& id) {
+    const auto it = held_.find(program);
+    if (it == held_.end()) return false;
+    it->second.ids.push_back(id);
+    return true;
+  }
+
+  // Releases each library's syncs; a call whose log could not be synced is
+  // taken out of `ended` (it stays owed, and the next start asks the log for
+  // it). Then unloads the libraries.
+  void Finish(std::vector<std::string>* ended) {
+    for (auto& [program, held] : held_) {
+      if (held.hold(0) == 0) continue;
+      for (const std::string& id : held.ids) {
+        ended->erase(std::remove(ended->begin(), ended->end(), id), ended->end());
+      }
+    }
+    held_.clear();
+  }
+
+ private:
+  struct Held {
+    loader::Library library;
+    HoldSyncEntry hold = nullptr;
+    std::vector<std::string> ids;
+  };
+  std::map<std::string, Held> held_;
+};
+
 // Makes one owed call (owed_calls.h gives the rules). `file` is open for
 // update and holds the record's key; the record is `record`.
-Made MakeOne(rf::RecordFile& file, char* record, bool settling, int* rc,
+Made MakeOne(rf::RecordFile& file, char* record, bool settling, Callees& callees, int* rc,
              std::vector<std::string>* missing) {
   StoredCall call(record);
   const std::string id(record, kIdWidth);
-  loader::Library library;
-  if (library.Load(call.program) != 0) return Made::kLeft;
-  const auto has = reinterpret_cast<HasCallEntry>(library.Symbol(kHasCallEntry));
-  const auto give = reinterpret_cast<CallIdEntry>(library.Symbol(kCallIdEntry));
+  loader::Library single;
+  loader::Library* library = callees.For(call.program, &single);
+  if (library == nullptr) return Made::kLeft;
+  const auto has = reinterpret_cast<HasCallEntry>(library->Symbol(kHasCallEntry));
+  const auto give = reinterpret_cast<CallIdEntry>(library->Symbol(kCallIdEntry));
   if (has != nullptr && give != nullptr) {
     if (settling || record[kState] == kBeingMade) {
       const int had = has(id.data(), kIdWidth);
-      if (had != 0) return had > 0 ? Made::kEnded : Made::kLeft;
+      if (had != 0) {
+        // A line a killed process wrote while its syncs were held is synced
+        // with the batch's.
+        if (had > 0) callees.Holds(call.program, id);
+        return had > 0 ? Made::kEnded : Made::kLeft;
+      }
     }
     give(id.data(), kIdWidth);
-    *rc = library.Call(EntryName(call.program), call.Items());
-    return *rc == 0 ? Made::kEnded : Made::kLeft;
+    *rc = library->Call(EntryName(call.program), call.Items());
+    if (*rc != 0) return Made::kLeft;
+    callees.Holds(call.program, id);
+    return Made::kEnded;
   }
   if (record[kState] == kBeingMade) {
     // Begun by a process that did not end it: it may have been made.
@@ -111,7 +176,7 @@ Made MakeOne(rf::RecordFile& file, char* record, bool settling, int* rc,
   record[kState] = kBeingMade;
   file.SetRecord(std::string_view(record, kRecordLength));
   if (!file.Rewrite().ok()) return Made::kLeft;
-  *rc = library.Call(EntryName(call.program), call.Items());
+  *rc = library->Call(EntryName(call.program), call.Items());
   return Made::kEnded;
 }
 
@@ -217,15 +282,17 @@ int MakeOwed(const std::string& root, const std::vector<std::string>& ids, int r
   file.set_path(FilePath(root));
   if (!file.Open(rf::OpenMode::kUpdate, rf::LockMode::kAutomatic).ok()) return rc;
   std::vector<std::string> ended;
+  Callees callees;
   for (const std::string& id : ids) {
     file.SetRecord(id);
     if (!file.ReadKey().ok()) continue;  // made meanwhile by a start
     char record[kRecordLength];
     std::memcpy(record, file.record(), kRecordLength);
-    if (MakeOne(file, record, /*settling=*/false, &rc, nullptr) == Made::kEnded) {
+    if (MakeOne(file, record, /*settling=*/false, callees, &rc, nullptr) == Made::kEnded) {
       ended.push_back(id);
     }
   }
+  callees.Finish(&ended);
   DeleteEnded(file, ended);
   file.Close();
   return rc;
@@ -244,6 +311,7 @@ void SettleFile(const std::string& root, std::vector<std::string>* missing) {
   std::vector<std::string> ended;
   std::vector<std::string> holders_gone;
   int rc = 0;
+  Callees callees;
   for (std::string& record : records) {
     const std::string id = record.substr(0, kIdWidth);
     if (record[kState] == kHeld) {
@@ -254,10 +322,11 @@ void SettleFile(const std::string& root, std::vector<std::string>* missing) {
     }
     file.SetRecord(id);
     if (!file.ReadKey().ok()) continue;
-    if (MakeOne(file, record.data(), /*settling=*/true, &rc, missing) == Made::kEnded) {
+    if (MakeOne(file, record.data(), /*settling=*/true, callees, &rc, missing) == Made::kEnded) {
       ended.push_back(id);
     }
   }
+  callees.Finish(&ended);
   DeleteEnded(file, ended);
   file.Close();
   for (const std::string& id : holders_gone) sys::DeleteFile(HolderLockPath(root, id) + ".lck");

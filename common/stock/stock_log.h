@@ -1,6 +1,7 @@
 // WriteStockLog: hands one stock movement to the stock-movement log QVMANPU,
 // a program outside the system, loaded by the path C:\QV\PRG\QVMANPU (no
-// extension) at each call, without an existence test, and unloaded at once.
+// extension), without an existence test, and unloaded after the call (or,
+// for the lines one run owes, after all of them: common/owed).
 // Items by reference: the caller's 10-character user item, passed on as it
 // came, and the 272-character line. The return code is handed back for the
 // caller to store; no caller acts on it. Inside a run the line is owed with

@@ -105,10 +105,11 @@ class IndexedStore {
 
 // The local store: one SQLite database per file (sqlite_store.cc).
 std::unique_ptr<IndexedStore> NewSqliteStore();
-// Ends a kept connection of the local store (idle_stores.h) without writing
-// its file's log back: the log stays beside the file, where every later
-// connection reads it, until a last close or WriteBackLog writes it back.
-void EndWithoutWriteBack(std::unique_ptr<IndexedStore> store);
+// Ends a kept connection of the local store (idle_stores.h) to make room,
+// writing its file's log back only when it has outgrown the bound (1 MB):
+// a smaller log stays beside the file, where every later connection reads
+// it, until a write-back, a last close or WriteBackLog writes it back.
+void LetGoKeptStore(std::unique_ptr<IndexedStore> store);
 // Writes back to the local indexed file at this host path a log that a
 // connection ended without writing back left beside it (nothing when there
 // is none, or the path is no such file).

@@ -55,9 +55,9 @@ class ProcessStores final : public IdleStores {
         }
       }
     }
-    // Making room writes nothing back: a posting that opens more files than
-    // are kept pays no disk sync for it. The log stays beside the file.
-    EndWithoutWriteBack(std::move(evicted));
+    // Making room writes back only a log over the bound: a posting that opens
+    // more files than are kept pays no disk sync for it.
+    LetGoKeptStore(std::move(evicted));
   }
 
   void End(const std::string& host_path) override { Take(host_path).reset(); }

@@ -36,8 +36,9 @@
 // the connection back to the process, and the next open of the same file in
 // the process takes it up again, instead of building a connection and, at
 // the last close, writing the log back to the database and removing it (two
-// disk syncs). The log is then written back every 10000 pages and when the
-// process ends. An idle connection holds no transaction and no snapshot, so
+// disk syncs). The log is then written back every kAutoWriteBackPages,
+// at a close or let-go once it outgrows kLogBoundBytes, and when the process
+// ends. An idle connection holds no transaction and no snapshot, so
 // readers elsewhere see no difference; an open that takes it up reads the
 // stored layout again, as a new connection would. It is taken up only for
 // the file it was opened on: a file removed, replaced (another inode) or
@@ -85,6 +86,14 @@ constexpr int kBusyTimeoutMs = 10000;
 // write fails: runs hold their files for milliseconds, a longer wait is
 // another run waiting on this one.
 constexpr int kRunBusyTimeoutMs = 2000;
+// A log that has outgrown this is written back to its database and cut to
+// nothing when its connection is closed or let go, so that the next
+// connection to the file (in this process or another) has little to read
+// to rebuild the log's index. A log is also cut back to this size whenever
+// SQLite starts it over after a write-back.
+constexpr std::int64_t kLogBoundBytes = 1 << 20;
+// An open that lasts writes its log back every 1000 pages (about 4 MB).
+constexpr int kAutoWriteBackPages = 1000;
 // Both copies of the log index header (2 x 48 bytes).
 constexpr std::size_t kLogHeaderBytes = 96;
 
@@ -275,8 +284,14 @@ class SqliteStore final : public IndexedStore {
   // Ends a kept connection without writing its log back: the log stays
   // beside the file for the next connection, which reads it as ever.
   void EndQuietly() {
-    if (db_ != nullptr) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    Retire();
+    if (db_ == nullptr) return;
+    if (!StillItsFile()) {
+      Abandon();
+      return;
+    }
+    WriteBackLargeLog();
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Close();
   }
 
   // Opens the file, taking up this store's idle connection when it is still
@@ -354,6 +369,11 @@ class SqliteStore final : public IndexedStore {
     FileIdentity now;
     bool is_dir = false;
     if (!Identify(host_path_, &now, &is_dir) || !now.SameFile(opened_)) return false;
+    // The write-back changes the database's size and time: the identity the
+    // next open compares with is taken after it.
+    if (WriteBackLargeLog() && (!Identify(host_path_, &now, &is_dir) || !now.SameFile(opened_))) {
+      return false;
+    }
     idle_ = now;
     kept_ = true;
     ThreadCacheShares().Leave(this);
@@ -366,14 +386,37 @@ class SqliteStore final : public IndexedStore {
   // or removing anything.
   void Retire() {
     if (db_ == nullptr) return;
-    FileIdentity now;
-    bool is_dir = false;
-    if (reusable_ && Identify(host_path_, &now, &is_dir) && now.SameFile(opened_) &&
-        (!kept_ || now.Unchanged(idle_))) {
+    if (StillItsFile()) {
       Close();
     } else {
       Abandon();
     }
+  }
+
+  // The file at the path is still the one this connection opened (and, for
+  // a kept connection, unchanged since it was kept).
+  bool StillItsFile() {
+    FileIdentity now;
+    bool is_dir = false;
+    return reusable_ && Identify(host_path_, &now, &is_dir) && now.SameFile(opened_) &&
+           (!kept_ || now.Unchanged(idle_));
+  }
+
+  // Writes the log back to the database and cuts it to nothing when it has
+  // outgrown kLogBoundBytes; true when it tried. Only for a connection that
+  // is its file's and holds no transaction. It does not wait: while another
+  // program reads the file the write-back goes as far as it can and the log
+  // stays for a later one. What the file holds, for this process and every
+  // other, is the same before and after; only where its pages lie changes.
+  bool WriteBackLargeLog() {
+    if (db_ == nullptr || read_only_ || !sqlite3_get_autocommit(db_)) return false;
+    struct stat sb;
+    const std::string log = host_path_ + "-wal";
+    if (::stat(log.c_str(), &sb) != 0 || sb.st_size <= kLogBoundBytes) return false;
+    sqlite3_busy_timeout(db_, 0);
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    return true;
   }
 
   Status Find(int key, std::string_view value, StoredRecord* out) override {
@@ -669,13 +712,15 @@ class SqliteStore final : public IndexedStore {
     // touches resident in the process (a posting run holds twelve files
     // open, some of them large), whereas the page cache (its share of the
     // process's budget, CacheShares) bounds an open's memory whatever the
-    // file's size. The log is written back to the
-    // database every 10000 pages (about 40 MB), so that the syncs of a
-    // write-back are shared by many operations.
-    int rc = sqlite3_exec(db_,
-                          "PRAGMA mmap_size=0;"
-                          "PRAGMA wal_autocheckpoint=10000;",
-                          nullptr, nullptr, nullptr);
+    // file's size. The log is written back to the database every
+    // kAutoWriteBackPages, so that the syncs of a write-back are shared by
+    // many operations, and at a close once it outgrows kLogBoundBytes; each
+    // time SQLite starts the log over it cuts it back to that bound.
+    const std::string pragmas = "PRAGMA mmap_size=0;PRAGMA wal_autocheckpoint=" +
+                                std::to_string(kAutoWriteBackPages) +
+                                ";PRAGMA journal_size_limit=" + std::to_string(kLogBoundBytes) +
+                                ";";
+    int rc = sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr);
     // The checksum as SQL, for the conversion of an older file.
     if (rc == SQLITE_OK) {
       rc = sqlite3_create_function(db_, "qv_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
@@ -1287,7 +1332,7 @@ class ReusingStore final : public IndexedStore {
 
 std::unique_ptr<IndexedStore> NewSqliteStore() { return std::make_unique<ReusingStore>(); }
 
-void EndWithoutWriteBack(std::unique_ptr<IndexedStore> store) {
+void LetGoKeptStore(std::unique_ptr<IndexedStore> store) {
   if (store != nullptr) static_cast<SqliteStore*>(store.get())->EndQuietly();
 }
 

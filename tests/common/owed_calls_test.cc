@@ -204,6 +204,49 @@ TEST_F(OwedCalls, ACallThatMayBeMissingIsNamedAtTheNextStart) {
   EXPECT_THAT(Owed(), IsEmpty());
 }
 
+// The stock-movement log lines one run owes are made together after its
+// commit (the log synced once for them). A process killed between two of
+// them (here by the audit call owed between them, which kills its process)
+// leaves every call owed; the next start asks the log, so each line is in it
+// exactly once, and the audit call, which cannot be asked, is named instead.
+TEST_F(OwedCalls, TheLinesOfOneRunAreEachInTheLogOnceAfterAKillBetweenThem) {
+  ws_.Install("QVMANPU.so");
+  ws_.Install("QVMANAU.so", QV_TEST_ITEMS_DIR);
+  ws_.Write("C/QV/TMP/DIE", "");
+  const auto line = [](char mark) { return std::string(272, mark); };
+  const auto owe_line = [&](char mark) {
+    std::string user = kUser, text = line(mark);
+    qv::common::CallOnceCommitted({"C:\\QV\\PRG\\QVMANPU", {{user.data(), 10}, {text.data(), 272}}});
+  };
+  const auto logged = [&] {
+    std::vector<std::string> out;
+    if (!ws_.Exists("C/QV/LOG/QVMANPU.LOG")) return out;
+    for (const std::string& l : qv::testing::LinesWithoutCr(ws_.Read("C/QV/LOG/QVMANPU.LOG"))) {
+      out.push_back(l.substr(27));
+    }
+    return out;
+  };
+  ASSERT_TRUE(KilledInChild([&] {
+    rf::Run run;
+    owe_line('A');
+    owe_line('B');
+    char user[10];
+    std::memcpy(user, kUser, 10);
+    qv::common::AuditText text = TextOf("K001");
+    qv::common::WriteAuditLog(user, text);
+    owe_line('C');
+    run.Commit();
+  }));
+  EXPECT_THAT(logged(), ElementsAre(line('A'), line('B')));
+  EXPECT_EQ(Owed().size(), 4u);
+  std::filesystem::remove(ws_.Host("C/QV/TMP/DIE"));
+
+  EXPECT_EQ(Settle().size(), 1u);  // the audit call, which may be missing
+  EXPECT_THAT(Settle(), IsEmpty());
+  EXPECT_THAT(logged(), ElementsAre(line('A'), line('B'), line('C')));
+  EXPECT_THAT(Owed(), IsEmpty());
+}
+
 // A held call: each owing replaces its items; a start leaves it alone while
 // its holder lives, and makes it once, with the items last owed, when the
 // holder has gone without making it. No holder's lock outlives its holder.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/recfile/store_factory.h"
 #include "tests/platform/recfile/helper_process.h"
 #include "tests/platform/recfile/recfile_fixture.h"
 #include "tests/platform/recfile/stored_rows.h"
@@ -180,6 +181,95 @@ TEST(RecfileDurability, AKilledWriterLosesNoWriteThatReturned00) {
     EXPECT_GE(n, last) << kind;
     EXPECT_EQ(f.status().text(), "10") << kind;
   }
+}
+
+std::uintmax_t LogBytes(const std::string& path) {
+  std::error_code ec;
+  const std::uintmax_t n = std::filesystem::file_size(path + "-wal", ec);
+  return ec ? 0 : n;
+}
+
+int CountRecords(const std::string& path) {
+  RecordFile f(VehicleShape());
+  f.set_path(path);
+  if (!f.Open(OpenMode::kInput).ok()) return -1;
+  int n = 0;
+  while (f.ReadNext().ok()) ++n;
+  f.Close();
+  return n;
+}
+
+constexpr std::uintmax_t kLogBound = 1 << 20;
+
+// A close keeps the file's connection and its log; a log that has outgrown
+// a megabyte is written back to the file first and cut to nothing, and a
+// smaller one stays as it is (a close pays no disk sync for it).
+TEST(RecfileLogs, AClosedFilesLogIsWrittenBackOnceItOutgrowsTheBound) {
+  if (TempHome::OnServer()) GTEST_SKIP() << "local files only";
+  struct Case {
+    int records;
+    bool written_back;
+  };
+  for (const Case c : {Case{5, false}, Case{150, true}}) {
+    SCOPED_TRACE(c.records);
+    TempHome home;
+    const std::string path = home.Path("W.DTA");
+    RecordFile f(VehicleShape());
+    f.set_path(path);
+    ASSERT_TRUE(f.Open(OpenMode::kUpdate).ok());
+    for (int i = 1; i <= c.records; ++i) {
+      char key[16];
+      std::snprintf(key, sizeof key, "R%06d", i);
+      f.SetRecord(Vehicle(key, key, "LOGGED"));
+      ASSERT_TRUE(f.Write().ok());
+    }
+    ASSERT_EQ(LogBytes(path) > kLogBound, c.written_back);
+    ASSERT_TRUE(f.Close().ok());
+    if (c.written_back) {
+      EXPECT_EQ(LogBytes(path), 0u);
+    } else {
+      EXPECT_GT(LogBytes(path), 0u);
+    }
+    EXPECT_EQ(CountRecords(path), c.records);
+    // Another connection to the file (the one a fresh process builds) reads
+    // every record as well.
+    CloseIdleFiles();
+    EXPECT_EQ(CountRecords(path), c.records);
+  }
+}
+
+// A connection kept here while another program grew the file's log past
+// the bound (and was killed before it could write it back) writes the log
+// back when it is let go to make room for others; nothing written is lost.
+TEST(RecfileLogs, AKeptConnectionLetGoWritesBackALogOverTheBound) {
+  if (TempHome::OnServer()) GTEST_SKIP() << "local files only";
+  TempHome home;
+  const std::string path = home.Path("W.DTA");
+  {
+    RecordFile f(VehicleShape());
+    f.set_path(path);
+    ASSERT_TRUE(f.Open(OpenMode::kOutput).ok());
+    ASSERT_TRUE(f.Close().ok());  // kept
+  }
+  int last = 0;
+  {
+    Helper h({"write", "indexed", path, "100000"});
+    for (std::string line; (line = h.Line()).rfind("written ", 0) == 0;) {
+      last = std::stoi(line.substr(8));
+      if (LogBytes(path) > kLogBound + kLogBound / 4) break;
+    }
+    h.Kill();
+  }
+  ASSERT_GT(LogBytes(path), kLogBound);
+  // Opening and closing more files than are kept lets the first one go.
+  for (int i = 0; i <= 16; ++i) {
+    RecordFile other(VehicleShape());
+    other.set_path(home.Path("O" + std::to_string(i) + ".DTA"));
+    ASSERT_TRUE(other.Open(OpenMode::kOutput).ok());
+    ASSERT_TRUE(other.Close().ok());
+  }
+  EXPECT_EQ(LogBytes(path), 0u);
+  EXPECT_GE(CountRecords(path), last);
 }
 
 TEST(RecfileCreation, ProcessesCreatingOneMissingFileAtOnceAllSucceed) {
