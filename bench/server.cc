@@ -8,36 +8,14 @@
 
 #include "bench/ours.h"
 #include "platform/recfile/store_factory.h"
+#include "tests/support/server_slot.h"
 
 namespace qv::bench {
 namespace {
 
-void Quiet(void*, const char*) {}
+using qv::testing::WithDatabase;
 
-// `conninfo` with its database replaced.
-std::string WithDatabase(const std::string& conninfo, const std::string& dbname) {
-  char* err = nullptr;
-  PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &err);
-  if (options == nullptr) {
-    if (err != nullptr) PQfreemem(err);
-    return std::string();
-  }
-  auto quoted = [](const char* v) {
-    std::string q = "'";
-    for (const char* p = v; *p != '\0'; ++p) {
-      if (*p == '\'' || *p == '\\') q += '\\';
-      q += *p;
-    }
-    return q + "'";
-  };
-  std::string out = "dbname=" + quoted(dbname.c_str());
-  for (const PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
-    if (o->val == nullptr || *o->val == '\0' || std::strcmp(o->keyword, "dbname") == 0) continue;
-    out += std::string(" ") + o->keyword + "=" + quoted(o->val);
-  }
-  PQconninfoFree(options);
-  return out;
-}
+void Quiet(void*, const char*) {}
 
 bool Command(PGconn* c, const std::string& sql, std::string* why) {
   PGresult* r = PQexec(c, sql.c_str());
