@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/recfile/open_file.h"
+#include "platform/recfile/record_check.h"
 #include "platform/recfile/run_members.h"
 #include "platform/sys/paths.h"
 
@@ -48,13 +49,10 @@ RunState& State() {
 constexpr char kMagic[] = "QVRUN 1\n";
 constexpr std::size_t kMagicLength = sizeof kMagic - 1;
 
+// The journal is checked with the handler's record checksum, which takes its
+// bytes eight at a time: a run's journal is summed at every commit.
 std::uint64_t Checksum(std::string_view bytes) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h ^ bytes.size();
+  return static_cast<std::uint64_t>(RecordSum(bytes));
 }
 
 void Put32(std::string* out, std::uint32_t v) {
