@@ -1,9 +1,11 @@
 #include "bench/ours.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
 #include "platform/recfile/recfile.h"
+#include "platform/recfile/run.h"
 
 namespace qv::bench {
 namespace {
@@ -125,6 +127,20 @@ PhaseResult Delete(const Workload& w, rf::RecordFile& f) {
   return clock.Stop(w.count());
 }
 
+// One operation per step of the workload, kRunLength of them a run; each
+// run's commit is timed with it.
+template <typename StepFn>
+PhaseResult InRuns(const Workload& w, const char* name, StepFn step) {
+  PhaseClock clock(name);
+  for (std::uint32_t first = 0; first < w.count(); first += kRunLength) {
+    rf::Run run;
+    const std::uint32_t end = std::min<std::uint32_t>(w.count(), first + kRunLength);
+    for (std::uint32_t i = first; i < end; ++i) clock.Check(i + 1, step(i));
+    clock.Check(end, run.Commit());
+  }
+  return clock.Stop(w.count());
+}
+
 }  // namespace
 
 bool RunOurs(const Workload& w, const std::string& data_path, std::vector<PhaseResult>* results,
@@ -155,6 +171,18 @@ bool RunOurs(const Workload& w, const std::string& data_path, std::vector<PhaseR
   results->push_back(ReadThrough(w, f, "next-alt2", 2, kDescriptionOffset, kDescriptionLength));
   results->push_back(Rewrite(w, f));
   results->push_back(Delete(w, f));
+  results->push_back(InRuns(w, "write-run", [&](std::uint32_t i) {
+    FillRecord(w, i, false, f.record());
+    return f.Write();
+  }));
+  results->push_back(InRuns(w, "rewrite-run", [&](std::uint32_t step) {
+    FillRecord(w, w.order[step], true, f.record());
+    return f.Rewrite();
+  }));
+  results->push_back(InRuns(w, "delete-run", [&](std::uint32_t step) {
+    std::memcpy(f.record() + kPlateOffset, w.plates[w.order[step]].data(), kPlateLength);
+    return f.Delete();
+  }));
   f.Close();
   return true;
 }

@@ -10,7 +10,8 @@
 
 namespace qv::bench {
 
-// One result per phase of kPhases, in that order. False, with `why`, when the
+// One result per phase of kPhases, in that order, then one per phase of
+// kRunPhases (on the file emptied by the delete phase). False, with `why`, when the
 // file cannot be opened; failed operations are counted in the results.
 bool RunOurs(const Workload& w, const std::string& data_path, std::vector<PhaseResult>* results,
              std::string* why);

@@ -25,6 +25,20 @@ inline constexpr std::array<Phase, 9> kPhases = {{
     {"delete", "delete (random)"},
 }};
 
+// Our writes, rewrites and deletes once more, inside runs of kRunLength
+// operations each (rf::Run), as a program's action makes them; each is put
+// beside the peer's phase of the same operation.
+inline constexpr std::uint32_t kRunLength = 1000;
+struct RunPhase {
+  const char* label;
+  std::size_t peer_phase;  // index in kPhases of the same operation
+};
+inline constexpr std::array<RunPhase, 3> kRunPhases = {{
+    {"write, runs of 1,000", 0},
+    {"rewrite, runs of 1,000", 7},
+    {"delete, runs of 1,000", 8},
+}};
+
 struct PhaseResult {
   std::string name;
   std::uint64_t operations = 0;

@@ -63,6 +63,20 @@ bool PrintReport(std::ostream& out, const std::vector<PhaseResult>& ours,
     }
     out << "\n";
   }
+  for (std::size_t i = 0; i < kRunPhases.size() && kPhases.size() + i < ours.size(); ++i) {
+    std::string label = kRunPhases[i].label;
+    label.resize(kLabel, ' ');
+    const PhaseResult& mine = ours[kPhases.size() + i];
+    const std::size_t p = kRunPhases[i].peer_phase;
+    out << label << Column(GroupedRate(mine.rate()), kNumber);
+    if (p < peer.size() && peer[p].rate() > 0) {
+      out << Column(GroupedRate(peer[p].rate()), kNumber)
+          << Column(ratio(mine.rate(), peer[p].rate()), kNumber);
+    } else {
+      out << Column("-", kNumber) << Column("-", kNumber);
+    }
+    out << "\n";
+  }
   const bool ours_clean = ReportFailures(out, "ours", ours);
   const bool peer_clean = ReportFailures(out, "peer", peer);
   const bool server_clean = ReportFailures(out, "server", server);

@@ -7,6 +7,7 @@
 #include "platform/forms/definition_parser.h"
 #include "platform/forms/sessions.h"
 #include "platform/forms/transcript.h"
+#include "platform/sys/waits.h"
 
 namespace qv::forms {
 namespace {
@@ -58,6 +59,8 @@ void ClearAfresh(const Procedure& proc, FormCall& call) {
 // Serves one call through the front end and leaves its line in the transcript.
 int Serve(FrontEnd* fe, FormCall& call) {
   if (const Procedure* proc = call.procedure(); proc != nullptr) ClearAfresh(*proc, call);
+  // The user may take any time to answer.
+  sys::BeforeWait();
   int error = fe->Run(call);
   if (error < 0 || error > 0xFFFF) error = kFrontEndFailure;
   if (error == kOk && call.immediate() && call.immediate_code() != 0) {

@@ -111,6 +111,8 @@ std::string FileSql(const FileDescriptor& d, FileStatement which) {
       return "DELETE FROM qv_records WHERE k0=?1";
     case kBegin:
       return "BEGIN IMMEDIATE";
+    case kBeginRead:
+      return "BEGIN";
     case kCommit:
       return "COMMIT";
     case kRollback:

@@ -29,6 +29,7 @@ enum FileStatement {
   kSelectKeys,    // the stored alternate keys, by prime key
   kErase,         // by prime key
   kBegin,
+  kBeginRead,     // a read transaction, begun at its first read
   kCommit,
   kRollback,
   kFileStatementCount

@@ -54,6 +54,7 @@
 // the SQL text lives in sqlite_sql.cc.
 #include <errno.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -77,6 +78,7 @@
 #include "platform/recfile/run.h"
 #include "platform/recfile/run_members.h"
 #include "platform/recfile/sqlite_sql.h"
+#include "platform/sys/waits.h"
 
 namespace qv::rf {
 namespace {
@@ -208,18 +210,40 @@ class CacheShares {
   std::vector<SqliteStore*> opens_;
 };
 
+// The read snapshots a thread's connections hold (see HoldSnapshot), all let
+// go before the thread waits on something outside the process.
+class HeldSnapshots {
+ public:
+  void Join(SqliteStore* store);
+  void Leave(SqliteStore* store);
+  void LetGoOfAll();
+
+ private:
+  std::vector<SqliteStore*> holding_;
+};
+
 // A connection serves the thread that opened it alone, so the opens of each
-// thread share their own budget and no thread sets another's caches. The
-// budgets outlive every store (and stay reachable after their thread ends).
-CacheShares& ThreadCacheShares() {
-  thread_local CacheShares* mine = [] {
+// thread share their own budget and no thread sets another's caches; its
+// snapshots are the thread's likewise. Both outlive every store (and stay
+// reachable after their thread ends).
+struct ThreadStores {
+  CacheShares caches;
+  HeldSnapshots snapshots;
+};
+
+ThreadStores& ThisThreadStores() {
+  thread_local ThreadStores* mine = [] {
     static auto* mu = new std::mutex;
-    static auto* budgets = new std::map<std::thread::id, CacheShares>;
+    static auto* stores = new std::map<std::thread::id, ThreadStores>;
     std::lock_guard<std::mutex> lock(*mu);
-    return &(*budgets)[std::this_thread::get_id()];
+    sys::AddBeforeWait([] { ThisThreadStores().snapshots.LetGoOfAll(); });
+    return &(*stores)[std::this_thread::get_id()];
   }();
   return *mine;
 }
+
+CacheShares& ThreadCacheShares() { return ThisThreadStores().caches; }
+HeldSnapshots& ThreadSnapshots() { return ThisThreadStores().snapshots; }
 
 class SqliteStore final : public IndexedStore {
  public:
@@ -235,11 +259,55 @@ class SqliteStore final : public IndexedStore {
     }
   }
 
+  // --- Read snapshots ---------------------------------------------------
+  // Reads outside a transaction share one read transaction, a snapshot of
+  // the file, for as long as nothing is committed to the file: before each
+  // read the header of SQLite's shared log index (see ReadAhead) is compared
+  // with the one taken when the snapshot began, and a changed header ends
+  // the snapshot, so that every read still sees every commit made before it
+  // began, by any connection of any process. Without the index each read is
+  // its own transaction. A snapshot ends before any write on the
+  // connection, when the file is closed, and before the process waits on
+  // anything outside it (sys::BeforeWait: a form waiting for the user, a
+  // child program): while a snapshot stands no other process can start the
+  // file's log over, so one held while the user thinks would let the log
+  // grow with every other process's writes.
+  void HoldSnapshot() {
+    if (holding_) {
+      if (std::memcmp(held_header_, log_index_, kLogHeaderBytes) == 0) return;
+      LetGoOfSnapshot();
+    }
+    if (log_index_ == nullptr || InOuterTransaction() || !sqlite3_get_autocommit(db_)) return;
+    sqlite3_stmt* s = Stmt(kBeginRead);
+    if (s == nullptr) return;
+    // Taken before the read that begins the snapshot: a commit in between
+    // makes the next read begin afresh, never trust an older view.
+    std::memcpy(held_header_, log_index_, kLogHeaderBytes);
+    Resetter reset(s);
+    if (sqlite3_step(s) != SQLITE_DONE) return;
+    holding_ = true;
+    ThreadSnapshots().Join(this);
+  }
+
+  void LetGoOfSnapshot() {
+    if (!holding_) return;
+    holding_ = false;
+    ThreadSnapshots().Leave(this);
+    if (db_ == nullptr || sqlite3_get_autocommit(db_)) return;
+    bool ended = false;
+    if (sqlite3_stmt* s = Stmt(kCommit); s != nullptr) {
+      Resetter reset(s);
+      ended = sqlite3_step(s) == SQLITE_DONE;
+    }
+    if (!ended) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+
   // --- Runs (run.h) ---------------------------------------------------
   // The run's transaction on this connection: begun at the run's first write
   // on the file, ended by the run's commit or rollback. While it stands,
   // every operation runs inside it and no operation ends it.
   Status BeginRunTransaction(SqliteRunMember* part) {
+    LetGoOfSnapshot();
     sqlite3_busy_timeout(db_, kRunBusyTimeoutMs);
     const Status s = Begin();  // BEGIN IMMEDIATE
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -285,6 +353,7 @@ class SqliteStore final : public IndexedStore {
   // beside the file for the next connection, which reads it as ever.
   void EndQuietly() {
     if (db_ == nullptr) return;
+    LetGoOfSnapshot();
     if (!StillItsFile()) {
       Abandon();
       return;
@@ -351,6 +420,7 @@ class SqliteStore final : public IndexedStore {
   }
 
   void Close() override {
+    LetGoOfSnapshot();
     ThreadCacheShares().Leave(this);
     kept_ = false;
     cache_kib_ = 0;
@@ -365,6 +435,7 @@ class SqliteStore final : public IndexedStore {
   // false when it cannot be kept (then the caller ends the store).
   bool Idle() {
     ahead_.rows_ready = 0;
+    LetGoOfSnapshot();
     if (db_ == nullptr || !reusable_ || !sqlite3_get_autocommit(db_)) return false;
     FileIdentity now;
     bool is_dir = false;
@@ -409,6 +480,7 @@ class SqliteStore final : public IndexedStore {
   // stays for a later one. What the file holds, for this process and every
   // other, is the same before and after; only where its pages lie changes.
   bool WriteBackLargeLog() {
+    LetGoOfSnapshot();
     if (db_ == nullptr || read_only_ || !sqlite3_get_autocommit(db_)) return false;
     struct stat sb;
     const std::string log = host_path_ + "-wal";
@@ -420,6 +492,7 @@ class SqliteStore final : public IndexedStore {
   }
 
   Status Find(int key, std::string_view value, StoredRecord* out) override {
+    HoldSnapshot();
     sqlite3_stmt* s = KeyStmt(key, kFind);
     if (s == nullptr) return Failure();
     Resetter reset(s);
@@ -438,6 +511,7 @@ class SqliteStore final : public IndexedStore {
     }
     // The read-ahead stays: a later step checks that it continues from the
     // record it starts from.
+    HoldSnapshot();
     sqlite3_stmt* s = KeyStmt(key, kSeekFirst + static_cast<int>(op));
     if (s == nullptr) return Failure();
     Resetter reset(s);
@@ -450,6 +524,7 @@ class SqliteStore final : public IndexedStore {
   // keys tell whether the value was shared ("02").
   Status Insert(std::string_view record) override {
     ahead_.rows_ready = 0;
+    LetGoOfSnapshot();
     sqlite3_stmt* ins = Stmt(kInsert);
     if (ins == nullptr) return Failure();
     Resetter reset(ins);
@@ -464,6 +539,7 @@ class SqliteStore final : public IndexedStore {
 
   Status Update(std::string_view record) override {
     ahead_.rows_ready = 0;
+    LetGoOfSnapshot();
     Status s = Begin();
     if (!s.ok()) return s;
     // An index is maintained only when its key changes: most rewrites change
@@ -516,6 +592,7 @@ class SqliteStore final : public IndexedStore {
 
   Status Erase(std::string_view prime_key) override {
     ahead_.rows_ready = 0;
+    LetGoOfSnapshot();
     sqlite3_stmt* del = Stmt(kErase);
     if (del == nullptr) return Failure();
     Resetter reset(del);
@@ -529,6 +606,7 @@ class SqliteStore final : public IndexedStore {
   }
 
   Status FindDamaged(std::vector<std::string>* prime_keys) override {
+    LetGoOfSnapshot();
     sqlite3_stmt* s = Prepare("SELECT 0,rec," + std::string(format_ == StoredFormat::kOrderBySequence ? "NULL" : "chk") +
                               KeyColumns() + " FROM qv_records ORDER BY k0");
     if (s == nullptr) return Failure();
@@ -552,6 +630,7 @@ class SqliteStore final : public IndexedStore {
   }
 
   Status CheckStructure(std::vector<std::string>* problems) override {
+    LetGoOfSnapshot();
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &s, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -1029,6 +1108,7 @@ class SqliteStore final : public IndexedStore {
     a.forward = forward;
     // The header is taken before the fetch: a commit between the two makes
     // the next step fetch again, never trust an older view.
+    HoldSnapshot();
     std::memcpy(a.header, log_index_, kLogHeaderBytes);
     sqlite3_stmt* s = KeyStmt(key, forward ? kAheadForward : kAheadBackward);
     if (s == nullptr) return Failure();
@@ -1104,6 +1184,8 @@ class SqliteStore final : public IndexedStore {
   bool sync_full_ = false;   // synchronous=FULL (QV_RECFILE_SYNC=full)
   int cache_kib_ = 0;         // the page cache set on the connection
   const unsigned char* log_index_ = nullptr;  // SQLite's log index, only read here
+  bool holding_ = false;                      // a read snapshot stands (HoldSnapshot)
+  unsigned char held_header_[kLogHeaderBytes] = {};  // the index header when it began
   ReadAhead ahead_;
   FileDescriptor d_;
   std::string layout_;
@@ -1125,6 +1207,18 @@ void CacheShares::Leave(SqliteStore* store) {
   const auto it = std::find(opens_.begin(), opens_.end(), store);
   if (it == opens_.end()) return;
   opens_.erase(it);  // the others' shares grow at the next open
+}
+
+void HeldSnapshots::Join(SqliteStore* store) { holding_.push_back(store); }
+
+void HeldSnapshots::Leave(SqliteStore* store) {
+  const auto it = std::find(holding_.begin(), holding_.end(), store);
+  if (it != holding_.end()) holding_.erase(it);
+}
+
+void HeldSnapshots::LetGoOfAll() {
+  // Each let-go leaves the list.
+  while (!holding_.empty()) holding_.back()->LetGoOfSnapshot();
 }
 
 void CacheShares::Apply() {
@@ -1178,6 +1272,7 @@ void SqliteStore::Record(runs::Operation::Kind kind, std::string_view bytes) {
 }
 
 Status SqliteStore::Replay(const runs::FileEntry& entry, const std::string& run_id) {
+  LetGoOfSnapshot();
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return FromSqlite(db_, rc);
   std::string stored;
@@ -1330,7 +1425,22 @@ class ReusingStore final : public IndexedStore {
 
 }  // namespace
 
-std::unique_ptr<IndexedStore> NewSqliteStore() { return std::make_unique<ReusingStore>(); }
+// The C library gives freed memory at the top of the heap back to the
+// system once more than a bound lies free there; by default that bound
+// follows the sizes the process last freed, and SQLite's steady freeing and
+// taking again of its buffers (a statement's savepoint in a transaction, a
+// page split) then makes it give memory back and take it again at nearly
+// every write of a run: a system call each way and fresh pages to fault in.
+// A fixed bound of 16 MB keeps that much at most free in the process.
+void KeepFreedMemoryNearby() {
+  static std::once_flag once;
+  std::call_once(once, [] { ::mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024); });
+}
+
+std::unique_ptr<IndexedStore> NewSqliteStore() {
+  KeepFreedMemoryNearby();
+  return std::make_unique<ReusingStore>();
+}
 
 void LetGoKeptStore(std::unique_ptr<IndexedStore> store) {
   if (store != nullptr) static_cast<SqliteStore*>(store.get())->EndQuietly();

@@ -25,6 +25,7 @@
 
 #include "platform/sys/env.h"
 #include "platform/sys/processes.h"
+#include "platform/sys/waits.h"
 
 extern char** environ;
 
@@ -330,6 +331,7 @@ class PosixEnv : public Env {
 
   int Wait(pid_t pid, bool block, int* exit_code) override {
     int status = 0;
+    if (block) BeforeWait();
     for (;;) {
       const pid_t r = ::waitpid(pid, &status, block ? 0 : WNOHANG);
       if (r == pid) {

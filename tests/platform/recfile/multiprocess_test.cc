@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/recfile/store_factory.h"
+#include "platform/sys/waits.h"
 #include "tests/platform/recfile/helper_process.h"
 #include "tests/platform/recfile/recfile_fixture.h"
 #include "tests/platform/recfile/stored_rows.h"
@@ -351,6 +353,98 @@ TEST(RecfileReopen, EachReopenSeesTheOtherProcesssLastCommitAndAReplacedFile) {
     EXPECT_EQ(read("F6"), "00 SIXTH");
     EXPECT_EQ(read("D4"), "23");
   }
+}
+
+// The reads of an open file share one snapshot of it while nothing is
+// committed there: every read, by key or in a pass, still sees what another
+// process committed since the one before, and a write after reads lands for
+// the other process at once.
+TEST(RecfileSnapshots, EveryReadOfAnOpenFileSeesTheOtherProcesssLastCommit) {
+  TempHome home;
+  const std::string name = "SHARED.DTA";
+  RecordFile f(VehicleShape());
+  f.set_path(home.Path(name));
+  ASSERT_TRUE(f.Open(OpenMode::kUpdate).ok());
+  for (const char* p : {"A1", "B2"}) {
+    f.SetRecord(Vehicle(p, p, "FIRST"));
+    ASSERT_TRUE(f.Write().ok());
+  }
+  const auto read = [&](const std::string& plate) {
+    f.SetRecord(plate);
+    std::string said = f.ReadKey().text();
+    if (f.status().ok()) said += " " + Trimmed(std::string(f.record() + 18, 20));
+    return said;
+  };
+  const auto next = [&] {
+    std::string said = f.ReadNext().text();
+    if (f.status().ok()) said += " " + Trimmed(std::string(f.record(), 9));
+    return said;
+  };
+  Helper other({"session", home.SystemPath(name)}, home.OtherWorkstation());
+  EXPECT_EQ(read("A1"), "00 FIRST");
+  EXPECT_EQ(other.Ask("write C3 THIRD"), "00 00");
+  EXPECT_EQ(read("C3"), "00 THIRD");
+  EXPECT_EQ(other.Ask("rewrite A1 CHANGED"), "00 00");
+  EXPECT_EQ(read("A1"), "00 CHANGED");
+  EXPECT_EQ(other.Ask("delete B2"), "00 00");
+  EXPECT_EQ(read("B2"), "23");
+  f.SetRecord(Vehicle(" ", " ", " "));
+  ASSERT_TRUE(f.Start(Relation::kNotLess).ok());
+  EXPECT_EQ(next(), "00 A1");
+  EXPECT_EQ(other.Ask("write B5 FIFTH"), "00 00");
+  EXPECT_EQ(next(), "00 B5");
+  EXPECT_EQ(next(), "00 C3");
+  EXPECT_EQ(next(), "10");
+  EXPECT_EQ(read("A1"), "00 CHANGED");
+  f.SetRecord(Vehicle("D4", "D4", "FOURTH"));
+  ASSERT_TRUE(f.Write().ok());
+  EXPECT_EQ(other.Ask("read D4"), "00 FOURTH");
+  EXPECT_EQ(read("B5"), "00 FIFTH");
+  f.SetRecord(Vehicle("B5", "B5", "MINE"));
+  ASSERT_TRUE(f.Rewrite().ok());
+  EXPECT_EQ(other.Ask("read B5"), "00 MINE");
+}
+
+// A snapshot held by this process's reads keeps other processes from
+// writing the file's log back past it; it is let go before the process
+// waits on anything outside it (a form, a child program).
+TEST(RecfileSnapshots, AHeldSnapshotIsLetGoBeforeTheProcessWaits) {
+  if (TempHome::OnServer()) GTEST_SKIP() << "local files only";
+  TempHome home;
+  const std::string name = "SHARED.DTA";
+  const std::string path = home.Path(name);
+  RecordFile f(VehicleShape());
+  f.set_path(path);
+  ASSERT_TRUE(f.Open(OpenMode::kUpdate).ok());
+  f.SetRecord(Vehicle("A1", "A1", "FIRST"));
+  ASSERT_TRUE(f.Write().ok());
+  f.SetRecord("A1");
+  ASSERT_TRUE(f.ReadKey().ok());
+  Helper other({"session", home.SystemPath(name)}, home.OtherWorkstation());
+  EXPECT_EQ(other.Ask("write B2 SECOND"), "00 00");
+  // A write-back of the whole log that waits for no reader.
+  const auto write_back = [&] {
+    sqlite3* db = nullptr;
+    int busy = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* s = nullptr;
+      if (sqlite3_prepare_v2(db, "PRAGMA wal_checkpoint(TRUNCATE)", -1, &s, nullptr) ==
+              SQLITE_OK &&
+          sqlite3_step(s) == SQLITE_ROW) {
+        busy = sqlite3_column_int(s, 0);
+      }
+      sqlite3_finalize(s);
+    }
+    sqlite3_close_v2(db);
+    return busy;
+  };
+  EXPECT_EQ(write_back(), 1);
+  EXPECT_GT(LogBytes(path), 0u);
+  sys::BeforeWait();
+  EXPECT_EQ(write_back(), 0);
+  EXPECT_EQ(LogBytes(path), 0u);
+  f.SetRecord("B2");
+  EXPECT_EQ(f.ReadKey().text(), "00");
 }
 
 }  // namespace

@@ -21,8 +21,10 @@
 //       file, each its own open and close of one RecordFile, printing the
 //       status: "write <plate> <desc>" (open for update, write, close),
 //       "read <plate>" (open for input, read; prints the status and the
-//       record's description when it was read), "empty" (open for output,
-//       close) and "quit";
+//       record's description when it was read), "rewrite <plate> <desc>"
+//       and "delete <plate>" (open for update, read the record, rewrite it
+//       with that description or delete it, close), "empty" (open for
+//       output, close) and "quit";
 //   recfile_helper run <A> <B> <C> <R|-> <stop>   runs, one after the other,
 //       the counting run of the run tests over the vehicle-shaped indexed
 //       files A, B, C and the relative file R (none with "-"): each takes
@@ -189,6 +191,20 @@ int Session(const std::string& path) {
       }
       f.Close();
       Say(said);
+    } else if (op == "rewrite" || op == "delete") {
+      if (!f.Open(OpenMode::kUpdate).ok()) {
+        Say("open " + f.status().text());
+        continue;
+      }
+      f.SetRecord(plate);
+      std::string done = f.ReadKey().text();
+      if (f.status().ok()) {
+        std::string r(f.record(), 60);
+        r.replace(18, 20, std::string(20, ' ')).replace(18, desc.size(), desc);
+        f.SetRecord(r);
+        done = (op == "rewrite" ? f.Rewrite() : f.Delete()).text();
+      }
+      Say(done + " " + f.Close().text());
     } else if (op == "empty") {
       const std::string opened = f.Open(OpenMode::kOutput).text();
       Say(opened + " " + f.Close().text());
