@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -167,9 +168,17 @@ class LineFile final : public OpenFile {
   Status Unlock() override { return Status::Of(st::kOk); }
 
  private:
+  // The record's length without its trailing blanks, looked at eight bytes
+  // at a time (a listing's line is mostly blanks at its end).
   std::size_t Trimmed(const RecordFile& f) const {
+    constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
+    const char* p = f.record();
     std::size_t n = len_;
-    while (n > 0 && f.record()[n - 1] == ' ') --n;
+    for (std::uint64_t w; n >= 8; n -= 8) {
+      std::memcpy(&w, p + n - 8, 8);
+      if (w != kEightBlanks) break;
+    }
+    while (n > 0 && p[n - 1] == ' ') --n;
     return n;
   }
 

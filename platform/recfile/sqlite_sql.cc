@@ -102,6 +102,10 @@ std::string FileSql(const FileDescriptor& d, FileStatement which) {
       return sql + "rec=" + Arg(n + 1) + ",chk=" + Arg(n + 2) + " WHERE k0=?1" + ReturnPlaces(d);
     case kUpdateRecord:
       return "UPDATE qv_records SET rec=?2,chk=?3 WHERE k0=?1";
+    case kUpdateKeptKeys:
+      sql = "UPDATE qv_records SET rec=?2,chk=?3 WHERE k0=?1";
+      for (int k = 1; k < n; ++k) sql += " AND " + Column(k) + "=" + Arg(k + 3);
+      return sql;
     case kSelectKeys:
       sql = "SELECT ";
       for (int k = 1; k < n; ++k) sql += (k > 1 ? "," : "") + Column(k);

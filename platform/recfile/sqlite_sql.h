@@ -26,6 +26,8 @@ enum FileStatement {
   kInsert,        // a new record with all its keys; answers each duplicates key's place
   kUpdateAll,     // the record and its alternate keys, by prime key; answers the places
   kUpdateRecord,  // the record alone, by prime key (?1 prime, ?2 record, ?3 checksum)
+  kUpdateKeptKeys,  // the same where the stored alternate keys are ?4, ?5, ...
+                    // (key 1, key 2, ...): changes nothing when one differs
   kSelectKeys,    // the stored alternate keys, by prime key
   kErase,         // by prime key
   kBegin,

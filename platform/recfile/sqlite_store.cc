@@ -540,6 +540,25 @@ class SqliteStore final : public IndexedStore {
   Status Update(std::string_view record) override {
     ahead_.rows_ready = 0;
     LetGoOfSnapshot();
+    // Most rewrites keep every key: one statement rewrites the record where
+    // its stored keys are still the record's, and a rewrite that changes
+    // none of them gives no "02" (a value that stays makes no duplicate).
+    // Where it changes nothing (a key changes, or there is no such record)
+    // the rewrite is made as below.
+    {
+      sqlite3_stmt* kept = Stmt(kUpdateKeptKeys);
+      if (kept == nullptr) return Failure();
+      Resetter reset(kept);
+      BindKey(kept, 1, 0, record);
+      BindRecord(kept, 2, record);
+      for (int k = 1; k < static_cast<int>(d_.keys.size()); ++k) BindKey(kept, k + 3, k, record);
+      const Status done = Done(sqlite3_step(kept));
+      if (!done.ok()) return done;
+      if (sqlite3_changes(db_) == 1) {
+        Record(runs::Operation::kUpdate, record);
+        return Status::Of(st::kOk);
+      }
+    }
     Status s = Begin();
     if (!s.ok()) return s;
     // An index is maintained only when its key changes: most rewrites change

@@ -165,6 +165,8 @@ TEST(RecfileLine, WritingLinesAndAdvances) {
       {"AFTER", false, {W::kAfter, 2, false}, "\n\nAFTER\r"},
       {"PAGE", false, {W::kAfter, 1, true}, "\fPAGE\r"},
       {"0123456789", true, {}, "0123456789\r\n"},
+      {"        X", true, {}, "        X\r\n"},  // blanks before the last character kept
+      {" A", true, {}, " A\r\n"},
   };
   TempHome home;
   RecordFile f(Lines());
