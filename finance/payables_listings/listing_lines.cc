@@ -1,5 +1,8 @@
 #include "finance/payables_listings/listing_lines.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "common/edited_numbers/edited_number.h"
 #include "common/records/payable_title_record.h"
 #include "finance/payables_listings/report_rules.h"
@@ -154,8 +157,11 @@ class Cursor {
                           d.yyyymmdd[2], d.yyyymmdd[3]};
     return *this << Field{std::string_view(text, 8), 8};
   }
+  // Copied here rather than through PrintLine::Bytes: a block is some
+  // twenty values, and this is the detailed listing's inner loop.
   Cursor& operator<<(Field f) {
-    line_.Bytes(column_, f.bytes.substr(0, f.width));
+    const std::size_t room = column_ < line_.width() ? static_cast<std::size_t>(line_.width() - column_) : 0;
+    std::memcpy(line_.data() + column_, f.bytes.data(), std::min({f.bytes.size(), f.width, room}));
     column_ += static_cast<int>(f.width);
     return *this;
   }
