@@ -143,15 +143,14 @@ class Cursor {
     std::string_view bytes;
     std::size_t width;
   };
-
-  explicit Cursor(qv::common::PrintLine& line) : line_(line) {}
-  Cursor& operator<<(std::string_view bytes) { return *this << Field{bytes, bytes.size()}; }
-  Cursor& operator<<(char c) { return *this << Field{std::string_view(&c, 1), 1}; }
   // A YYYYMMDD date as DD/MM/YY (ShortDateText).
   struct ShortDate {
     std::string_view yyyymmdd;
   };
 
+  explicit Cursor(qv::common::PrintLine& line) : line_(line) {}
+  Cursor& operator<<(std::string_view bytes) { return *this << Field{bytes, bytes.size()}; }
+  Cursor& operator<<(char c) { return *this << Field{std::string_view(&c, 1), 1}; }
   Cursor& operator<<(ShortDate d) {
     const char text[8] = {d.yyyymmdd[6], d.yyyymmdd[7], '/', d.yyyymmdd[4], d.yyyymmdd[5], '/',
                           d.yyyymmdd[2], d.yyyymmdd[3]};
@@ -191,14 +190,14 @@ void DetailedLine3(qv::common::PrintLine& line, const char* title, const TitleTe
 }
 
 void DetailedLine4(qv::common::PrintLine& line, const char* title, const TitleTexts& x) {
-  Cursor(line) << "CADASTRO: " << x.supplier_code << "  "
-               << Cursor::Field{x.supplier, 40} << " - EMPRESA: " << Cursor::Field{x.link, 30};
+  Cursor(line) << "CADASTRO: " << x.supplier_code << "  " << Cursor::Field{x.supplier, 40} << " - EMPRESA: "
+               << Cursor::Field{x.link, 30};
 }
 
 void DetailedReference(qv::common::PrintLine& line, const char* title, int slot, const TitleTexts& x) {
   const char number = static_cast<char>('1' + slot);
-  Cursor(line) << "REFERENCIA " << number << ": " << x.cost_centre_codes[slot]
-               << ' ' << Cursor::Field{x.cost_centres[slot], 30} << " VALOR: "
+  Cursor(line) << "REFERENCIA " << number << ": " << x.cost_centre_codes[slot] << ' '
+               << Cursor::Field{x.cost_centres[slot], 30} << " VALOR: "
                << EditedAmount(Of(title, t::kCostCentreAmounts[slot]));
 }
 
