@@ -1,5 +1,8 @@
 #include "finance/payables_listings/listing_lines.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "common/edited_numbers/edited_number.h"
 #include "common/records/payable_title_record.h"
 #include "finance/payables_listings/report_rules.h"
@@ -46,9 +49,9 @@ std::string EditedCostCentreCode(std::string_view c) {
 
 std::string LongDateText(std::string_view d) { return edit::EditDateSlashes(d); }
 
-std::string Reference(std::string_view code10, std::string_view description30) {
+std::string Reference(std::string_view edited_code, std::string_view description30) {
   if (Blank(description30)) return std::string(30, ' ');
-  return EditedCostCentreCode(code10) + " " + Fit(description30, 15);
+  return std::string(edited_code) + " " + Fit(description30, 15);
 }
 
 std::string DetailLine(const char* title, const TitleTexts& x, std::string_view amount11) {
@@ -129,31 +132,73 @@ std::string ExportLine(const char* title, const TitleTexts& x, std::string_view 
   return l;
 }
 
-std::string DetailedLine1(const char* title) {
-  return "SEQUENCIA: " + EditedTitleNumber(Of(title, t::kNumber)) + " - DOCUMENTO: " +
-         std::string(Of(title, t::kDocument)) + " " + std::string(Of(title, t::kInstallment));
+namespace {
+
+// Writes values one after the other into a blank line area, each value at
+// its width (cut or left blank-padded).
+class Cursor {
+ public:
+  // A value at a width of its own.
+  struct Field {
+    std::string_view bytes;
+    std::size_t width;
+  };
+  // A YYYYMMDD date as DD/MM/YY (ShortDateText).
+  struct ShortDate {
+    std::string_view yyyymmdd;
+  };
+
+  explicit Cursor(qv::common::PrintLine& line) : line_(line) {}
+  Cursor& operator<<(std::string_view bytes) { return *this << Field{bytes, bytes.size()}; }
+  Cursor& operator<<(char c) { return *this << Field{std::string_view(&c, 1), 1}; }
+  Cursor& operator<<(ShortDate d) {
+    const char text[8] = {d.yyyymmdd[6], d.yyyymmdd[7], '/', d.yyyymmdd[4], d.yyyymmdd[5], '/',
+                          d.yyyymmdd[2], d.yyyymmdd[3]};
+    return *this << Field{std::string_view(text, 8), 8};
+  }
+  // Copied here rather than through PrintLine::Bytes: a block is some
+  // twenty values, and this is the detailed listing's inner loop.
+  Cursor& operator<<(Field f) {
+    const std::size_t room = column_ < line_.width() ? static_cast<std::size_t>(line_.width() - column_) : 0;
+    std::memcpy(line_.data() + column_, f.bytes.data(), std::min({f.bytes.size(), f.width, room}));
+    column_ += static_cast<int>(f.width);
+    return *this;
+  }
+
+ private:
+  qv::common::PrintLine& line_;
+  int column_ = 0;
+};
+
+}  // namespace
+
+void DetailedLine1(qv::common::PrintLine& line, const char* title) {
+  Cursor(line) << "SEQUENCIA: " << EditedTitleNumber(Of(title, t::kNumber)) << " - DOCUMENTO: "
+               << Of(title, t::kDocument) << ' ' << Of(title, t::kInstallment);
 }
 
-std::string DetailedLine2(const char* title) {
-  return "EMISSAO: " + ShortDateText(Of(title, t::kIssueDate)) + " - VENCIMENTO: " +
-         ShortDateText(Of(title, t::kDueDate)) + " - VALOR: " + EditedAmount(Of(title, t::kAmount)) + " " +
-         title[t::kNature.offset];
+void DetailedLine2(qv::common::PrintLine& line, const char* title) {
+  Cursor(line) << "EMISSAO: " << Cursor::ShortDate{Of(title, t::kIssueDate)} << " - VENCIMENTO: "
+               << Cursor::ShortDate{Of(title, t::kDueDate)} << " - VALOR: " << EditedAmount(Of(title, t::kAmount))
+               << ' ' << title[t::kNature.offset];
 }
 
-std::string DetailedLine3(const char* title, const TitleTexts& x) {
-  return "PAGAMENTO: " + ShortDateText(Of(title, t::kPaymentDate)) + " - VALOR: " +
-         EditedAmount(Of(title, t::kPaidAmount)) + " - SIT.: " + title[t::kStatus.offset] +
-         " - HIST.: " + Fit(x.history, 30);
+void DetailedLine3(qv::common::PrintLine& line, const char* title, const TitleTexts& x) {
+  Cursor(line) << "PAGAMENTO: " << Cursor::ShortDate{Of(title, t::kPaymentDate)} << " - VALOR: "
+               << EditedAmount(Of(title, t::kPaidAmount)) << " - SIT.: " << title[t::kStatus.offset]
+               << " - HIST.: " << Cursor::Field{x.history, 30};
 }
 
-std::string DetailedLine4(const char* title, const TitleTexts& x) {
-  return "CADASTRO: " + EditedTitleNumber(Of(title, t::kSupplier)) + "  " + Fit(x.supplier, 40) +
-         " - EMPRESA: " + Fit(x.link, 30);
+void DetailedLine4(qv::common::PrintLine& line, const char* title, const TitleTexts& x) {
+  Cursor(line) << "CADASTRO: " << x.supplier_code << "  " << Cursor::Field{x.supplier, 40} << " - EMPRESA: "
+               << Cursor::Field{x.link, 30};
 }
 
-std::string DetailedReference(const char* title, int slot, const TitleTexts& x) {
-  return "REFERENCIA " + std::to_string(slot + 1) + ": " + EditedCostCentreCode(Of(title, t::kCostCentres[slot])) +
-         " " + Fit(x.cost_centres[slot], 30) + " VALOR: " + EditedAmount(Of(title, t::kCostCentreAmounts[slot]));
+void DetailedReference(qv::common::PrintLine& line, const char* title, int slot, const TitleTexts& x) {
+  const char number = static_cast<char>('1' + slot);
+  Cursor(line) << "REFERENCIA " << number << ": " << x.cost_centre_codes[slot] << ' '
+               << Cursor::Field{x.cost_centres[slot], 30} << " VALOR: "
+               << EditedAmount(Of(title, t::kCostCentreAmounts[slot]));
 }
 
 std::string DetailedTotals(std::int64_t debits, std::int64_t credits) {
@@ -177,7 +222,7 @@ std::string SupplierLine(const char* title, const TitleTexts& x) {
 }
 
 std::string SupplierHeading(const char* title, const TitleTexts& x) {
-  return "CADASTRO: " + EditedTitleNumber(Of(title, t::kSupplier)) + " " + Fit(x.supplier, 40);
+  return "CADASTRO: " + x.supplier_code + " " + Fit(x.supplier, 40);
 }
 
 std::string SupplierHeadings() {

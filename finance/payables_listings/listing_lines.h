@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/print_spool/print_spool.h"
+
 namespace qvmap06 {
 
 inline constexpr int kLineWidth = 132;
@@ -20,6 +22,10 @@ struct TitleTexts {
   std::string document = std::string(18, ' ');   // CPF/CNPJ as displayed
   std::string refs[3] = {std::string(30, ' '), std::string(30, ' '), std::string(30, ' ')};
   std::string cost_centres[3] = {std::string(30, ' '), std::string(30, ' '), std::string(30, ' ')};
+  // The codes as they print: the supplier's (ZZZ.ZZ9) and the three cost
+  // centres' (Z.ZZ.ZZ.ZZ.ZZ9).
+  std::string supplier_code;
+  std::string cost_centre_codes[3];
   bool supplier_on_file = false;
   bool cost_centre_on_file[3] = {false, false, false};
 };
@@ -33,9 +39,9 @@ std::string EditedTitleNumber(std::string_view digits6);    // ZZZ.ZZ9
 std::string EditedCostCentreCode(std::string_view code10);  // Z.ZZ.ZZ.ZZ.ZZ9
 std::string LongDateText(std::string_view yyyymmdd);        // DD/MM/YYYY
 
-// A cost-centre reference: the edited code, a blank, the first 15
+// A cost-centre reference: the edited code (14), a blank, the first 15
 // characters of the description (30); blank when the description is blank.
-std::string Reference(std::string_view code10, std::string_view description30);
+std::string Reference(std::string_view edited_code, std::string_view description30);
 
 // Listing by posting and listing by cost centre: the detail line with the
 // amount given (11 digits), under the headings of ListingPageHeader.
@@ -54,12 +60,13 @@ std::string ExportHeader();
 std::string ExportLine(const char* title, const TitleTexts& texts, std::string_view amount11);
 
 // The detailed listing (kind 2): the title's block, lines 1 to 4, then the
-// reference lines of the cost centres on file (`on_file[i]`).
-std::string DetailedLine1(const char* title);
-std::string DetailedLine2(const char* title);
-std::string DetailedLine3(const char* title, const TitleTexts& texts);
-std::string DetailedLine4(const char* title, const TitleTexts& texts);
-std::string DetailedReference(const char* title, int slot, const TitleTexts& texts);
+// reference line of a cost-centre slot, each written into the blank line
+// area of the spool.
+void DetailedLine1(qv::common::PrintLine& line, const char* title);
+void DetailedLine2(qv::common::PrintLine& line, const char* title);
+void DetailedLine3(qv::common::PrintLine& line, const char* title, const TitleTexts& texts);
+void DetailedLine4(qv::common::PrintLine& line, const char* title, const TitleTexts& texts);
+void DetailedReference(qv::common::PrintLine& line, const char* title, int slot, const TitleTexts& texts);
 std::string DetailedTotals(std::int64_t debits, std::int64_t credits);
 
 // The supplier listing (kind 3).

@@ -109,6 +109,7 @@ TitleTexts TextsOf(const ListingFiles& f, const char* title, Read read) {
   x.history = read(f.histories, Of(title, t::kHistory), tr::kText, tr::kTextWidth);
   x.link = read(f.links, Of(title, t::kLink), tr::kText, tr::kTextWidth);
   std::string person = read(f.persons, Of(title, t::kSupplier), 0, qv::records::kPersonRecordLength);
+  x.supplier_code = EditedTitleNumber(Of(title, t::kSupplier));
   x.supplier_on_file = !Blank(person);
   x.supplier = person.substr(qv::records::person::kName.offset, 40);
   x.document = person.substr(165, 18);
@@ -117,19 +118,17 @@ TitleTexts TextsOf(const ListingFiles& f, const char* title, Read read) {
     std::string whole = read(f.cost_centres, code, 0, qv::records::kCostCentreLength);
     x.cost_centre_on_file[i] = !Blank(whole);
     x.cost_centres[i] = whole.substr(cc::kText, cc::kTextWidth);
-    x.refs[i] = Reference(code, x.cost_centres[i]);
+    x.cost_centre_codes[i] = EditedCostCentreCode(code);
+    x.refs[i] = Reference(x.cost_centre_codes[i], x.cost_centres[i]);
   }
   return x;
 }
 
 }  // namespace
 
-TitleTexts ReadTexts(const ListingFiles& f, const char* title) {
-  return TextsOf(f, title, ReadText);
-}
-
 const TitleTexts& RunTexts(ListingRun& run, const char* title) {
-  std::string codes;
+  std::string& codes = run.memo.codes;
+  codes.clear();
   for (t::Field f : {t::kHistory, t::kLink, t::kSupplier, t::kCostCentres[0], t::kCostCentres[1],
                      t::kCostCentres[2]}) {
     codes.append(Of(title, f));

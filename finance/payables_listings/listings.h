@@ -10,10 +10,12 @@
 // register that did not open therefore gives blank texts, and a titles
 // file that did not open gives an empty listing.
 //
-// The listings by posting, detailed, by supplier and the forecast read each
-// register record and each link code of the selection once per run (the
-// run's memo): a listing sees the registers as they stood when it first
-// needed each record, as a run may under the shared-files rule.
+// Every listing reads each register record and each link code of the
+// selection once per run (the run's memo): a listing sees the registers as
+// they stood when it first needed each record, as a run may under the
+// shared-files rule. The listing by cost centre likewise reads the titles
+// once, at its first cost centre, and lists every cost centre from what it
+// kept.
 #pragma once
 
 #include <map>
@@ -41,10 +43,12 @@ struct ListingFiles {
 // What a run has read by key: the answers of the register reads, by file
 // and key; the texts of the titles met, by their six codes (history, link,
 // supplier, three cost centres), emptied when they grow past a few thousand;
-// and the selection's answer for each link code.
+// and the selection's answer for each link code; `codes` is the room the
+// six codes of a title are gathered in.
 struct RegisterMemo {
   std::map<std::pair<const qv::rf::RecordFile*, std::string>, std::string> reads;
   std::unordered_map<std::string, TitleTexts> texts;
+  std::string codes;
   std::map<std::string, bool> selected;
 };
 
@@ -62,10 +66,8 @@ struct ListingRun {
 // or after the start value (no listing, no message).
 bool PositionTitles(const ListingRun& run, qv::rf::RecordFile& titles);
 
-// The texts of the title in the titles' record area.
-TitleTexts ReadTexts(const ListingFiles& files, const char* title);
-// The same texts, each register record read once per run; valid until the
-// next call.
+// The texts of a title, each register record read once per run; valid
+// until the next call.
 const TitleTexts& RunTexts(ListingRun& run, const char* title);
 
 // The link-code selection lets the title through (each code looked up once

@@ -1,5 +1,9 @@
 // The detailed, supplier, cost-centre and forecast listings.
 #include <cstring>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "common/print_spool/page_header.h"
 #include "common/records/payable_title_record.h"
@@ -10,6 +14,7 @@ namespace qvmap06 {
 
 namespace t = qv::records::title;
 namespace rf = qv::rf;
+using qv::common::PrintLine;
 using qv::common::PrintSpool;
 
 namespace {
@@ -37,6 +42,7 @@ void Line(PrintSpool& spool, std::string_view bytes, int advances) {
 void DetailedListing(ListingRun& run, PrintSpool& spool) {
   const ReportOptions& o = run.options;
   std::int64_t debits = 0, credits = 0;
+  const std::string dashes(81, '-');
   Line(spool, o.report_title, 1);
   int lines = 0;
   EachTitle(run, [&](const char* title) {
@@ -44,18 +50,24 @@ void DetailedListing(ListingRun& run, PrintSpool& spool) {
     std::int64_t& sum = title[t::kNature.offset] == 'D' ? debits : credits;
     sum = (sum + Cents(Of(title, t::kAmount))) % kTotalModulus;
     const TitleTexts& x = RunTexts(run, title);
-    Line(spool, DetailedLine1(title), 1);
-    Line(spool, DetailedLine2(title), 1);
-    Line(spool, DetailedLine3(title, x), 1);
-    Line(spool, DetailedLine4(title, x), 1);
+    PrintLine& line = spool.line();
+    DetailedLine1(line, title);
+    spool.Write(1);
+    DetailedLine2(line, title);
+    spool.Write(1);
+    DetailedLine3(line, title, x);
+    spool.Write(1);
+    DetailedLine4(line, title, x);
+    spool.Write(1);
     lines += 4;
     for (int i = 0; i < 3; ++i) {
       // Printed only for a cost centre on file.
       if (IsZero(Of(title, t::kCostCentres[i])) || !x.cost_centre_on_file[i]) continue;
-      Line(spool, DetailedReference(title, i, x), 1);
+      DetailedReference(line, title, i, x);
+      spool.Write(1);
       ++lines;
     }
-    Line(spool, std::string(81, '-'), 2);
+    Line(spool, dashes, 2);
     lines = (lines + 2) % 100;
     if (lines > 55) {
       spool.WritePage();
@@ -64,7 +76,7 @@ void DetailedListing(ListingRun& run, PrintSpool& spool) {
     }
   });
   Line(spool, DetailedTotals(debits, credits), 1);
-  Line(spool, std::string(81, '-'), 1);
+  Line(spool, dashes, 1);
 }
 
 void SupplierListing(ListingRun& run, PrintSpool& spool) {
@@ -107,12 +119,56 @@ void SupplierListing(ListingRun& run, PrintSpool& spool) {
   });
 }
 
+namespace {
+
+// What the listing by cost centre lists: the titles the filter passes, read
+// once in the ordering from its start value to the end of its range, each
+// kept once in the order read, and for each cost-centre code the titles
+// that allocate an amount to it (the first slot naming the code decides).
+struct CentreTitles {
+  std::vector<std::string> titles;
+  std::unordered_map<std::string, std::vector<std::size_t>> by_centre;
+};
+
+CentreTitles ReadCentreTitles(ListingRun& run) {
+  CentreTitles out;
+  rf::RecordFile& titles = *run.files.titles;
+  if (!PositionTitles(run, titles)) return out;
+  while (run.pass.Next(titles)) {
+    const char* title = titles.record();
+    const FilterResult r = TitleFilter(title, run.options);
+    if (r == FilterResult::kSkip) continue;
+    if (r == FilterResult::kEndOfRange) break;
+    bool kept = false;
+    for (int i = 0; i < 3; ++i) {
+      const std::string_view code = Of(title, t::kCostCentres[i]);
+      bool named_before = false;
+      for (int j = 0; j < i; ++j) named_before = named_before || Of(title, t::kCostCentres[j]) == code;
+      if (named_before || IsZero(Of(title, t::kCostCentreAmounts[i]))) continue;
+      if (!kept) {
+        out.titles.emplace_back(title, static_cast<std::size_t>(titles.record_length()));
+        kept = true;
+      }
+      out.by_centre[std::string(code)].push_back(out.titles.size() - 1);
+    }
+  }
+  return out;
+}
+
+// The allocated amount of a title kept for `code`.
+std::string_view AllocatedAmount(const char* title, std::string_view code) {
+  for (int i = 0; i < 3; ++i)
+    if (Of(title, t::kCostCentres[i]) == code) return Of(title, t::kCostCentreAmounts[i]);
+  return {};
+}
+
+}  // namespace
+
 void CostCentreListing(ListingRun& run, PrintSpool& spool) {
   namespace cc = qv::records::cost_centre;
   const ReportOptions& o = run.options;
   PostingPages pages(run, spool);
   pages.Header();
-  rf::RecordFile& titles = *run.files.titles;
   // The pass over the cost centres has a handle of its own: the descriptions
   // read by key for each title move the other handle's position.
   rf::RecordFile pass(run.files.cost_centres->descriptor());
@@ -121,6 +177,9 @@ void CostCentreListing(ListingRun& run, PrintSpool& spool) {
   if (run.files.cost_centres->is_open()) pass.Open(rf::OpenMode::kInput);
   std::memset(centres->record(), '0', cc::kCodeWidth);
   centres->set_key_of_reference(0);
+  // The titles are read at the first cost centre that passes its tests and
+  // serve every cost centre after it.
+  std::optional<CentreTitles> listed;
   if (centres->is_open() && centres->Start(rf::Relation::kGreater).ok()) {
     while (run.pass.Next(*centres)) {
       const std::string code(centres->record() + cc::kCode, cc::kCodeWidth);
@@ -128,20 +187,15 @@ void CostCentreListing(ListingRun& run, PrintSpool& spool) {
       if (centres->record()[cc::kPostingFlag] == cc::kNoPostings || code < o.cost_centre_from ||
           (o.cost_centre_to != "0000000000" && code > o.cost_centre_to))
         continue;
+      if (!listed) listed = ReadCentreTitles(run);
+      const auto at = listed->by_centre.find(code);
+      if (at == listed->by_centre.end()) continue;
       std::string heading = "-----> " + EditedCostCentreCode(code) + " " + text.substr(0, 15);
-      if (!PositionTitles(run, titles)) continue;
-      while (run.pass.Next(titles)) {
-        const char* title = titles.record();
-        const FilterResult r = TitleFilter(title, o);
-        if (r == FilterResult::kSkip) continue;
-        if (r == FilterResult::kEndOfRange) break;
-        int slot = -1;
-        for (int i = 0; i < 3 && slot < 0; ++i)
-          if (Of(title, t::kCostCentres[i]) == code) slot = i;
-        if (slot < 0 || IsZero(Of(title, t::kCostCentreAmounts[slot]))) continue;
-        const std::string amount(Of(title, t::kCostCentreAmounts[slot]));
+      for (const std::size_t i : at->second) {
+        const char* title = listed->titles[i].data();
+        const std::string_view amount = AllocatedAmount(title, code);
         pages.Add(title[t::kNature.offset], Cents(amount));
-        const TitleTexts x = ReadTexts(run.files, title);
+        const TitleTexts& x = RunTexts(run, title);
         if (!heading.empty()) {
           Line(spool, heading, 1);
           heading.clear();

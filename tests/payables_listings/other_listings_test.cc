@@ -138,6 +138,47 @@ TEST(CostCentreListing, EveryCentreInCodeOrderWithItsTitles) {
   EXPECT_EQ(home.List(All('4', '1')), want);
 }
 
+TEST(CostCentreListing, EachCentreListsItsTitlesInTheOrderingUpToItsBound) {
+  // By due date up to 05/04: the second title allocates to both centres, the
+  // third names centre 1 only with a zero share, the fourth is past the bound.
+  ListingHome home;
+  home.PutRegisters();
+  home.Put(qv::payables::testing::kCostCentreFile,
+           {CostCentre("0000000001", "COMPRAS"), CostCentre("0000000002", "OFICINA")});
+  auto title = [](const char* number, const char* due, const char* first, long long share1,
+                  const char* second, long long share2) {
+    TitleSpec s = FirstTitle();
+    s.number = number;
+    s.due = due;
+    s.amount = share1 + share2;
+    s.cost_centre1 = first;
+    s.share1 = share1;
+    s.cost_centre2 = second;
+    s.share2 = share2;
+    return T(s);
+  };
+  home.Put(kTitleFile, {title("000001", "20240405", "0000000001", 1000, "0000000000", 0),
+                        title("000002", "20240401", "0000000002", 2000, "0000000001", 500),
+                        title("000003", "20240403", "0000000002", 3000, "0000000001", 0),
+                        title("000004", "20240410", "0000000001", 4000, "0000000000", 0)});
+  ReportOptions o = All('4', '4');
+  o.due_to = "20240405";
+  const std::string headings = " LANCTO  EMISSAO   VENCTO    PAGTO HISTORICO" + std::string(20, ' ') +
+                               "  DOCUMENTO       CADASTRO   " + std::string(20, ' ') + "  VALOR TITULO  SIT";
+  auto line = [](const char* number, const char* due, const char* amount) {
+    return Adv(Cols({{0, number}, {8, "01/03/24"}, {17, due}, {26, "00/00/00"}, {35, "COMBUSTIVEL"},
+                     {66, "NF100"}, {82, "FORNECEDOR UM"}, {113, amount}, {128, "D"}, {130, "A"}}));
+  };
+  const std::string want =
+      Adv(kPage1) + Adv(Dashes()) + Adv(headings, 2) + Adv("----->              1 COMPRAS") +
+      line("      2", "01/04/24", "          5,00") + line("      1", "05/04/24", "         10,00") +
+      Adv("----->              2 OFICINA") + line("      2", "01/04/24", "         20,00") +
+      line("      3", "03/04/24", "         30,00") + Adv(Dashes()) +
+      Adv("ACUMULADO | DEBITOS:              65,00 - CREDITOS:               0,00 - SALDO:              65,00 D") +
+      Adv(Dashes());
+  EXPECT_EQ(home.List(o), want);
+}
+
 TEST_F(OtherListings, ForecastOneHeadingPerDueDate) {
   ReportOptions o = All('5', '1');
   o.use_title_amount = false;  // the unpaid titles have no amount: left out
