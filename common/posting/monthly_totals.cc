@@ -81,11 +81,13 @@ MonthlyOutcome CheckMonthlyTotals(rf::RecordFile& totals, const MonthlyPosting& 
   char rec[records::kMonthlyTotalsRecordLength];
   MonthlyOutcome out;
   // Kept for the step, the file is opened for update, and only when it is
-  // there: the check itself creates nothing.
-  const bool keep = after == TotalsAfterCheck::kKeepOpen &&
-                    sys::FileExists(totals.path()) == 0;
+  // there: the check itself creates nothing. A file that does not open for
+  // update is checked as before, from an open for input, and left to the
+  // step.
+  bool keep = after == TotalsAfterCheck::kKeepOpen && sys::FileExists(totals.path()) == 0;
+  if (keep && !totals.Open(rf::OpenMode::kUpdate, rf::LockMode::kManual).ok()) keep = false;
   const rf::Status opened =
-      totals.Open(keep ? rf::OpenMode::kUpdate : rf::OpenMode::kInput, rf::LockMode::kManual);
+      keep ? totals.status() : totals.Open(rf::OpenMode::kInput, rf::LockMode::kManual);
   bool on_file = false;
   if (opened.ok()) {
     totals.set_key_of_reference(0);
