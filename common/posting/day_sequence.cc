@@ -18,18 +18,19 @@ DaySequence NextDaySequence(rf::RecordFile& f, std::string_view plate9, std::str
   char* rec = f.record();
   std::memset(rec, ' ', records::kPostingRecordLength);
   std::memcpy(rec, key, sizeof key);
-  std::memcpy(rec + 37, "00", 2);
-  rf::Status s = f.Start(rf::Relation::kGreater, records::kPostingPrimeKeyLength);
+  // The keys of the day run by sequence: the highest is the last of them,
+  // read from the end of the day's keys in one positioning and one read.
+  rf::Status s = f.Start(rf::Relation::kNotGreater, sizeof key);
   std::int64_t last = 0;
   if (s.error()) out.failed = true, out.failure = s;
-  while (s.ok()) {
-    s = f.ReadNext();
+  if (s.ok()) {
+    s = f.ReadPrevious();
     if (s.error()) {
       out.failed = true, out.failure = s;
-      break;
+    } else if (s.ok() && std::memcmp(rec, key, sizeof key) == 0 &&
+               std::memcmp(rec + 37, "00", 2) > 0) {
+      sys::ReadDigits(rec + 37, 2).ToInt64(&last);
     }
-    if (!s.ok() || std::memcmp(rec, key, sizeof key) != 0) break;
-    sys::ReadDigits(rec + 37, 2).ToInt64(&last);
   }
   out.next = static_cast<int>(last) + 1;
   return out;

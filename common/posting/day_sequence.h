@@ -1,10 +1,10 @@
 // The day sequence of a new posting: one more than the highest sequence of
 // the postings of the same vehicle, item (or service) and date, "01" for the
-// first. The scan reads without lock from the first key above vehicle + code
-// + date + "00" while vehicle, code and date are the posting's. The callers
-// refuse a sequence above 98 with "Lançamentos excederam limite do dia"
-// (kLastDaySequence); a scan that fails with a status above "2" is `failed`,
-// and the posting is refused with that status's text. The file is open.
+// first: the sequence of the day's last key, read without lock, when it is
+// above "00". The callers refuse a sequence above 98 with "Lançamentos
+// excederam limite do dia" (kLastDaySequence); a read that fails with a
+// status above "2" is `failed`, and the posting is refused with that
+// status's text. The file is open.
 #pragma once
 
 #include <string_view>

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/records/vehicle_monthly_totals_record.h"
+#include "platform/sys/files.h"
 
 namespace qv::posting {
 
@@ -75,10 +76,18 @@ MonthlyAdd AddToMonthlyTotals(char* rec, const MonthlyPosting& p) {
   return MonthlyAdd::kAdded;
 }
 
-MonthlyOutcome CheckMonthlyTotals(rf::RecordFile& totals, const MonthlyPosting& p) {
+MonthlyOutcome CheckMonthlyTotals(rf::RecordFile& totals, const MonthlyPosting& p,
+                                  TotalsAfterCheck after) {
   char rec[records::kMonthlyTotalsRecordLength];
   MonthlyOutcome out;
-  const rf::Status opened = totals.Open(rf::OpenMode::kInput, rf::LockMode::kManual);
+  // Kept for the step, the file is opened for update, and only when it is
+  // there: the check itself creates nothing. A file that does not open for
+  // update is checked as before, from an open for input, and left to the
+  // step.
+  bool keep = after == TotalsAfterCheck::kKeepOpen && sys::FileExists(totals.path()) == 0;
+  if (keep && !totals.Open(rf::OpenMode::kUpdate, rf::LockMode::kManual).ok()) keep = false;
+  const rf::Status opened =
+      keep ? totals.status() : totals.Open(rf::OpenMode::kInput, rf::LockMode::kManual);
   bool on_file = false;
   if (opened.ok()) {
     totals.set_key_of_reference(0);
@@ -91,13 +100,13 @@ MonthlyOutcome CheckMonthlyTotals(rf::RecordFile& totals, const MonthlyPosting& 
       // A record another run holds for a moment is tested at its own step.
       out = {MonthlyResult::kFailed, read};
     } else if (IsRecordLocked(read)) {
-      totals.Close();
+      if (!keep) totals.Close();
       return out;
     }
   } else if (!opened.is(rf::st::kMissingFile)) {
     out = {MonthlyResult::kFailed, opened};
   }
-  totals.Close();
+  if (!keep || out.result == MonthlyResult::kFailed) totals.Close();
   if (out.result == MonthlyResult::kFailed) return out;
   if (!on_file) NewMonthlyTotals(rec, p);
   switch (AddToMonthlyTotals(rec, p)) {
@@ -111,10 +120,14 @@ MonthlyOutcome CheckMonthlyTotals(rf::RecordFile& totals, const MonthlyPosting& 
 MonthlyOutcome AddPostingToMonthlyTotals(rf::RecordFile& totals, const MonthlyPosting& p,
                                          const StepRetry& retry) {
   MonthlyOutcome out;
-  const rf::Status opened = totals.Open(rf::OpenMode::kUpdate, rf::LockMode::kManual);
-  if (!opened.ok()) {
-    totals.Close();
-    return {MonthlyResult::kFailed, opened};
+  // A file the check left open for update is taken as it is.
+  if (!totals.is_open() || totals.mode() != rf::OpenMode::kUpdate) {
+    if (totals.is_open()) totals.Close();
+    const rf::Status opened = totals.Open(rf::OpenMode::kUpdate, rf::LockMode::kManual);
+    if (!opened.ok()) {
+      totals.Close();
+      return {MonthlyResult::kFailed, opened};
+    }
   }
   totals.set_key_of_reference(0);
   SetKey(totals.record(), p.plate9);

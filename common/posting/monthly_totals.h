@@ -62,14 +62,22 @@ struct MonthlyOutcome {
   rf::Status status;
 };
 
+// What the check does with the file once it has read it: closes it, or,
+// for a run that goes on to the step, keeps it open for update when it is
+// there, so that the step does not open it again. A run that ends before
+// the step closes it itself when it is still open.
+enum class TotalsAfterCheck { kClose, kKeepOpen };
+
 // The test made before a posting writes anything: the vehicle's record read
 // without lock (none, or no file: a new one) and the addition tried on a
-// copy. kTooLarge, kFailed (a read failing otherwise), or kAdded/kUnchanged.
-MonthlyOutcome CheckMonthlyTotals(rf::RecordFile& totals, const MonthlyPosting& p);
+// copy. kTooLarge, kFailed (a read failing otherwise, the file then closed),
+// or kAdded/kUnchanged. The check creates no file.
+MonthlyOutcome CheckMonthlyTotals(rf::RecordFile& totals, const MonthlyPosting& p,
+                                  TotalsAfterCheck after = TotalsAfterCheck::kClose);
 
-// The step itself: the file opened for update (created when missing), the
-// record read with lock (a short wait for a lock held elsewhere), added and
-// rewritten, or written new; then closed.
+// The step itself: the file opened for update (created when missing) unless
+// the check kept it open, the record read with lock (a short wait for a lock
+// held elsewhere), added and rewritten, or written new; then closed.
 MonthlyOutcome AddPostingToMonthlyTotals(rf::RecordFile& totals, const MonthlyPosting& p,
                                          const StepRetry& retry = {});
 

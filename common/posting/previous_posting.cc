@@ -36,18 +36,23 @@ class Best {
  public:
   explicit Best(std::string_view new_key) : new_key_(new_key) {}
 
-  // Scans the vehicle's postings of one item code. False on a failure.
+  // The latest of the vehicle's postings of one item code, other than the
+  // new posting: the keys run by date, then sequence, within the code, so it
+  // is the last of them, or the one before it when the last is the new
+  // posting. It is read from the end of the code's keys, in one positioning
+  // and a read or two, however many postings the vehicle has of the item.
+  // False on a failure.
   bool Scan(rf::RecordFile& f, std::string_view item20, rf::Status* failure) {
     char* rec = f.record();
     f.set_key_of_reference(records::kPostingKeyPrime);
     std::memset(rec, ' ', records::kPostingRecordLength);
     std::memcpy(rec, new_key_.data(), 9);
     std::memcpy(rec + 9, item20.data(), 20);
-    std::memset(rec + 29, '0', 10);
-    rf::Status s = f.Start(rf::Relation::kGreater, records::kPostingPrimeKeyLength);
+    rf::Status s = f.Start(rf::Relation::kNotGreater, 29);
+    if (s.invalid_key()) return true;  // nothing at or below the code
     if (s.error()) return *failure = s, false;
     while (s.ok()) {
-      s = f.ReadNext();
+      s = f.ReadPrevious();
       if (s.error()) return *failure = s, false;
       if (!s.ok() || std::memcmp(rec, new_key_.data(), 9) != 0 ||
           std::memcmp(rec + 9, item20.data(), 20) != 0) {
@@ -61,6 +66,7 @@ class Best {
         seq_ = std::string(seq);
         found_ = true;
       }
+      break;  // every earlier posting of the code is older
     }
     return true;
   }

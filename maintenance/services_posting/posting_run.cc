@@ -63,6 +63,8 @@ class PostingRunSteps {
     s_.postings.Close();  // closing releases whatever lock is left
     s_.services.Close();
     s_.vehicles.Close();
+    // The month file the check kept open, when the run ended before its step.
+    if (s_.totals.is_open()) s_.totals.Close();
     msgs_.Show(d_, &s_.return_code);
   }
 
@@ -113,7 +115,8 @@ class PostingRunSteps {
     Movements();
     if (!qv::posting::MovementValuesFit(movements_)) return msgs_.Refuse(kTooLarge);
     Monthly();
-    const qv::posting::MonthlyOutcome month = qv::posting::CheckMonthlyTotals(s_.totals, monthly_);
+    const qv::posting::MonthlyOutcome month = qv::posting::CheckMonthlyTotals(
+        s_.totals, monthly_, qv::posting::TotalsAfterCheck::kKeepOpen);
     if (month.result == qv::posting::MonthlyResult::kTooLarge) return msgs_.Refuse(kTooLarge);
     if (month.result == qv::posting::MonthlyResult::kFailed) return msgs_.RefuseRead(month.status, "");
     owed_ = s_.amount_owed + LabourValue(hours_, rate_);

@@ -1,7 +1,8 @@
 // The posting steps on small files: the day sequence, the entry numbers with
 // a gap, a duplicate key taken meanwhile and a full date, the movements of
-// the filled slots and where they stop, the month record on file, the tank
-// output and the link through a similar item.
+// the filled slots and where they stop, the month record on file (and kept
+// open from its check to its step), the tank output, the link through a
+// similar item and the latest other posting.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -204,10 +205,20 @@ TEST_F(PostingSteps, MonthRecordOnFile) {
   f.set_path(kTotalsFile);
   EXPECT_EQ(qv::posting::CheckMonthlyTotals(f, p).result, qv::posting::MonthlyResult::kAdded);
   EXPECT_FALSE(home_.Exists("C/QV/DTA/QVMAN23.DTA"));  // the check creates nothing
+  const auto keep = qv::posting::TotalsAfterCheck::kKeepOpen;
+  EXPECT_EQ(qv::posting::CheckMonthlyTotals(f, p, keep).result,
+            qv::posting::MonthlyResult::kAdded);
+  EXPECT_FALSE(home_.Exists("C/QV/DTA/QVMAN23.DTA"));  // nor when it would keep the file
+  EXPECT_FALSE(f.is_open());
   EXPECT_EQ(qv::posting::AddPostingToMonthlyTotals(f, p).result,
             qv::posting::MonthlyResult::kAdded);
+  // A file on hand stays open for the step, which takes it up and closes it.
+  EXPECT_EQ(qv::posting::CheckMonthlyTotals(f, p, keep).result,
+            qv::posting::MonthlyResult::kAdded);
+  EXPECT_EQ(f.mode(), OpenMode::kUpdate);
   EXPECT_EQ(qv::posting::AddPostingToMonthlyTotals(f, p).result,
             qv::posting::MonthlyResult::kAdded);
+  EXPECT_FALSE(f.is_open());
   const auto totals = home_.Records(rec::MonthlyTotalsDescriptor(), kTotalsFile);
   ASSERT_EQ(totals.size(), 1u);
   const int slot = rec::MonthSlotOffset(3);
@@ -270,6 +281,58 @@ TEST_F(PostingSteps, LinkThroughASimilarItem) {
   // FILTRO-1's own earlier posting is not the latest, and stays as it was.
   EXPECT_THAT(after, testing::Contains(own));
   EXPECT_THAT(after, testing::Contains(fuel_group));
+}
+
+// The latest other posting by date, then sequence, whatever the new
+// posting's own date; neighbouring codes and vehicles never count, and on a
+// tie the item's own posting wins over its group's.
+TEST_F(PostingSteps, LatestOtherPostingWhateverTheNewDate) {
+  std::string other = Filter();
+  other.replace(0, 20, Pad("FILTRO-2", 20));
+  home_.Put(rec::ItemFileDescriptor(), kItemFile, {Filter(), other});
+  const std::vector<std::string> neighbours = {
+      PostingOf("DIESEL-S10", "20240320", 1), PostingOf("FILTRO-1A", "20240320", 1),
+      PostingOf("FILTRO-1", "20240320", 1, "ABC1233"),
+      PostingOf("FILTRO-1", "20240320", 1, "ABC1235")};
+  // Postings as item code (1 own, 2 the group's) + date + sequence; the new
+  // one is the first.
+  const struct {
+    std::vector<std::string> postings;
+    const char* latest;  // the same form, or "" for none
+  } cases[] = {
+      {{"12024031501", "12024030101", "12024031001", "12024031002"}, "12024031002"},
+      {{"12024030501", "12024030101", "12024031002"}, "12024031002"},  // back-dated
+      {{"12024031501"}, ""},
+      {{"12024031501", "12024030101", "22024031201"}, "22024031201"},
+      {{"12024031501", "12024031201", "22024031201"}, "12024031201"},  // a tie
+      {{"12024031501", "22024031401", "22024031601"}, "22024031601"},
+  };
+  const auto posting = [](const std::string& k) {
+    return PostingOf(k[0] == '1' ? "FILTRO-1" : "FILTRO-2", k.substr(1, 8), std::stoi(k.substr(9)));
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> postings = neighbours;
+    for (const std::string& k : c.postings) postings.push_back(posting(k));
+    home_.Put(rec::PostingFileDescriptor(), kPostingFile, postings);
+    RecordFile f(rec::PostingFileDescriptor());
+    f.set_path(kPostingFile);
+    RecordFile items(rec::ItemFileDescriptor());
+    items.set_path(kItemFile);
+    ASSERT_TRUE(f.Open(OpenMode::kInput).ok());
+    ASSERT_TRUE(items.Open(OpenMode::kInput).ok());
+    char found[39];
+    qv::rf::Status failure;
+    const qv::posting::LinkResult r = qv::posting::FindLatestOtherPosting(
+        f, items, posting(c.postings[0]).substr(0, 39), "FILTROS   ", found, &failure);
+    f.Close();
+    items.Close();
+    if (*c.latest == '\0') {
+      EXPECT_EQ(r, qv::posting::LinkResult::kNone) << c.postings[0];
+    } else {
+      ASSERT_EQ(r, qv::posting::LinkResult::kLinked) << c.latest;
+      EXPECT_EQ(std::string(found, 39), posting(c.latest).substr(0, 39));
+    }
+  }
 }
 
 
