@@ -189,7 +189,7 @@ void DetailedLine3(qv::common::PrintLine& line, const char* title, const TitleTe
                << " - HIST.: " << Cursor::Field{x.history, 30};
 }
 
-void DetailedLine4(qv::common::PrintLine& line, const char* title, const TitleTexts& x) {
+void DetailedLine4(qv::common::PrintLine& line, const char*, const TitleTexts& x) {
   Cursor(line) << "CADASTRO: " << x.supplier_code << "  " << Cursor::Field{x.supplier, 40} << " - EMPRESA: "
                << Cursor::Field{x.link, 30};
 }
@@ -221,7 +221,7 @@ std::string SupplierLine(const char* title, const TitleTexts& x) {
          title[t::kStatus.offset];
 }
 
-std::string SupplierHeading(const char* title, const TitleTexts& x) {
+std::string SupplierHeading(const char*, const TitleTexts& x) {
   return "CADASTRO: " + x.supplier_code + " " + Fit(x.supplier, 40);
 }
 

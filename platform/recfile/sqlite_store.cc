@@ -778,6 +778,8 @@ class SqliteStore final : public IndexedStore {
   void FinalizeStatements() {
     sqlite3_finalize(run_id_stmt_);
     run_id_stmt_ = nullptr;
+    sqlite3_finalize(layout_stmt_);
+    layout_stmt_ = nullptr;
     for (sqlite3_stmt*& s : stmts_) {
       sqlite3_finalize(s);
       s = nullptr;
@@ -829,14 +831,16 @@ class SqliteStore final : public IndexedStore {
 
   // "00" with the stored layout and format; "35" for a database without any
   // table; 9/071 for a database that is not one of ours, or not a database.
+  // The statement stays prepared for the connection's later opens.
   Status ReadLayout(std::string* layout, StoredFormat* format) {
-    sqlite3_stmt* s = nullptr;
+    sqlite3_stmt* s = layout_stmt_;
+    layout_stmt_ = nullptr;
     int rc = SQLITE_OK;
-    for (int attempt = 0;; ++attempt) {
-      rc = sqlite3_prepare_v2(db_,
+    for (int attempt = 0; s == nullptr; ++attempt) {
+      rc = sqlite3_prepare_v3(db_,
                               "SELECT value,(SELECT value FROM qv_meta WHERE name='format') "
                               "FROM qv_meta WHERE name='layout'",
-                              -1, &s, nullptr);
+                              -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
       if (rc == SQLITE_OK) break;
       sqlite3_finalize(s);
       s = nullptr;
@@ -866,7 +870,8 @@ class SqliteStore final : public IndexedStore {
     } else if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
       result = FromSqlite(db_, rc);
     }
-    sqlite3_finalize(s);
+    sqlite3_reset(s);
+    layout_stmt_ = s;
     return result;
   }
 
@@ -1192,6 +1197,7 @@ class SqliteStore final : public IndexedStore {
 
   SqliteRunMember* part_ = nullptr;  // the run whose transaction this connection holds
   sqlite3_stmt* run_id_stmt_ = nullptr;
+  sqlite3_stmt* layout_stmt_ = nullptr;  // ReadLayout's
   bool replaying_ = false;         // a replay's transaction stands
   sqlite3* db_ = nullptr;
   std::string host_path_;    // the file the connection was opened on

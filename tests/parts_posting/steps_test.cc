@@ -160,7 +160,9 @@ TEST_F(PostingSteps, MovementsOfTheFilledSlotsAndWhereTheyStop) {
     EXPECT_EQ(out.written, c.written) << c.codes;
     EXPECT_EQ(out.stopped_slot, c.stopped) << c.codes;
     EXPECT_EQ(std::string(out.fields, 54), c.fields) << c.codes;
-    if (c.stopped != 0) EXPECT_EQ(out.message.rfind("Movimento da operação ", 0), 0u);
+    if (c.stopped != 0) {
+      EXPECT_EQ(out.message.rfind("Movimento da operação ", 0), 0u);
+    }
   }
   EXPECT_THAT(home_.Records(rec::AccountMovementDescriptor(), kMn100), testing::SizeIs(2));
   EXPECT_FALSE(home_.Exists("C/QV/DTA/MN0001A0.DTA"));
