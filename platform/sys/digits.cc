@@ -162,7 +162,13 @@ Wide operator/(const Wide& a, const Wide& b) {
   return a.negative() != b.negative() ? -out : out;
 }
 
-Wide operator%(const Wide& a, const Wide& b) { return a - (a / b) * b; }
+Wide operator%(const Wide& a, const Wide& b) {
+  std::int64_t x = 0, y = 0;
+  // Values of 64 bits in machine arithmetic, which also takes the sign of a;
+  // a zero divisor leaves a, as the wide way does.
+  if (a.ToInt64(&x) && b.ToInt64(&y) && y != 0 && y != -1) return Wide(x % y);
+  return a - (a / b) * b;
+}
 
 bool operator==(const Wide& a, const Wide& b) {
   return std::memcmp(a.w_, b.w_, sizeof a.w_) == 0;
@@ -252,14 +258,18 @@ bool Wide::ToInt64(std::int64_t* out) const {
 // costs no wide multiplication at all.
 Wide ReadDigits(const char* field, int width) {
   Wide v;
-  for (int i = 0; i < width;) {
+  for (int i = 0; i < width; i += 18) {
     const int n = std::min(18, width - i);
-    std::int64_t chunk = 0;
-    for (int k = 0; k < n; ++k, ++i) {
-      const char c = field[i];
-      chunk = chunk * 10 + (static_cast<unsigned char>(c) & 0x0F);
-    }
+    const std::int64_t chunk = ReadSmallDigits(field + i, n);
     v = v.zero() ? Wide(chunk) : v * Wide::Pow10(n) + Wide(chunk);
+  }
+  return v;
+}
+
+std::int64_t ReadSmallDigits(const char* field, int width) {
+  std::int64_t v = 0;
+  for (int i = 0; i < width && i < 18; ++i) {
+    v = v * 10 + (static_cast<unsigned char>(field[i]) & 0x0F);
   }
   return v;
 }

@@ -21,7 +21,9 @@ TEST(SysWide, ArithmeticTable) {
   const std::vector<Case> cases = {
       {"7", "/", "2", "3"},       {"-7", "/", "2", "-3"},      {"7", "/", "-2", "-3"},
       {"-7", "/", "-2", "3"},     {"7", "%", "2", "1"},        {"-7", "%", "2", "-1"},
-      {"7", "%", "-2", "1"},      {"0", "-", "5", "-5"},       {"-5", "*", "-5", "25"},
+      {"7", "%", "-2", "1"},      {"-7", "%", "-2", "-1"},     {"0", "-", "5", "-5"},
+      {"-5", "*", "-5", "25"},
+      {"9223372036854775807", "%", "-9223372036854775808", "9223372036854775807"},
       {"18446744073709551615", "+", "1", "18446744073709551616"},  // carry across a limb
       {"18446744073709551616", "-", "1", "18446744073709551615"},  // borrow across a limb
       // A 25-digit by 25-digit product, exact.
@@ -127,8 +129,9 @@ TEST(SysDigits, ReadDigitsCountsEachByteByItsLowFourBits) {
       {"12s", "123"},  // a signed field read as unsigned: its magnitude
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ReadDigits(c.field.data(), static_cast<int>(c.field.size())).ToString(), c.value)
-        << c.field;
+    const int width = static_cast<int>(c.field.size());
+    EXPECT_EQ(ReadDigits(c.field.data(), width).ToString(), c.value) << c.field;
+    if (width <= 18) EXPECT_EQ(std::to_string(ReadSmallDigits(c.field.data(), width)), c.value);
   }
 }
 
