@@ -84,11 +84,14 @@ bool ItemSelected(const char* item, const ItemSelection& sel) {
   return true;
 }
 
+// Ten digits a garage, and the sum keeps its last ten: 64 bits hold it.
 Wide GarageSum(const char* item, const char* flags, int field) {
-  Wide sum = 0;
+  constexpr std::int64_t kTenDigits = 10000000000LL;
+  std::int64_t sum = 0;
   for (int g = 1; g <= 6; ++g) {
     if (flags[g - 1] != '1') continue;
-    sum = KeepLast(sum + ReadDigits(item + qv::records::ItemGarageField(g, field), 10), 10);
+    sum = (sum + qv::sys::ReadSmallDigits(item + qv::records::ItemGarageField(g, field), 10)) %
+          kTenDigits;
   }
   return sum;
 }
