@@ -1,6 +1,7 @@
 #include "platform/sys/digits.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -266,11 +267,29 @@ Wide ReadDigits(const char* field, int width) {
   return v;
 }
 
+namespace {
+
+// Eight bytes at once, each by its low four bits, the first the highest
+// digit: pairs, then fours, then the eight, as the loop below would add them
+// (a "digit" of up to 15 keeps every partial sum inside its lane).
+std::uint64_t EightDigits(const char* p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  if constexpr (std::endian::native != std::endian::little) x = __builtin_bswap64(x);
+  x &= 0x0F0F0F0F0F0F0F0FULL;
+  x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFULL;
+  x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFULL;
+  return (x * 10000 + (x >> 32)) & 0xFFFFFFFFULL;
+}
+
+}  // namespace
+
 std::int64_t ReadSmallDigits(const char* field, int width) {
+  const int n = std::min(width, 18);
   std::int64_t v = 0;
-  for (int i = 0; i < width && i < 18; ++i) {
-    v = v * 10 + (static_cast<unsigned char>(field[i]) & 0x0F);
-  }
+  int i = 0;
+  for (; i + 8 <= n; i += 8) v = v * 100000000 + static_cast<std::int64_t>(EightDigits(field + i));
+  for (; i < n; ++i) v = v * 10 + (static_cast<unsigned char>(field[i]) & 0x0F);
   return v;
 }
 

@@ -127,6 +127,8 @@ TEST(SysDigits, ReadDigitsCountsEachByteByItsLowFourBits) {
       {"9999999999999999999999999", "9999999999999999999999999"},
       {"000000000000000000" "01 2", "102"},  // a blank past the 18th byte
       {"12s", "123"},  // a signed field read as unsigned: its magnitude
+      // Bytes whose low four bits pass 9, inside a run of eight and after it.
+      {"1A2 3s4?:9", "1120335609"}, {"????????????", "1666666666665"},
   };
   for (const Case& c : cases) {
     const int width = static_cast<int>(c.field.size());
