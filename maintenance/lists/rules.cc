@@ -1,6 +1,7 @@
 #include "maintenance/lists/rules.h"
 
 #include <cstring>
+#include <utility>
 
 #include "common/edited_numbers/edited_number.h"
 #include "common/listing/listing_rules.h"
@@ -52,7 +53,8 @@ class Line {
   Line& Put(int column, const char* record, int offset, int width) {
     return Put(column, std::string_view(record + offset, width));
   }
-  std::string str() const { return s_; }
+  // The line, handed over: each line is built once and taken once.
+  std::string str() { return std::move(s_); }
 
  private:
   std::string s_;
