@@ -5,7 +5,11 @@
 //   * QVMAP08's all-accounts summary (short form) over 1,000 accounts of 100
 //     movements each.
 // Each benchmark reports the plain read's time beside its own ("read_ms") and
-// the ratio of the two ("ratio", the goal 3 or less).
+// the ratio of the two ("ratio", the goal 3 or less). The read is only the
+// movements': the statement's run also writes its listing (over 100,000
+// lines on the spool) and hands it to the print program, which reads it and,
+// unattended, writes its numbered copy; that work is inside the ratio's
+// numerator and outside its baseline.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -11,10 +11,17 @@ using sys::Wide;
 
 bool IsDigitPosition(char c) { return c == '9' || c == 'Z'; }
 
+// 10^n for n in 0..38, all that 128 bits hold.
 unsigned __int128 Pow10(int n) {
-  unsigned __int128 p = 1;
-  while (n-- > 0) p *= 10;
-  return p;
+  static constexpr auto kTable = [] {
+    struct Table {
+      unsigned __int128 p[39];
+    } t{};
+    t.p[0] = 1;
+    for (int i = 1; i < 39; ++i) t.p[i] = t.p[i - 1] * 10;
+    return t;
+  }();
+  return kTable.p[n];
 }
 
 // The last `total` digits of |value| scaled from `decimals` to `frac_digits`
@@ -28,8 +35,12 @@ std::string ScaledDigits(const Wide& value, int decimals, int frac_digits, int t
       small != INT64_MIN) {
     unsigned __int128 v = static_cast<std::uint64_t>(small < 0 ? -small : small);
     if (shift > 0) v *= Pow10(shift);
-    if (shift < 0) v /= Pow10(-shift);
-    v %= Pow10(total);
+    if (shift < 0) {
+      const auto p = static_cast<std::uint64_t>(Pow10(-shift));
+      v = v <= UINT64_MAX ? static_cast<std::uint64_t>(v) / p : v / p;
+    }
+    // A value the mask holds, the usual case, takes no 128-bit division.
+    if (v >= Pow10(total)) v %= Pow10(total);
     *zero = v == 0;
     std::string digits(total, '0');
     int i = total - 1;

@@ -1,6 +1,8 @@
 #include "common/statements/balance.h"
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "common/edited_numbers/edited_number.h"
 
@@ -17,13 +19,54 @@ void ApplyToBalance(DebitCreditBalance& b, const sys::Wide& value, char type) {
   }
 }
 
+namespace {
+
+constexpr char kAmountMask[] = "ZZZ.ZZZ.ZZZ.ZZ9,99";
+
+}  // namespace
+
 std::string AmountEdit(const sys::Wide& cents) {
-  if (cents == 0) return std::string(kAmountWidth, ' ');
-  return edit::EditNumber(cents, 2, "ZZZ.ZZZ.ZZZ.ZZ9,99");
+  char out[kAmountWidth];
+  AmountEditTo(cents, out);
+  return std::string(out, kAmountWidth);
+}
+
+// An amount of its 14 digits is laid into the mask here, digit by digit from
+// the right; any other (beyond 14 digits, or below zero) goes through the
+// general editing, which keeps the mask's rules for it.
+void AmountEditTo(const sys::Wide& cents, char* out) {
+  std::int64_t v = 0;
+  if (!cents.ToInt64(&v) || v < 0 || v > 99999999999999LL) {
+    const std::string edited = edit::EditNumber(cents, 2, kAmountMask);
+    std::memcpy(out, edited.data(), kAmountWidth);
+    return;
+  }
+  std::memset(out, ' ', kAmountWidth);
+  if (v == 0) return;
+  out[17] = static_cast<char>('0' + v % 10);
+  out[16] = static_cast<char>('0' + v / 10 % 10);
+  out[15] = ',';
+  v /= 100;
+  // The integer digits, right to left; a "." stands before each group of
+  // three that has a digit on its left, and the units digit always prints.
+  int at = 14;
+  for (int n = 0;; ++n) {
+    if (n > 0 && n % 3 == 0) out[at--] = '.';
+    out[at--] = static_cast<char>('0' + v % 10);
+    v /= 10;
+    if (v == 0) break;
+  }
 }
 
 std::string ShortDate(const char* d) {
-  return std::string(d + 6, 2) + "/" + std::string(d + 4, 2) + "/" + std::string(d + 2, 2);
+  char out[kShortDateWidth];
+  ShortDateTo(d, out);
+  return std::string(out, kShortDateWidth);
+}
+
+void ShortDateTo(const char* d, char* out) {
+  const char text[kShortDateWidth] = {d[6], d[7], '/', d[4], d[5], '/', d[2], d[3]};
+  std::memcpy(out, text, kShortDateWidth);
 }
 
 void ConvertPeriodDate(char* date8) {

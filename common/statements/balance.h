@@ -34,9 +34,14 @@ void ApplyToBalance(DebitCreditBalance& balance, const sys::Wide& value, char ty
 
 inline constexpr int kAmountWidth = 18;
 std::string AmountEdit(const sys::Wide& cents);
+// The same characters into `out` (kAmountWidth of them), without building a
+// string: the statements edit two amounts on every line they print.
+void AmountEditTo(const sys::Wide& cents, char* out);
 
 // A YYYYMMDD date as the statement lines print it: DD/MM/YY.
 std::string ShortDate(const char* yyyymmdd);
+inline constexpr int kShortDateWidth = 8;
+void ShortDateTo(const char* yyyymmdd, char* out);
 
 // The period dates of a data block rewritten in place from DDMMYYYY into
 // YYYYMMDD: the year first, then the month, then the day; the digits move

@@ -35,13 +35,17 @@ void ColumnTitles(common::PrintLine& line) {
 
 void MovementLine(common::PrintLine& line, const char* m, const DebitCreditBalance& after,
                   std::string_view name14) {
-  line.Bytes(0, ShortDate(m + movement::kDate))
+  char date[kShortDateWidth], value[kAmountWidth], balance[kAmountWidth];
+  ShortDateTo(m + movement::kDate, date);
+  AmountEditTo(sys::ReadDigits(m + movement::kValue, movement::kValueWidth), value);
+  AmountEditTo(after.magnitude, balance);
+  line.Bytes(0, {date, kShortDateWidth})
       .Bytes(9, {m + movement::kEntry, 4})
       .Bytes(14, {m + movement::kDocument, movement::kDocumentWidth})
-      .Bytes(45, AmountEdit(sys::ReadDigits(m + movement::kValue, movement::kValueWidth)))
+      .Bytes(45, {value, kAmountWidth})
       .Bytes(64, {m + movement::kType, 1})
       .Bytes(66, {m + movement::kHistory, movement::kHistoryWidth})
-      .Bytes(97, AmountEdit(after.magnitude))
+      .Bytes(97, {balance, kAmountWidth})
       .Bytes(116, {&after.letter, 1})
       .Bytes(118, name14.substr(0, 14));
 }

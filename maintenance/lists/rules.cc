@@ -1,6 +1,7 @@
 #include "maintenance/lists/rules.h"
 
 #include <cstring>
+#include <utility>
 
 #include "common/edited_numbers/edited_number.h"
 #include "common/listing/listing_rules.h"
@@ -52,7 +53,8 @@ class Line {
   Line& Put(int column, const char* record, int offset, int width) {
     return Put(column, std::string_view(record + offset, width));
   }
-  std::string str() const { return s_; }
+  // The line, handed over: each line is built once and taken once.
+  std::string str() { return std::move(s_); }
 
  private:
   std::string s_;
@@ -84,11 +86,14 @@ bool ItemSelected(const char* item, const ItemSelection& sel) {
   return true;
 }
 
+// Ten digits a garage, and the sum keeps its last ten: 64 bits hold it.
 Wide GarageSum(const char* item, const char* flags, int field) {
-  Wide sum = 0;
+  constexpr std::int64_t kTenDigits = 10000000000LL;
+  std::int64_t sum = 0;
   for (int g = 1; g <= 6; ++g) {
     if (flags[g - 1] != '1') continue;
-    sum = KeepLast(sum + ReadDigits(item + qv::records::ItemGarageField(g, field), 10), 10);
+    sum = (sum + qv::sys::ReadSmallDigits(item + qv::records::ItemGarageField(g, field), 10)) %
+          kTenDigits;
   }
   return sum;
 }

@@ -1,6 +1,7 @@
 #include "platform/sys/digits.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -162,7 +163,13 @@ Wide operator/(const Wide& a, const Wide& b) {
   return a.negative() != b.negative() ? -out : out;
 }
 
-Wide operator%(const Wide& a, const Wide& b) { return a - (a / b) * b; }
+Wide operator%(const Wide& a, const Wide& b) {
+  std::int64_t x = 0, y = 0;
+  // Values of 64 bits in machine arithmetic, which also takes the sign of a;
+  // a zero divisor leaves a, as the wide way does.
+  if (a.ToInt64(&x) && b.ToInt64(&y) && y != 0 && y != -1) return Wide(x % y);
+  return a - (a / b) * b;
+}
 
 bool operator==(const Wide& a, const Wide& b) {
   return std::memcmp(a.w_, b.w_, sizeof a.w_) == 0;
@@ -252,15 +259,37 @@ bool Wide::ToInt64(std::int64_t* out) const {
 // costs no wide multiplication at all.
 Wide ReadDigits(const char* field, int width) {
   Wide v;
-  for (int i = 0; i < width;) {
+  for (int i = 0; i < width; i += 18) {
     const int n = std::min(18, width - i);
-    std::int64_t chunk = 0;
-    for (int k = 0; k < n; ++k, ++i) {
-      const char c = field[i];
-      chunk = chunk * 10 + (static_cast<unsigned char>(c) & 0x0F);
-    }
+    const std::int64_t chunk = ReadSmallDigits(field + i, n);
     v = v.zero() ? Wide(chunk) : v * Wide::Pow10(n) + Wide(chunk);
   }
+  return v;
+}
+
+namespace {
+
+// Eight bytes at once, each by its low four bits, the first the highest
+// digit: pairs, then fours, then the eight, as the loop below would add them
+// (a "digit" of up to 15 keeps every partial sum inside its lane).
+std::uint64_t EightDigits(const char* p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  if constexpr (std::endian::native != std::endian::little) x = __builtin_bswap64(x);
+  x &= 0x0F0F0F0F0F0F0F0FULL;
+  x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFULL;
+  x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFULL;
+  return (x * 10000 + (x >> 32)) & 0xFFFFFFFFULL;
+}
+
+}  // namespace
+
+std::int64_t ReadSmallDigits(const char* field, int width) {
+  const int n = std::min(width, 18);
+  std::int64_t v = 0;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) v = v * 100000000 + static_cast<std::int64_t>(EightDigits(field + i));
+  for (; i < n; ++i) v = v * 10 + (static_cast<unsigned char>(field[i]) & 0x0F);
   return v;
 }
 

@@ -77,6 +77,9 @@ class Wide {
 // Reads an unsigned digit field of `width` bytes (at most 76) as a whole
 // number; a byte other than 0-9 counts as 0.
 Wide ReadDigits(const char* field, int width);
+// The same for a field of at most 18 bytes, in 64 bits (a longer field is
+// read up to its 18th byte).
+std::int64_t ReadSmallDigits(const char* field, int width);
 
 // Reads a signed digit field (sign carried in the last digit, "p" to "y" for
 // a negative 0 to 9; any other last byte reads as for ReadDigits).

@@ -134,11 +134,17 @@ class PosixEnv : public Env {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return Errno();
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool known = ::fstat(fd, &st) == 0;
+    if (known && S_ISDIR(st.st_mode)) {
       ::close(fd);
       return EISDIR;
     }
     std::string all;
+    // A regular file is read into room of its size, so that a large one
+    // (a spool of a long listing) is not copied again as the text grows.
+    if (known && S_ISREG(st.st_mode) && st.st_size > 0) {
+      all.reserve(static_cast<std::size_t>(st.st_size));
+    }
     char buf[1 << 16];
     for (;;) {
       const ssize_t n = ::read(fd, buf, sizeof buf);

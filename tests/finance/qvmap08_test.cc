@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/edited_numbers/edited_number.h"
 #include "common/statements/balance.h"
 #include "platform/forms/definition_check.h"
 #include "tests/finance/accounts_home.h"
@@ -47,6 +48,23 @@ TEST(StatementRules, ApplyToBalanceKeepsTheLettersAsListed) {
     qv::statements::ApplyToBalance(b, s.value, s.type);
     EXPECT_EQ(b.magnitude, qv::sys::Wide(s.magnitude)) << s.value << s.type;
     EXPECT_EQ(b.letter, s.letter) << s.value << s.type;
+  }
+}
+
+// Every amount that its 14 digits hold is laid into the mask directly; the
+// table walks each group boundary and the amounts beyond, which the general
+// editing of the mask answers.
+TEST(StatementRules, AmountEditLaysEachAmountAsTheMaskDoes) {
+  const std::vector<std::string> amounts = {
+      "1",           "9",           "10",          "99",          "100",
+      "999",         "1000",        "99999",       "100000",      "100001",
+      "99999999",    "100000000",   "123456789012", "99999999999", "100000000000",
+      "10000000000000", "99999999999999", "100000000000000", "123456789012345678",
+      "-5",          "-123456",     "9223372036854775808"};
+  for (const std::string& text : amounts) {
+    qv::sys::Wide cents;
+    ASSERT_TRUE(qv::sys::Wide::Parse(text, &cents)) << text;
+    EXPECT_EQ(AmountEdit(cents), qv::edit::EditNumber(cents, 2, "ZZZ.ZZZ.ZZZ.ZZ9,99")) << text;
   }
 }
 

@@ -21,7 +21,9 @@ TEST(SysWide, ArithmeticTable) {
   const std::vector<Case> cases = {
       {"7", "/", "2", "3"},       {"-7", "/", "2", "-3"},      {"7", "/", "-2", "-3"},
       {"-7", "/", "-2", "3"},     {"7", "%", "2", "1"},        {"-7", "%", "2", "-1"},
-      {"7", "%", "-2", "1"},      {"0", "-", "5", "-5"},       {"-5", "*", "-5", "25"},
+      {"7", "%", "-2", "1"},      {"-7", "%", "-2", "-1"},     {"0", "-", "5", "-5"},
+      {"-5", "*", "-5", "25"},
+      {"9223372036854775807", "%", "-9223372036854775808", "9223372036854775807"},
       {"18446744073709551615", "+", "1", "18446744073709551616"},  // carry across a limb
       {"18446744073709551616", "-", "1", "18446744073709551615"},  // borrow across a limb
       // A 25-digit by 25-digit product, exact.
@@ -125,10 +127,13 @@ TEST(SysDigits, ReadDigitsCountsEachByteByItsLowFourBits) {
       {"9999999999999999999999999", "9999999999999999999999999"},
       {"000000000000000000" "01 2", "102"},  // a blank past the 18th byte
       {"12s", "123"},  // a signed field read as unsigned: its magnitude
+      // Bytes whose low four bits pass 9, inside a run of eight and after it.
+      {"1A2 3s4?:9", "1120335609"}, {"????????????", "1666666666665"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ReadDigits(c.field.data(), static_cast<int>(c.field.size())).ToString(), c.value)
-        << c.field;
+    const int width = static_cast<int>(c.field.size());
+    EXPECT_EQ(ReadDigits(c.field.data(), width).ToString(), c.value) << c.field;
+    if (width <= 18) EXPECT_EQ(std::to_string(ReadSmallDigits(c.field.data(), width)), c.value);
   }
 }
 
