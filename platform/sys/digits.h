@@ -75,7 +75,7 @@ class Wide {
 };
 
 // Reads an unsigned digit field of `width` bytes (at most 76) as a whole
-// number; a byte other than 0-9 counts as 0.
+// number; each byte counts by its low four bits (above).
 Wide ReadDigits(const char* field, int width);
 // The same for a field of at most 18 bytes, in 64 bits (a longer field is
 // read up to its 18th byte).

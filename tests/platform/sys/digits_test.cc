@@ -133,7 +133,9 @@ TEST(SysDigits, ReadDigitsCountsEachByteByItsLowFourBits) {
   for (const Case& c : cases) {
     const int width = static_cast<int>(c.field.size());
     EXPECT_EQ(ReadDigits(c.field.data(), width).ToString(), c.value) << c.field;
-    if (width <= 18) EXPECT_EQ(std::to_string(ReadSmallDigits(c.field.data(), width)), c.value);
+    if (width <= 18) {
+      EXPECT_EQ(std::to_string(ReadSmallDigits(c.field.data(), width)), c.value);
+    }
   }
 }
 
