@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 
 #include "platform/recfile/recfile.h"
 #include "platform/recfile/run.h"
@@ -49,15 +50,6 @@ class PhaseClock {
 
 bool Same(const char* record, int offset, const std::string& expected) {
   return std::memcmp(record + offset, expected.data(), expected.size()) == 0;
-}
-
-PhaseResult Write(const Workload& w, rf::RecordFile& f) {
-  PhaseClock clock("write");
-  for (std::uint32_t i = 0; i < w.count(); ++i) {
-    FillRecord(w, i, false, f.record());
-    clock.Check(i + 1, f.Write());
-  }
-  return clock.Stop(w.count());
 }
 
 // Random reads by one key; each read must bring the record of that step
@@ -109,34 +101,19 @@ PhaseResult ReadThrough(const Workload& w, rf::RecordFile& f, const char* name, 
   return clock.Stop(records);
 }
 
-PhaseResult Rewrite(const Workload& w, rf::RecordFile& f) {
-  PhaseClock clock("rewrite");
-  for (std::uint32_t step = 0; step < w.count(); ++step) {
-    FillRecord(w, w.order[step], true, f.record());
-    clock.Check(step + 1, f.Rewrite());
-  }
-  return clock.Stop(w.count());
-}
-
-PhaseResult Delete(const Workload& w, rf::RecordFile& f) {
-  PhaseClock clock("delete");
-  for (std::uint32_t step = 0; step < w.count(); ++step) {
-    std::memcpy(f.record() + kPlateOffset, w.plates[w.order[step]].data(), kPlateLength);
-    clock.Check(step + 1, f.Delete());
-  }
-  return clock.Stop(w.count());
-}
-
-// One operation per step of the workload, kRunLength of them a run; each
-// run's commit is timed with it.
+// One operation per step of the workload (a write, a rewrite, a delete);
+// with `in_runs`, kRunLength of them a run (rf::Run), each run's commit
+// timed with it.
 template <typename StepFn>
-PhaseResult InRuns(const Workload& w, const char* name, StepFn step) {
+PhaseResult Steps(const Workload& w, const char* name, bool in_runs, StepFn step) {
   PhaseClock clock(name);
-  for (std::uint32_t first = 0; first < w.count(); first += kRunLength) {
-    rf::Run run;
-    const std::uint32_t end = std::min<std::uint32_t>(w.count(), first + kRunLength);
+  const std::uint32_t per = in_runs ? kRunLength : w.count();
+  for (std::uint32_t first = 0; first < w.count(); first += per) {
+    std::optional<rf::Run> run;
+    if (in_runs) run.emplace();
+    const std::uint32_t end = std::min<std::uint32_t>(w.count(), first + per);
     for (std::uint32_t i = first; i < end; ++i) clock.Check(i + 1, step(i));
-    clock.Check(end, run.Commit());
+    if (run) clock.Check(end, run->Commit());
   }
   return clock.Stop(w.count());
 }
@@ -155,7 +132,19 @@ bool RunOurs(const Workload& w, const std::string& data_path, std::vector<PhaseR
     *why = "open output: status " + s.text();
     return false;
   }
-  results->push_back(Write(w, f));
+  const auto write = [&](std::uint32_t i) {
+    FillRecord(w, i, false, f.record());
+    return f.Write();
+  };
+  const auto rewrite = [&](std::uint32_t step) {
+    FillRecord(w, w.order[step], true, f.record());
+    return f.Rewrite();
+  };
+  const auto erase = [&](std::uint32_t step) {
+    std::memcpy(f.record() + kPlateOffset, w.plates[w.order[step]].data(), kPlateLength);
+    return f.Delete();
+  };
+  results->push_back(Steps(w, "write", false, write));
   f.Close();
 
   s = f.Open(rf::OpenMode::kUpdate, rf::LockMode::kManual);
@@ -169,20 +158,11 @@ bool RunOurs(const Workload& w, const std::string& data_path, std::vector<PhaseR
   results->push_back(ReadThrough(w, f, "next-prime", 0, kPlateOffset, kPlateLength));
   results->push_back(ReadThrough(w, f, "next-alt1", 1, kFleetOffset, kFleetLength));
   results->push_back(ReadThrough(w, f, "next-alt2", 2, kDescriptionOffset, kDescriptionLength));
-  results->push_back(Rewrite(w, f));
-  results->push_back(Delete(w, f));
-  results->push_back(InRuns(w, "write-run", [&](std::uint32_t i) {
-    FillRecord(w, i, false, f.record());
-    return f.Write();
-  }));
-  results->push_back(InRuns(w, "rewrite-run", [&](std::uint32_t step) {
-    FillRecord(w, w.order[step], true, f.record());
-    return f.Rewrite();
-  }));
-  results->push_back(InRuns(w, "delete-run", [&](std::uint32_t step) {
-    std::memcpy(f.record() + kPlateOffset, w.plates[w.order[step]].data(), kPlateLength);
-    return f.Delete();
-  }));
+  results->push_back(Steps(w, "rewrite", false, rewrite));
+  results->push_back(Steps(w, "delete", false, erase));
+  results->push_back(Steps(w, "write-run", true, write));
+  results->push_back(Steps(w, "rewrite-run", true, rewrite));
+  results->push_back(Steps(w, "delete-run", true, erase));
   f.Close();
   return true;
 }

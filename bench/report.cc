@@ -46,17 +46,23 @@ bool PrintReport(std::ostream& out, const std::vector<PhaseResult>& ours,
     std::snprintf(text, sizeof text, "%.2f", a / b);
     return std::string(text);
   };
-  for (std::size_t i = 0; i < kPhases.size() && i < ours.size(); ++i) {
-    std::string label = kPhases[i].label;
+  // A row's label, our rate and, when the peer ran phase `p`, its rate and
+  // ours over it; true when the peer ran.
+  auto row = [&](const char* name, const PhaseResult& mine, std::size_t p) {
+    std::string label = name;
     label.resize(kLabel, ' ');
-    out << label << Column(GroupedRate(ours[i].rate()), kNumber);
-    const bool peer_ran = i < peer.size() && peer[i].rate() > 0;
+    out << label << Column(GroupedRate(mine.rate()), kNumber);
+    const bool peer_ran = p < peer.size() && peer[p].rate() > 0;
     if (peer_ran) {
-      out << Column(GroupedRate(peer[i].rate()), kNumber)
-          << Column(ratio(ours[i].rate(), peer[i].rate()), kNumber);
+      out << Column(GroupedRate(peer[p].rate()), kNumber)
+          << Column(ratio(mine.rate(), peer[p].rate()), kNumber);
     } else {
       out << Column("-", kNumber) << Column("-", kNumber);
     }
+    return peer_ran;
+  };
+  for (std::size_t i = 0; i < kPhases.size() && i < ours.size(); ++i) {
+    const bool peer_ran = row(kPhases[i].label, ours[i], i);
     if (i < server.size()) {
       out << Column(GroupedRate(server[i].rate()), kNumber)
           << Column(peer_ran ? ratio(server[i].rate(), peer[i].rate()) : "-", kNumber);
@@ -64,17 +70,7 @@ bool PrintReport(std::ostream& out, const std::vector<PhaseResult>& ours,
     out << "\n";
   }
   for (std::size_t i = 0; i < kRunPhases.size() && kPhases.size() + i < ours.size(); ++i) {
-    std::string label = kRunPhases[i].label;
-    label.resize(kLabel, ' ');
-    const PhaseResult& mine = ours[kPhases.size() + i];
-    const std::size_t p = kRunPhases[i].peer_phase;
-    out << label << Column(GroupedRate(mine.rate()), kNumber);
-    if (p < peer.size() && peer[p].rate() > 0) {
-      out << Column(GroupedRate(peer[p].rate()), kNumber)
-          << Column(ratio(mine.rate(), peer[p].rate()), kNumber);
-    } else {
-      out << Column("-", kNumber) << Column("-", kNumber);
-    }
+    row(kRunPhases[i].label, ours[kPhases.size() + i], kRunPhases[i].peer_phase);
     out << "\n";
   }
   const bool ours_clean = ReportFailures(out, "ours", ours);

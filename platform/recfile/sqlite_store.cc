@@ -289,6 +289,13 @@ class SqliteStore final : public IndexedStore {
     ThreadSnapshots().Join(this);
   }
 
+  // A write, or what must not run inside a read transaction, ends the
+  // pass's read-ahead and the snapshot first.
+  void EndReads() {
+    ahead_.rows_ready = 0;
+    LetGoOfSnapshot();
+  }
+
   void LetGoOfSnapshot() {
     if (!holding_) return;
     holding_ = false;
@@ -434,8 +441,7 @@ class SqliteStore final : public IndexedStore {
   // Ends this open and keeps the connection for the next open of the file:
   // false when it cannot be kept (then the caller ends the store).
   bool Idle() {
-    ahead_.rows_ready = 0;
-    LetGoOfSnapshot();
+    EndReads();
     if (db_ == nullptr || !reusable_ || !sqlite3_get_autocommit(db_)) return false;
     FileIdentity now;
     bool is_dir = false;
@@ -523,8 +529,7 @@ class SqliteStore final : public IndexedStore {
   // One statement, its own transaction: the places it gives the duplicates
   // keys tell whether the value was shared ("02").
   Status Insert(std::string_view record) override {
-    ahead_.rows_ready = 0;
-    LetGoOfSnapshot();
+    EndReads();
     sqlite3_stmt* ins = Stmt(kInsert);
     if (ins == nullptr) return Failure();
     Resetter reset(ins);
@@ -538,8 +543,7 @@ class SqliteStore final : public IndexedStore {
   }
 
   Status Update(std::string_view record) override {
-    ahead_.rows_ready = 0;
-    LetGoOfSnapshot();
+    EndReads();
     // Most rewrites keep every key: one statement rewrites the record where
     // its stored keys are still the record's, and a rewrite that changes
     // none of them gives no "02" (a value that stays makes no duplicate).
@@ -610,8 +614,7 @@ class SqliteStore final : public IndexedStore {
   }
 
   Status Erase(std::string_view prime_key) override {
-    ahead_.rows_ready = 0;
-    LetGoOfSnapshot();
+    EndReads();
     sqlite3_stmt* del = Stmt(kErase);
     if (del == nullptr) return Failure();
     Resetter reset(del);
