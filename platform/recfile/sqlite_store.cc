@@ -36,10 +36,12 @@
 // the connection back to the process, and the next open of the same file in
 // the process takes it up again, instead of building a connection and, at
 // the last close, writing the log back to the database and removing it (two
-// disk syncs). The log is then written back every kAutoWriteBackPages,
-// at a close or let-go once it outgrows kLogBoundBytes, and when the process
-// ends. An idle connection holds no transaction and no snapshot, so
-// readers elsewhere see no difference; an open that takes it up reads the
+// disk syncs). The log is then written back every kAutoWriteBackPages (on
+// a thread of its own, log_write_back.h, so that the write that fills the
+// log does not wait for the write-back's syncs), at a close or let-go once
+// it outgrows kLogBoundBytes, and when the process ends. An idle
+// connection holds no transaction and no snapshot, so readers elsewhere
+// see no difference; an open that takes it up reads the
 // stored layout again, as a new connection would. It is taken up only for
 // the file it was opened on: a file removed, replaced (another inode) or
 // written by something other than SQLite since (another size or time) gets
@@ -73,6 +75,7 @@
 #include "platform/recfile/backend.h"
 #include "platform/recfile/descriptor_text.h"
 #include "platform/recfile/idle_stores.h"
+#include "platform/recfile/log_write_back.h"
 #include "platform/recfile/open_file.h"
 #include "platform/recfile/record_check.h"
 #include "platform/recfile/run.h"
@@ -91,11 +94,22 @@ constexpr int kRunBusyTimeoutMs = 2000;
 // A log that has outgrown this is written back to its database and cut to
 // nothing when its connection is closed or let go, so that the next
 // connection to the file (in this process or another) has little to read
-// to rebuild the log's index. A log is also cut back to this size whenever
-// SQLite starts it over after a write-back.
+// to rebuild the log's index.
 constexpr std::int64_t kLogBoundBytes = 1 << 20;
-// An open that lasts writes its log back every 1000 pages (about 4 MB).
+// An open that lasts has its log written back in the background from 1000
+// pages (about 4 MB) on ...
 constexpr int kAutoWriteBackPages = 1000;
+// ... and by the writer itself from 4000 on: while writes follow one
+// another without pause the background's write-back never reaches the end
+// of the log, and SQLite starts a log over only once all of it is back.
+constexpr int kWriteBackNowPages = 4000;
+// When SQLite starts the log over after a write-back it cuts it back to
+// this size: above what the write-backs let the log grow to (4000 pages
+// and the frames of the commit that reached them, about 17 MB), so that a
+// file written without pause writes its log over in place instead of
+// cutting it and having the file system find room for it again at every
+// start.
+constexpr std::int64_t kLogKeptBytes = 20 << 20;
 // Both copies of the log index header (2 x 48 bytes).
 constexpr std::size_t kLogHeaderBytes = 96;
 
@@ -434,7 +448,10 @@ class SqliteStore final : public IndexedStore {
     FinalizeStatements();
     log_index_ = nullptr;  // SQLite's mapping goes with the connection
     ahead_.rows_ready = 0;
-    if (db_ != nullptr) sqlite3_close_v2(db_);
+    if (db_ != nullptr) {
+      AwaitWriteBack(host_path_);
+      sqlite3_close_v2(db_);
+    }
     db_ = nullptr;
   }
 
@@ -443,6 +460,7 @@ class SqliteStore final : public IndexedStore {
   bool Idle() {
     EndReads();
     if (db_ == nullptr || !reusable_ || !sqlite3_get_autocommit(db_)) return false;
+    AwaitWriteBack(host_path_);
     FileIdentity now;
     bool is_dir = false;
     if (!Identify(host_path_, &now, &is_dir) || !now.SameFile(opened_)) return false;
@@ -816,20 +834,35 @@ class SqliteStore final : public IndexedStore {
     // open, some of them large), whereas the page cache (its share of the
     // process's budget, CacheShares) bounds an open's memory whatever the
     // file's size. The log is written back to the database every
-    // kAutoWriteBackPages, so that the syncs of a write-back are shared by
-    // many operations, and at a close once it outgrows kLogBoundBytes; each
-    // time SQLite starts the log over it cuts it back to that bound.
-    const std::string pragmas = "PRAGMA mmap_size=0;PRAGMA wal_autocheckpoint=" +
-                                std::to_string(kAutoWriteBackPages) +
-                                ";PRAGMA journal_size_limit=" + std::to_string(kLogBoundBytes) +
-                                ";";
+    // kAutoWriteBackPages (AfterCommit), so that the syncs of a write-back
+    // are shared by many operations, and at a close once it outgrows
+    // kLogBoundBytes; each time SQLite starts the log over it cuts it back
+    // to kLogKeptBytes.
+    const std::string pragmas =
+        "PRAGMA mmap_size=0;PRAGMA journal_size_limit=" + std::to_string(kLogKeptBytes) + ";";
     int rc = sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) sqlite3_wal_hook(db_, &AfterCommit, this);
     // The checksum as SQL, for the conversion of an older file.
     if (rc == SQLITE_OK) {
       rc = sqlite3_create_function(db_, "qv_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                    &SqlRecordSum, nullptr, nullptr);
     }
     return rc == SQLITE_OK ? Status::Of(st::kOk) : FromSqlite(db_, rc);
+  }
+
+  // Called by SQLite after each commit of the connection, with the pages its
+  // log holds: from kAutoWriteBackPages on, the log is written back in the
+  // background (log_write_back.h); from kWriteBackNowPages on, or when the
+  // background takes no more, here, once the background's write-back of the
+  // file has ended, so that the log is started over soon even while writes
+  // follow one another without pause.
+  static int AfterCommit(void* store, sqlite3* db, const char* name, int pages) {
+    if (pages < kAutoWriteBackPages) return SQLITE_OK;
+    const std::string& path = static_cast<SqliteStore*>(store)->host_path_;
+    if (pages < kWriteBackNowPages && WriteBackSoon(path)) return SQLITE_OK;
+    AwaitWriteBack(path);
+    sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
   }
 
   // "00" with the stored layout and format; "35" for a database without any

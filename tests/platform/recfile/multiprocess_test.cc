@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -201,6 +203,18 @@ int CountRecords(const std::string& path) {
   return n;
 }
 
+// Writes records R<from> to R<to>, noting the largest the log grew to.
+void WriteRecords(RecordFile& f, int from, int to, const char* text,
+                  std::uintmax_t* largest_log = nullptr) {
+  for (int i = from; i <= to; ++i) {
+    char key[16];
+    std::snprintf(key, sizeof key, "R%06d", i);
+    f.SetRecord(Vehicle(key, key, text));
+    ASSERT_TRUE(f.Write().ok()) << i;
+    if (largest_log != nullptr) *largest_log = std::max(*largest_log, LogBytes(f.path()));
+  }
+}
+
 constexpr std::uintmax_t kLogBound = 1 << 20;
 
 // A close keeps the file's connection and its log; a log that has outgrown
@@ -219,12 +233,7 @@ TEST(RecfileLogs, AClosedFilesLogIsWrittenBackOnceItOutgrowsTheBound) {
     RecordFile f(VehicleShape());
     f.set_path(path);
     ASSERT_TRUE(f.Open(OpenMode::kUpdate).ok());
-    for (int i = 1; i <= c.records; ++i) {
-      char key[16];
-      std::snprintf(key, sizeof key, "R%06d", i);
-      f.SetRecord(Vehicle(key, key, "LOGGED"));
-      ASSERT_TRUE(f.Write().ok());
-    }
+    WriteRecords(f, 1, c.records, "LOGGED");
     ASSERT_EQ(LogBytes(path) > kLogBound, c.written_back);
     ASSERT_TRUE(f.Close().ok());
     if (c.written_back) {
@@ -272,6 +281,60 @@ TEST(RecfileLogs, AKeptConnectionLetGoWritesBackALogOverTheBound) {
   }
   EXPECT_EQ(LogBytes(path), 0u);
   EXPECT_GE(CountRecords(path), last);
+}
+
+// Writes that follow one another without pause have their log written back
+// in the background; the log is still started over before it holds 4,000
+// pages (about 16 MB), and a close writes it back and cuts it to nothing.
+TEST(RecfileLogs, WritesWithoutPauseKeepTheLogBounded) {
+  if (TempHome::OnServer()) GTEST_SKIP() << "local files only";
+  TempHome home;
+  const std::string path = home.Path("W.DTA");
+  RecordFile f(VehicleShape());
+  f.set_path(path);
+  ASSERT_TRUE(f.Open(OpenMode::kUpdate).ok());
+  std::uintmax_t largest = 0;
+  WriteRecords(f, 1, 8000, "LOGGED", &largest);
+  EXPECT_GT(largest, kLogBound);
+  EXPECT_LT(largest, 4100u * 4120u);
+  ASSERT_TRUE(f.Close().ok());
+  EXPECT_EQ(LogBytes(path), 0u);
+  CloseIdleFiles();
+  EXPECT_EQ(CountRecords(path), 8000);
+}
+
+// A child made by fork() while the parent's logs are being written back
+// writes back its own, and ends: nothing of either is lost.
+TEST(RecfileLogs, AChildMadeByForkWritesBackItsOwnLogs) {
+  if (TempHome::OnServer()) GTEST_SKIP() << "local files only";
+  TempHome home;
+  const std::string path = home.Path("W.DTA");
+  RecordFile f(VehicleShape());
+  f.set_path(path);
+  ASSERT_TRUE(f.Open(OpenMode::kUpdate).ok());
+  WriteRecords(f, 1, 3000, "PARENT");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    RecordFile g(VehicleShape());
+    g.set_path(path);
+    bool ok = g.Open(OpenMode::kUpdate).ok();
+    if (ok) WriteRecords(g, 3001, 6000, "CHILD");
+    ok = ok && !::testing::Test::HasFatalFailure() && g.Close().ok();
+    std::exit(ok ? 0 : 1);  // the exit handlers end its connections
+  }
+  int status = -1;
+  for (int i = 0; i < 600 && ::waitpid(child, &status, WNOHANG) == 0; ++i) ::usleep(100000);
+  if (!WIFEXITED(status)) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  WriteRecords(f, 6001, 7000, "PARENT");
+  ASSERT_TRUE(f.Close().ok());
+  CloseIdleFiles();
+  EXPECT_EQ(CountRecords(path), 7000);
 }
 
 TEST(RecfileCreation, ProcessesCreatingOneMissingFileAtOnceAllSucceed) {

@@ -1,0 +1,30 @@
+// Write-backs of the local indexed files' logs on a thread of the process's
+// own, so that the write whose commit fills a log does not wait for the
+// write-back's disk syncs (sqlite_store.cc says when one is asked for).
+//
+// The thread writes a log back through a connection of its own, as far as
+// it can without waiting on any reader or writer, and never creates or
+// removes a file. A close of a file waits for the write-back asked for it,
+// so that what a close always did (write back a large log, and at the last
+// close the whole log) still happens then. The process waits for them all
+// before it forks and when it exits; a child made by fork() starts with
+// none.
+#pragma once
+
+#include <string>
+
+namespace qv::rf {
+
+// Asks for the log of the indexed file at `host_path` to be written back
+// soon. True when it is (or already was) asked for; false when it cannot be
+// taken (as many files wait as are queued, or the process is ending): the
+// caller then writes it back itself.
+bool WriteBackSoon(const std::string& host_path);
+
+// Waits until no write-back of `host_path` is asked for or running.
+void AwaitWriteBack(const std::string& host_path);
+
+// Waits until no write-back is asked for or running.
+void AwaitWriteBacks();
+
+}  // namespace qv::rf
