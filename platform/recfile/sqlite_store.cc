@@ -99,17 +99,17 @@ constexpr std::int64_t kLogBoundBytes = 1 << 20;
 // An open that lasts has its log written back in the background from 1000
 // pages (about 4 MB) on ...
 constexpr int kAutoWriteBackPages = 1000;
-// ... and by the writer itself from 4000 on: while writes follow one
+// ... and by the writer itself from 10000 on: while writes follow one
 // another without pause the background's write-back never reaches the end
 // of the log, and SQLite starts a log over only once all of it is back.
-constexpr int kWriteBackNowPages = 4000;
+constexpr int kWriteBackNowPages = 10000;
 // When SQLite starts the log over after a write-back it cuts it back to
-// this size: above what the write-backs let the log grow to (4000 pages
-// and the frames of the commit that reached them, about 17 MB), so that a
+// this size: above what the write-backs let the log grow to (10000 pages
+// and the frames of the commit that reached them, about 41 MB), so that a
 // file written without pause writes its log over in place instead of
 // cutting it and having the file system find room for it again at every
 // start.
-constexpr std::int64_t kLogKeptBytes = 20 << 20;
+constexpr std::int64_t kLogKeptBytes = 48 << 20;
 // Both copies of the log index header (2 x 48 bytes).
 constexpr std::size_t kLogHeaderBytes = 96;
 

@@ -284,8 +284,8 @@ TEST(RecfileLogs, AKeptConnectionLetGoWritesBackALogOverTheBound) {
 }
 
 // Writes that follow one another without pause have their log written back
-// in the background; the log is still started over before it holds 4,000
-// pages (about 16 MB), and a close writes it back and cuts it to nothing.
+// in the background; the log is still started over before it holds 10,000
+// pages (about 41 MB), and a close writes it back and cuts it to nothing.
 TEST(RecfileLogs, WritesWithoutPauseKeepTheLogBounded) {
   if (TempHome::OnServer()) GTEST_SKIP() << "local files only";
   TempHome home;
@@ -296,7 +296,7 @@ TEST(RecfileLogs, WritesWithoutPauseKeepTheLogBounded) {
   std::uintmax_t largest = 0;
   WriteRecords(f, 1, 8000, "LOGGED", &largest);
   EXPECT_GT(largest, kLogBound);
-  EXPECT_LT(largest, 4100u * 4120u);
+  EXPECT_LT(largest, 10100u * 4120u);
   ASSERT_TRUE(f.Close().ok());
   EXPECT_EQ(LogBytes(path), 0u);
   CloseIdleFiles();
