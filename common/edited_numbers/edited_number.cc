@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace qv::edit {
 
@@ -124,6 +125,17 @@ std::string EditNumber(const Wide& value, int decimals, std::string_view mask) {
 
 std::string EditDigits(const char* field, int width, int decimals, std::string_view mask) {
   return EditNumber(sys::ReadDigits(field, width), decimals, mask);
+}
+
+void EditShortDateTo(std::string_view d, char* out) {
+  const char text[kShortDateWidth] = {d[6], d[7], '/', d[4], d[5], '/', d[2], d[3]};
+  std::memcpy(out, text, kShortDateWidth);
+}
+
+std::string EditShortDate(std::string_view yyyymmdd) {
+  char out[kShortDateWidth];
+  EditShortDateTo(yyyymmdd, out);
+  return std::string(out, kShortDateWidth);
 }
 
 std::string EditDateSlashes(std::string_view yyyymmdd) {

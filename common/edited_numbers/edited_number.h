@@ -46,6 +46,12 @@ std::string EditDigits(const char* field, int width, int decimals, std::string_v
 // A YYYYMMDD date as DD/MM/YYYY (the characters as they stand, no check).
 std::string EditDateSlashes(std::string_view yyyymmdd);
 
+// A YYYYMMDD date as DD/MM/YY, the same way: into `out` (kShortDateWidth
+// characters, for lines built in place), or as a string.
+inline constexpr int kShortDateWidth = 8;
+void EditShortDateTo(std::string_view yyyymmdd, char* out);
+std::string EditShortDate(std::string_view yyyymmdd);
+
 // The masks of the system's exports.
 inline constexpr char kQuantityMask[] = "ZZZ.ZZ9,9999";        // 9(6)V9(4), 12 wide
 inline constexpr char kReadingMask[] = "ZZZ.ZZZ.ZZZ.ZZ9";      // 9(12), 15 wide

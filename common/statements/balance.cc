@@ -58,16 +58,7 @@ void AmountEditTo(const sys::Wide& cents, char* out) {
   }
 }
 
-std::string ShortDate(const char* d) {
-  char out[kShortDateWidth];
-  ShortDateTo(d, out);
-  return std::string(out, kShortDateWidth);
-}
-
-void ShortDateTo(const char* d, char* out) {
-  const char text[kShortDateWidth] = {d[6], d[7], '/', d[4], d[5], '/', d[2], d[3]};
-  std::memcpy(out, text, kShortDateWidth);
-}
+std::string ShortDate(const char* d) { return edit::EditShortDate({d, 8}); }
 
 void ConvertPeriodDate(char* date8) {
   char out[8];

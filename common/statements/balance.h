@@ -40,8 +40,6 @@ void AmountEditTo(const sys::Wide& cents, char* out);
 
 // A YYYYMMDD date as the statement lines print it: DD/MM/YY.
 std::string ShortDate(const char* yyyymmdd);
-inline constexpr int kShortDateWidth = 8;
-void ShortDateTo(const char* yyyymmdd, char* out);
 
 // The period dates of a data block rewritten in place from DDMMYYYY into
 // YYYYMMDD: the year first, then the month, then the day; the digits move

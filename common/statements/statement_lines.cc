@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/edited_numbers/edited_number.h"
 #include "common/records/account_movement_record.h"
 #include "common/records/operation_account_record.h"
 #include "common/records/person_record.h"
@@ -35,11 +36,11 @@ void ColumnTitles(common::PrintLine& line) {
 
 void MovementLine(common::PrintLine& line, const char* m, const DebitCreditBalance& after,
                   std::string_view name14) {
-  char date[kShortDateWidth], value[kAmountWidth], balance[kAmountWidth];
-  ShortDateTo(m + movement::kDate, date);
+  char date[edit::kShortDateWidth], value[kAmountWidth], balance[kAmountWidth];
+  edit::EditShortDateTo({m + movement::kDate, 8}, date);
   AmountEditTo(sys::ReadDigits(m + movement::kValue, movement::kValueWidth), value);
   AmountEditTo(after.magnitude, balance);
-  line.Bytes(0, {date, kShortDateWidth})
+  line.Bytes(0, {date, edit::kShortDateWidth})
       .Bytes(9, {m + movement::kEntry, 4})
       .Bytes(14, {m + movement::kDocument, movement::kDocumentWidth})
       .Bytes(45, {value, kAmountWidth})

@@ -152,9 +152,9 @@ class Cursor {
   Cursor& operator<<(std::string_view bytes) { return *this << Field{bytes, bytes.size()}; }
   Cursor& operator<<(char c) { return *this << Field{std::string_view(&c, 1), 1}; }
   Cursor& operator<<(ShortDate d) {
-    const char text[8] = {d.yyyymmdd[6], d.yyyymmdd[7], '/', d.yyyymmdd[4], d.yyyymmdd[5], '/',
-                          d.yyyymmdd[2], d.yyyymmdd[3]};
-    return *this << Field{std::string_view(text, 8), 8};
+    char text[edit::kShortDateWidth];
+    edit::EditShortDateTo(d.yyyymmdd, text);
+    return *this << Field{std::string_view(text, edit::kShortDateWidth), edit::kShortDateWidth};
   }
   // Copied here rather than through PrintLine::Bytes: a block is some
   // twenty values, and this is the detailed listing's inner loop.

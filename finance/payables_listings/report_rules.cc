@@ -1,5 +1,6 @@
 #include "finance/payables_listings/report_rules.h"
 
+#include "common/edited_numbers/edited_number.h"
 #include "common/records/payable_title_record.h"
 #include "finance/payables_listings/layout.h"
 
@@ -134,9 +135,6 @@ bool SelectionOn(const ReportOptions& o) {
   return o.selection_code != "0000" || o.selection_item != "0000";
 }
 
-std::string ShortDateText(std::string_view d) {
-  return std::string(d.substr(6, 2)) + "/" + std::string(d.substr(4, 2)) + "/" +
-         std::string(d.substr(2, 2));
-}
+std::string ShortDateText(std::string_view d) { return qv::edit::EditShortDate(d); }
 
 }  // namespace qvmap06
