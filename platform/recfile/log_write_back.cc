@@ -11,6 +11,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/recfile/page_cache.h"
+
 namespace qv::rf {
 namespace {
 
@@ -23,6 +25,7 @@ constexpr std::size_t kMostWaiting = 16;
 // creates the file nor, at its close, writes back or removes anything.
 void WriteBackNow(const std::string& host_path) {
   sqlite3* db = nullptr;
+  InstallPageCache();
   if (sqlite3_open_v2(host_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                       nullptr) == SQLITE_OK) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);

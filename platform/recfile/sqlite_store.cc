@@ -77,6 +77,7 @@
 #include "platform/recfile/idle_stores.h"
 #include "platform/recfile/log_write_back.h"
 #include "platform/recfile/open_file.h"
+#include "platform/recfile/page_cache.h"
 #include "platform/recfile/record_check.h"
 #include "platform/recfile/run.h"
 #include "platform/recfile/run_members.h"
@@ -693,6 +694,7 @@ class SqliteStore final : public IndexedStore {
   Status OpenForDescription(const std::string& host_path, std::string* layout) {
     bool is_dir = false;
     if (!FileExists(host_path, &is_dir) || is_dir) return Status::Of(st::kMissingFile);
+    InstallPageCache();
     int rc = sqlite3_open_v2(host_path.c_str(), &db_,
                              SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return FromSqlite(db_, rc);
@@ -720,6 +722,7 @@ class SqliteStore final : public IndexedStore {
 
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (mode == OpenMode::kUpdate || mode == OpenMode::kOutput) flags |= SQLITE_OPEN_CREATE;
+    InstallPageCache();
     int rc = sqlite3_open_v2(host_path.c_str(), &db_, flags, nullptr);
     read_only_ = false;
     if (rc != SQLITE_OK && mode == OpenMode::kInput) {
@@ -1512,6 +1515,7 @@ void WriteBackLog(const std::string& host_path) {
   const std::string log = host_path + "-wal";
   if (::stat(log.c_str(), &sb) != 0 || sb.st_size == 0) return;
   sqlite3* db = nullptr;
+  InstallPageCache();
   if (sqlite3_open_v2(host_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                       nullptr) == SQLITE_OK) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);

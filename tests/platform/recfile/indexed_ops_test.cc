@@ -1,10 +1,16 @@
 // Reads, writes, starts and positions on indexed files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/recfile/page_cache.h"
+#include "platform/recfile/run.h"
+#include "platform/recfile/store_factory.h"
 #include "tests/platform/recfile/recfile_fixture.h"
 
 namespace qv::rf {
@@ -361,6 +367,97 @@ TEST(RecfileIndexedArea, TheRecordAreaKeepsItsContentsAfterClose) {
   EXPECT_EQ(std::string(f.record_view()), Vehicle("P1", "F1", "CAR", "KEPT"));
   RecordFile fresh(VehicleShape());
   EXPECT_EQ(std::string(fresh.record_view()), std::string(60, ' '));
+}
+
+// Thousands of writes, deletes and rewrites in scattered key order, each its
+// own commit, split and merge the pages of every index many times over; the
+// page cache files the pages such a balance moves aside under other numbers
+// meanwhile. Every record must come back as it was last written, in the
+// order of each key, and the storage's own check must find nothing.
+TEST(RecfileIndexedBalance, ScatteredWritesDeletesAndRewritesKeepEveryRecord) {
+  if (TempHome::OnServer()) GTEST_SKIP() << "the local store's page cache";
+  TempHome home;
+  const std::string path = home.Path("BAL.DTA");
+  RecordFile f(VehicleShape());
+  f.set_path(path);
+  ASSERT_TRUE(f.Open(OpenMode::kUpdate).ok());
+  const bool cache_installed = InstallPageCache();
+  const std::uint64_t filed_before = PagesFiledApart();
+
+  constexpr int kCount = 6000;
+  const char* const kinds[] = {"BUS", "TRUCK", "VAN", "TRACTOR", "CRANE", "CAR"};
+  const auto digits = [](char lead, int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%c%06d", lead, n);
+    return std::string(text);
+  };
+  // i -> a scattered position: 7,919 is prime to kCount.
+  const auto scattered = [](int i) { return static_cast<int>((i * 7919LL) % kCount); };
+  std::map<std::string, std::string> expected;  // plate -> record
+  for (int i = 0; i < kCount; ++i) {
+    const int n = scattered(i);
+    const std::string r = Vehicle(digits('P', n), digits('F', (n * 4001LL) % kCount),
+                                  kinds[n % 6], digits('T', i));
+    f.SetRecord(r);
+    const Status s = f.Write();
+    ASSERT_TRUE(s.ok()) << i << " " << s.text();
+    expected[digits('P', n)] = r;
+  }
+  // The second half of the changes in runs of 500: pages a balance moved
+  // are met again before the commit.
+  std::optional<rf::Run> run;
+  for (int i = 0; i < kCount; ++i) {
+    if (i >= kCount / 2 && i % 500 == 0) {
+      if (run) {
+        ASSERT_TRUE(run->Commit().ok());
+      }
+      run.emplace();
+    }
+    const int n = scattered((i * 13) % kCount);
+    const std::string plate = digits('P', n);
+    if (n % 3 == 0) {
+      f.SetRecord(Vehicle(plate, "", ""));
+      ASSERT_TRUE(f.Delete().ok()) << plate;
+      expected.erase(plate);
+    } else if (n % 5 == 0) {
+      const std::string r = Vehicle(plate, digits('G', n), kinds[(n + 1) % 6], "REWRITTEN");
+      f.SetRecord(r);
+      ASSERT_TRUE(f.Rewrite().ok()) << plate;
+      expected[plate] = r;
+    }
+  }
+  ASSERT_TRUE(run->Commit().ok());
+  ASSERT_TRUE(f.Close().ok());
+
+  ASSERT_TRUE(f.Open(OpenMode::kInput).ok());
+  f.SetRecord("");
+  ASSERT_TRUE(f.Start(Relation::kNotLess).ok());
+  auto next = expected.begin();
+  int read = 0;
+  while (f.ReadNext().ok()) {
+    ASSERT_NE(next, expected.end());
+    ASSERT_EQ(std::string(f.record_view()), next->second) << read;
+    ++next;
+    ++read;
+  }
+  EXPECT_EQ(read, static_cast<int>(expected.size()));
+  std::map<std::string, std::string> by_fleet;  // fleet -> plate
+  for (const auto& [plate, r] : expected) by_fleet[r.substr(9, 9)] = plate;
+  f.set_key_of_reference(1);
+  f.SetRecord("");
+  ASSERT_TRUE(f.Start(Relation::kNotLess).ok());
+  std::vector<std::string> plates, want;
+  while (f.ReadNext().ok()) plates.push_back(Plate(f));
+  for (const auto& [fleet, plate] : by_fleet) want.push_back(plate);
+  EXPECT_EQ(plates, want);
+  ASSERT_TRUE(f.Close().ok());
+
+  std::vector<std::string> problems;
+  ASSERT_TRUE(CheckStoredStructure(path, VehicleShape(), &problems).ok());
+  EXPECT_TRUE(problems.empty()) << problems.front();
+  if (cache_installed) {
+    EXPECT_GT(PagesFiledApart(), filed_before);
+  }
 }
 
 }  // namespace
