@@ -35,7 +35,9 @@ void Unpark(Cache* c) {
   c->parked = nullptr;
 }
 
-int Init(void*) { return g_inner->xInit(g_inner->pArg); }
+int Init(void*) {
+  return g_inner->xInit != nullptr ? g_inner->xInit(g_inner->pArg) : SQLITE_OK;
+}
 void Shutdown(void*) {
   if (g_inner->xShutdown != nullptr) g_inner->xShutdown(g_inner->pArg);
 }
@@ -113,7 +115,6 @@ void Shrink(sqlite3_pcache* p) {
 sqlite3_pcache_methods2 Methods() {
   sqlite3_pcache_methods2 m{};
   m.iVersion = 2;
-  m.pArg = nullptr;
   m.xInit = &Init;
   m.xShutdown = &Shutdown;
   m.xCreate = &Create;
