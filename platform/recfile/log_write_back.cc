@@ -20,29 +20,45 @@ namespace {
 // they write back themselves.
 constexpr std::size_t kMostWaiting = 16;
 
-// One write-back: as far as no reader or writer of the file stops it (a
-// passive write-back never waits), through a connection that neither
-// creates the file nor, at its close, writes back or removes anything.
-void WriteBackNow(const std::string& host_path) {
+// One write-back: as far as no reader or writer of the file stops it (it
+// never waits on them), through a connection that neither creates the file
+// nor, at its close, writes back or removes anything. A write-back that cuts
+// the log also cuts it to nothing once all of it is back and nobody reads
+// it; otherwise the log keeps its size for the writes that go on.
+void WriteBackNow(const std::string& host_path, bool cut) {
   sqlite3* db = nullptr;
   InstallPageCache();
   if (sqlite3_open_v2(host_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                       nullptr) == SQLITE_OK) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db, 0);
-    sqlite3_exec(db, "PRAGMA wal_checkpoint(PASSIVE)", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, cut ? "PRAGMA wal_checkpoint(TRUNCATE)" : "PRAGMA wal_checkpoint(PASSIVE)",
+                 nullptr, nullptr, nullptr);
   }
   sqlite3_close_v2(db);
 }
+
+struct Request {
+  std::string host_path;
+  bool cut = false;
+};
 
 class Writer {
  public:
   static Writer& Instance() { return *Current(); }
 
-  bool Ask(const std::string& host_path) {
+  bool Ask(const std::string& host_path, bool cut) {
     std::lock_guard<std::mutex> lock(mu_);
     if (ending_) return false;
-    if (Asked(host_path)) return true;
+    // A file already waiting is written back once, cut if either asked so;
+    // one being written back now is asked again only to be cut.
+    for (Request& a : waiting_) {
+      if (a.host_path == host_path) {
+        a.cut = a.cut || cut;
+        return true;
+      }
+    }
+    if (running_ && current_.host_path == host_path && (current_.cut || !cut)) return true;
     if (waiting_.size() >= kMostWaiting) return false;
     if (!started_) {
       started_ = true;
@@ -53,7 +69,7 @@ class Writer {
         ::atexit(&AtExit);
       });
     }
-    waiting_.push_back(host_path);
+    waiting_.push_back(Request{host_path, cut});
     wake_.notify_one();
     return true;
   }
@@ -65,8 +81,9 @@ class Writer {
 
  private:
   bool Asked(const std::string& host_path) const {
-    return (running_ && current_path_ == host_path) ||
-           std::find(waiting_.begin(), waiting_.end(), host_path) != waiting_.end();
+    return (running_ && current_.host_path == host_path) ||
+           std::any_of(waiting_.begin(), waiting_.end(),
+                       [&](const Request& a) { return a.host_path == host_path; });
   }
   bool Idle() const { return !running_ && waiting_.empty(); }
 
@@ -74,11 +91,11 @@ class Writer {
     std::unique_lock<std::mutex> lock(mu_);
     for (;;) {
       wake_.wait(lock, [&] { return !waiting_.empty(); });
-      current_path_ = std::move(waiting_.front());
+      current_ = std::move(waiting_.front());
       waiting_.pop_front();
       running_ = true;
       lock.unlock();
-      WriteBackNow(current_path_);
+      WriteBackNow(current_.host_path, current_.cut);
       lock.lock();
       running_ = false;
       done_.notify_all();
@@ -115,8 +132,8 @@ class Writer {
   std::mutex mu_;
   std::condition_variable wake_;
   std::condition_variable done_;
-  std::deque<std::string> waiting_;
-  std::string current_path_;
+  std::deque<Request> waiting_;
+  Request current_;
   bool running_ = false;
   bool started_ = false;
   bool ending_ = false;
@@ -124,7 +141,11 @@ class Writer {
 
 }  // namespace
 
-bool WriteBackSoon(const std::string& host_path) { return Writer::Instance().Ask(host_path); }
+bool WriteBackSoon(const std::string& host_path) {
+  return Writer::Instance().Ask(host_path, false);
+}
+
+bool CutLogSoon(const std::string& host_path) { return Writer::Instance().Ask(host_path, true); }
 
 void AwaitWriteBack(const std::string& host_path) { Writer::Instance().Await(&host_path); }
 

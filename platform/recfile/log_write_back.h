@@ -1,6 +1,7 @@
 // Write-backs of the local indexed files' logs on a thread of the process's
-// own, so that the write whose commit fills a log does not wait for the
-// write-back's disk syncs (sqlite_store.cc says when one is asked for).
+// own, so that the write whose commit fills a log, and the letting go of a
+// kept connection, do not wait for the write-back's disk syncs
+// (sqlite_store.cc says when one is asked for).
 //
 // The thread writes a log back through a connection of its own, as far as
 // it can without waiting on any reader or writer, and never creates or
@@ -20,6 +21,12 @@ namespace qv::rf {
 // taken (as many files wait as are queued, or the process is ending): the
 // caller then writes it back itself.
 bool WriteBackSoon(const std::string& host_path);
+
+// The same, and the log is then cut to nothing if no other connection reads
+// or writes the file at that moment (otherwise it is written back as far as
+// it can be and keeps its size), so that the next connection to the file
+// has nothing to read to rebuild the log's index.
+bool CutLogSoon(const std::string& host_path);
 
 // Waits until no write-back of `host_path` is asked for or running.
 void AwaitWriteBack(const std::string& host_path);

@@ -38,8 +38,9 @@
 // the last close, writing the log back to the database and removing it (two
 // disk syncs). The log is then written back every kAutoWriteBackPages (on
 // a thread of its own, log_write_back.h, so that the write that fills the
-// log does not wait for the write-back's syncs), at a close or let-go once
-// it outgrows kLogBoundBytes, and when the process ends. An idle
+// log does not wait for the write-back's syncs), at a close once it
+// outgrows kLogBoundBytes, in the background when a kept connection is let
+// go with more than kLetGoLogBytes, and when the process ends. An idle
 // connection holds no transaction and no snapshot, so readers elsewhere
 // see no difference; an open that takes it up reads the
 // stored layout again, as a new connection would. It is taken up only for
@@ -97,6 +98,11 @@ constexpr int kRunBusyTimeoutMs = 2000;
 // connection to the file (in this process or another) has little to read
 // to rebuild the log's index.
 constexpr std::int64_t kLogBoundBytes = 1 << 20;
+// A kept connection let go with a log larger than this hands it to the
+// background to be written back and cut (EndQuietly): the first open of a
+// file that no connection holds reads its whole log, about 5 microseconds a
+// page, and a posting meets several such files.
+constexpr std::int64_t kLetGoLogBytes = 256 << 10;
 // An open that lasts has its log written back in the background from 1000
 // pages (about 4 MB) on ...
 constexpr int kAutoWriteBackPages = 1000;
@@ -371,7 +377,13 @@ class SqliteStore final : public IndexedStore {
   // the file already holds that run.
   Status Replay(const runs::FileEntry& entry, const std::string& run_id);
 
-  // Ends a kept connection without writing its log back: the log stays
+  // Ends a kept connection without writing its log back itself. A log of
+  // more than kLetGoLogBytes is handed to the background to be written back
+  // and cut to nothing, so that the next connection to the file, in this
+  // process or another, has little to read to rebuild the log's index; the
+  // handing over comes before the close, so that the background's connection
+  // usually finds the index still built. When the background takes no more,
+  // a log past kLogBoundBytes is written back here and a smaller one stays
   // beside the file for the next connection, which reads it as ever.
   void EndQuietly() {
     if (db_ == nullptr) return;
@@ -380,9 +392,10 @@ class SqliteStore final : public IndexedStore {
       Abandon();
       return;
     }
-    WriteBackLargeLog();
+    const bool handed = !read_only_ && LogBytes() > kLetGoLogBytes && CutLogSoon(host_path_);
+    if (!handed) WriteBackLargeLog();
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    Close();
+    CloseConnection(/*await_write_back=*/!handed);
   }
 
   // Opens the file, taking up this store's idle connection when it is still
@@ -441,7 +454,11 @@ class SqliteStore final : public IndexedStore {
     return s;
   }
 
-  void Close() override {
+  void Close() override { CloseConnection(/*await_write_back=*/true); }
+
+  // Ends the connection; `await_write_back`: once the background's
+  // write-back of the file asked for before, if any, has ended.
+  void CloseConnection(bool await_write_back) {
     LetGoOfSnapshot();
     ThreadCacheShares().Leave(this);
     kept_ = false;
@@ -450,7 +467,7 @@ class SqliteStore final : public IndexedStore {
     log_index_ = nullptr;  // SQLite's mapping goes with the connection
     ahead_.rows_ready = 0;
     if (db_ != nullptr) {
-      AwaitWriteBack(host_path_);
+      if (await_write_back) AwaitWriteBack(host_path_);
       sqlite3_close_v2(db_);
     }
     db_ = nullptr;
@@ -498,6 +515,13 @@ class SqliteStore final : public IndexedStore {
            (!kept_ || now.Unchanged(idle_));
   }
 
+  // The size of the file's log; 0 when there is none.
+  std::int64_t LogBytes() const {
+    struct stat sb;
+    const std::string log = host_path_ + "-wal";
+    return ::stat(log.c_str(), &sb) == 0 ? static_cast<std::int64_t>(sb.st_size) : 0;
+  }
+
   // Writes the log back to the database and cuts it to nothing when it has
   // outgrown kLogBoundBytes; true when it tried. Only for a connection that
   // is its file's and holds no transaction. It does not wait: while another
@@ -507,9 +531,7 @@ class SqliteStore final : public IndexedStore {
   bool WriteBackLargeLog() {
     LetGoOfSnapshot();
     if (db_ == nullptr || read_only_ || !sqlite3_get_autocommit(db_)) return false;
-    struct stat sb;
-    const std::string log = host_path_ + "-wal";
-    if (::stat(log.c_str(), &sb) != 0 || sb.st_size <= kLogBoundBytes) return false;
+    if (LogBytes() <= kLogBoundBytes) return false;
     sqlite3_busy_timeout(db_, 0);
     sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/recfile/log_write_back.h"
 #include "platform/recfile/store_factory.h"
 #include "platform/sys/waits.h"
 #include "tests/platform/recfile/helper_process.h"
@@ -249,9 +250,20 @@ TEST(RecfileLogs, AClosedFilesLogIsWrittenBackOnceItOutgrowsTheBound) {
   }
 }
 
+// Opening and closing more files than are kept lets the first one go.
+void LetGoOfKeptConnections(TempHome& home) {
+  for (int i = 0; i <= 16; ++i) {
+    RecordFile other(VehicleShape());
+    other.set_path(home.Path("O" + std::to_string(i) + ".DTA"));
+    ASSERT_TRUE(other.Open(OpenMode::kOutput).ok());
+    ASSERT_TRUE(other.Close().ok());
+  }
+}
+
 // A connection kept here while another program grew the file's log past
-// the bound (and was killed before it could write it back) writes the log
-// back when it is let go to make room for others; nothing written is lost.
+// the bound (and was killed before it could write it back) has the log
+// written back when it is let go to make room for others; nothing written
+// is lost.
 TEST(RecfileLogs, AKeptConnectionLetGoWritesBackALogOverTheBound) {
   if (TempHome::OnServer()) GTEST_SKIP() << "local files only";
   TempHome home;
@@ -272,15 +284,41 @@ TEST(RecfileLogs, AKeptConnectionLetGoWritesBackALogOverTheBound) {
     h.Kill();
   }
   ASSERT_GT(LogBytes(path), kLogBound);
-  // Opening and closing more files than are kept lets the first one go.
-  for (int i = 0; i <= 16; ++i) {
-    RecordFile other(VehicleShape());
-    other.set_path(home.Path("O" + std::to_string(i) + ".DTA"));
-    ASSERT_TRUE(other.Open(OpenMode::kOutput).ok());
-    ASSERT_TRUE(other.Close().ok());
-  }
+  LetGoOfKeptConnections(home);
+  AwaitWriteBacks();
   EXPECT_EQ(LogBytes(path), 0u);
   EXPECT_GE(CountRecords(path), last);
+}
+
+// A kept connection let go with a log of more than 256 KB has it written
+// back and cut to nothing in the background, so that the next connection
+// to the file has little to read; a smaller log stays beside the file.
+TEST(RecfileLogs, AKeptConnectionLetGoHasItsLogCutUnlessItIsSmall) {
+  if (TempHome::OnServer()) GTEST_SKIP() << "local files only";
+  constexpr std::uintmax_t kLetGoBound = 256 << 10;
+  for (const int records : {5, 30}) {
+    SCOPED_TRACE(records);
+    TempHome home;
+    const std::string path = home.Path("W.DTA");
+    {
+      RecordFile f(VehicleShape());
+      f.set_path(path);
+      ASSERT_TRUE(f.Open(OpenMode::kUpdate).ok());
+      WriteRecords(f, 1, records, "LOGGED");
+      ASSERT_TRUE(f.Close().ok());  // kept, the log as it is
+    }
+    const bool small = LogBytes(path) <= kLetGoBound;
+    ASSERT_EQ(small, records == 5) << LogBytes(path);
+    ASSERT_LT(LogBytes(path), kLogBound);
+    LetGoOfKeptConnections(home);
+    AwaitWriteBacks();
+    if (small) {
+      EXPECT_GT(LogBytes(path), 0u);
+    } else {
+      EXPECT_EQ(LogBytes(path), 0u);
+    }
+    EXPECT_EQ(CountRecords(path), records);
+  }
 }
 
 // Writes that follow one another without pause have their log written back
