@@ -25,6 +25,14 @@ constexpr std::size_t kMostWaiting = 16;
 // nor, at its close, writes back or removes anything. A write-back that cuts
 // the log also cuts it to nothing once all of it is back and nobody reads
 // it; otherwise the log keeps its size for the writes that go on.
+//
+// A log cut to nothing is started again by the next commit to the file,
+// which writes the log's header and syncs it (and, on a connection's first
+// sync of its log, the folder). So that these syncs too are paid here and
+// not by the program that writes next, a cut log is started at once with
+// one commit that leaves what the file holds as it was (the stored layout,
+// changed and put back): the next commit adds to a started log and syncs
+// nothing, and the next first open reads one page of log.
 void WriteBackNow(const std::string& host_path, bool cut) {
   sqlite3* db = nullptr;
   InstallPageCache();
@@ -32,15 +40,42 @@ void WriteBackNow(const std::string& host_path, bool cut) {
                       nullptr) == SQLITE_OK) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db, 0);
-    sqlite3_exec(db, cut ? "PRAGMA wal_checkpoint(TRUNCATE)" : "PRAGMA wal_checkpoint(PASSIVE)",
-                 nullptr, nullptr, nullptr);
+    // The statement, not sqlite3_wal_checkpoint_v2: a connection that has
+    // read nothing yet has not opened the log, and only a statement opens it.
+    // Its row begins with 1 when a reader or writer stopped the write-back.
+    sqlite3_stmt* s = nullptr;
+    bool whole = false;
+    if (sqlite3_prepare_v2(db,
+                           cut ? "PRAGMA wal_checkpoint(TRUNCATE)" : "PRAGMA wal_checkpoint(PASSIVE)",
+                           -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW) {
+      whole = sqlite3_column_int(s, 0) == 0;
+    }
+    sqlite3_finalize(s);
+    if (cut && whole) {
+      // SQLite writes nothing for an update that leaves the value as it was,
+      // so the value is changed and put back inside the one transaction.
+      sqlite3_exec(db,
+                   "PRAGMA synchronous=NORMAL;BEGIN IMMEDIATE;"
+                   "UPDATE qv_meta SET value=value||'.' WHERE name='layout';"
+                   "UPDATE qv_meta SET value=substr(value,1,length(value)-1) WHERE name='layout';"
+                   "COMMIT",
+                   nullptr, nullptr, nullptr);
+      if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
   }
   sqlite3_close_v2(db);
 }
 
+// What is asked of the thread for one file. A writer's write-back keeps its
+// log from growing without end; a cut asked by a let-go only saves the next
+// connection the reading of the log, so it yields its place to a writer's:
+// writers' requests are served first, and one that finds every place taken
+// takes the place of the last cut that no writer asked for.
 struct Request {
   std::string host_path;
-  bool cut = false;
+  bool cut = false;        // cut the log to nothing once it is all back
+  bool by_writer = false;  // a writer asked for it
 };
 
 class Writer {
@@ -50,16 +85,25 @@ class Writer {
   bool Ask(const std::string& host_path, bool cut) {
     std::lock_guard<std::mutex> lock(mu_);
     if (ending_) return false;
+    const bool by_writer = !cut;
     // A file already waiting is written back once, cut if either asked so;
     // one being written back now is asked again only to be cut.
-    for (Request& a : waiting_) {
-      if (a.host_path == host_path) {
-        a.cut = a.cut || cut;
-        return true;
+    for (auto a = waiting_.begin(); a != waiting_.end(); ++a) {
+      if (a->host_path != host_path) continue;
+      a->cut = a->cut || cut;
+      if (by_writer && !a->by_writer) {
+        Request r = std::move(*a);
+        r.by_writer = true;
+        waiting_.erase(a);
+        waiting_.insert(FirstCutOnly(), std::move(r));
       }
+      return true;
     }
     if (running_ && current_.host_path == host_path && (current_.cut || !cut)) return true;
-    if (waiting_.size() >= kMostWaiting) return false;
+    if (waiting_.size() >= kMostWaiting) {
+      if (!by_writer || FirstCutOnly() == waiting_.end()) return false;
+      waiting_.pop_back();  // a cut no writer asked for: its log just stays
+    }
     if (!started_) {
       started_ = true;
       std::thread([this] { Loop(); }).detach();
@@ -69,7 +113,8 @@ class Writer {
         ::atexit(&AtExit);
       });
     }
-    waiting_.push_back(Request{host_path, cut});
+    waiting_.insert(by_writer ? FirstCutOnly() : waiting_.end(),
+                    Request{host_path, cut, by_writer});
     wake_.notify_one();
     return true;
   }
@@ -86,6 +131,11 @@ class Writer {
                        [&](const Request& a) { return a.host_path == host_path; });
   }
   bool Idle() const { return !running_ && waiting_.empty(); }
+  // Where the cuts that no writer asked for begin (they stand last).
+  std::deque<Request>::iterator FirstCutOnly() {
+    return std::find_if(waiting_.begin(), waiting_.end(),
+                        [](const Request& r) { return !r.by_writer; });
+  }
 
   void Loop() {
     std::unique_lock<std::mutex> lock(mu_);

@@ -217,6 +217,9 @@ void WriteRecords(RecordFile& f, int from, int to, const char* text,
 }
 
 constexpr std::uintmax_t kLogBound = 1 << 20;
+// A log started over with one commit of one page: its header (32 bytes),
+// and the page with its frame header (24 bytes).
+constexpr std::uintmax_t kStartedLog = 32 + 24 + 4096;
 
 // A close keeps the file's connection and its log; a log that has outgrown
 // a megabyte is written back to the file first and cut to nothing, and a
@@ -286,13 +289,15 @@ TEST(RecfileLogs, AKeptConnectionLetGoWritesBackALogOverTheBound) {
   ASSERT_GT(LogBytes(path), kLogBound);
   LetGoOfKeptConnections(home);
   AwaitWriteBacks();
-  EXPECT_EQ(LogBytes(path), 0u);
+  EXPECT_EQ(LogBytes(path), kStartedLog);
   EXPECT_GE(CountRecords(path), last);
 }
 
 // A kept connection let go with a log of more than 256 KB has it written
-// back and cut to nothing in the background, so that the next connection
-// to the file has little to read; a smaller log stays beside the file.
+// back and cut in the background, so that the next connection to the file
+// has little to read, and started again there (its header written and
+// synced), so that the next writer does not pay that sync; a smaller log
+// stays beside the file.
 TEST(RecfileLogs, AKeptConnectionLetGoHasItsLogCutUnlessItIsSmall) {
   if (TempHome::OnServer()) GTEST_SKIP() << "local files only";
   constexpr std::uintmax_t kLetGoBound = 256 << 10;
@@ -313,9 +318,9 @@ TEST(RecfileLogs, AKeptConnectionLetGoHasItsLogCutUnlessItIsSmall) {
     LetGoOfKeptConnections(home);
     AwaitWriteBacks();
     if (small) {
-      EXPECT_GT(LogBytes(path), 0u);
+      EXPECT_GT(LogBytes(path), kStartedLog);
     } else {
-      EXPECT_EQ(LogBytes(path), 0u);
+      EXPECT_EQ(LogBytes(path), kStartedLog);
     }
     EXPECT_EQ(CountRecords(path), records);
   }
