@@ -326,6 +326,34 @@ TEST(RecfileLogs, AKeptConnectionLetGoHasItsLogCutUnlessItIsSmall) {
   }
 }
 
+// The write-back thread keeps a writer's request ahead of a let-go's cut:
+// with its list full of cuts, a writer's request still finds a place (a cut
+// gives way and its log just stays).
+TEST(RecfileLogs, AWritersWriteBackTakesThePlaceOfALetGosCut) {
+  if (TempHome::OnServer()) GTEST_SKIP() << "local files only";
+  TempHome home;
+  const std::string busy = home.Path("B.DTA");
+  {
+    RecordFile f(VehicleShape());
+    f.set_path(busy);
+    ASSERT_TRUE(f.Open(OpenMode::kUpdate).ok());
+    WriteRecords(f, 1, 60, "LOGGED");
+    ASSERT_TRUE(f.Close().ok());
+  }
+  AwaitWriteBacks();
+  // The thread takes the first file at once and is busy with its log for a
+  // while (a write-back and its syncs); the asks below take microseconds.
+  ASSERT_TRUE(CutLogSoon(busy));
+  bool refused = false;
+  for (int i = 0; i < 64 && !refused; ++i) {
+    refused = !CutLogSoon(home.Path("C" + std::to_string(i) + ".DTA"));
+  }
+  ASSERT_TRUE(refused) << "the thread's list never filled";
+  EXPECT_TRUE(WriteBackSoon(home.Path("WRITER.DTA")));
+  AwaitWriteBacks();
+  EXPECT_EQ(CountRecords(busy), 60);
+}
+
 // Writes that follow one another without pause have their log written back
 // in the background; the log is still started over before it holds 10,000
 // pages (about 41 MB), and a close writes it back and cuts it to nothing.
