@@ -253,6 +253,15 @@ TEST(RecfileLogs, AClosedFilesLogIsWrittenBackOnceItOutgrowsTheBound) {
   }
 }
 
+// Writes records R1 to R<records> into the file and closes it.
+void WriteAndClose(const std::string& path, int records) {
+  RecordFile f(VehicleShape());
+  f.set_path(path);
+  ASSERT_TRUE(f.Open(OpenMode::kUpdate).ok());
+  WriteRecords(f, 1, records, "LOGGED");
+  ASSERT_TRUE(f.Close().ok());
+}
+
 // Opening and closing more files than are kept lets the first one go.
 void LetGoOfKeptConnections(TempHome& home) {
   for (int i = 0; i <= 16; ++i) {
@@ -305,13 +314,7 @@ TEST(RecfileLogs, AKeptConnectionLetGoHasItsLogCutUnlessItIsSmall) {
     SCOPED_TRACE(records);
     TempHome home;
     const std::string path = home.Path("W.DTA");
-    {
-      RecordFile f(VehicleShape());
-      f.set_path(path);
-      ASSERT_TRUE(f.Open(OpenMode::kUpdate).ok());
-      WriteRecords(f, 1, records, "LOGGED");
-      ASSERT_TRUE(f.Close().ok());  // kept, the log as it is
-    }
+    WriteAndClose(path, records);  // kept, the log as it is
     const bool small = LogBytes(path) <= kLetGoBound;
     ASSERT_EQ(small, records == 5) << LogBytes(path);
     ASSERT_LT(LogBytes(path), kLogBound);
@@ -333,13 +336,7 @@ TEST(RecfileLogs, AWritersWriteBackTakesThePlaceOfALetGosCut) {
   if (TempHome::OnServer()) GTEST_SKIP() << "local files only";
   TempHome home;
   const std::string busy = home.Path("B.DTA");
-  {
-    RecordFile f(VehicleShape());
-    f.set_path(busy);
-    ASSERT_TRUE(f.Open(OpenMode::kUpdate).ok());
-    WriteRecords(f, 1, 60, "LOGGED");
-    ASSERT_TRUE(f.Close().ok());
-  }
+  WriteAndClose(busy, 60);
   AwaitWriteBacks();
   // The thread takes the first file at once and is busy with its log for a
   // while (a write-back and its syncs); the asks below take microseconds.
