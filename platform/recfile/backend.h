@@ -112,7 +112,8 @@ std::unique_ptr<IndexedStore> NewSqliteStore();
 void LetGoKeptStore(std::unique_ptr<IndexedStore> store);
 // Writes back to the local indexed file at this host path a log that a
 // connection ended without writing back left beside it (nothing when there
-// is none, or the path is no such file).
+// is none, or the path is no such file), once the write-back thread has
+// ended any write-back of the file asked for before.
 void WriteBackLog(const std::string& host_path);
 
 // Reads the record length and keys stored in an indexed file, for tools.

@@ -1533,6 +1533,9 @@ void LetGoKeptStore(std::unique_ptr<IndexedStore> store) {
 }
 
 void WriteBackLog(const std::string& host_path) {
+  // A let-go may have handed the log to the write-back thread: what the
+  // caller does next (copy, rename, delete) must find the thread done.
+  AwaitWriteBack(host_path);
   struct stat sb;
   const std::string log = host_path + "-wal";
   if (::stat(log.c_str(), &sb) != 0 || sb.st_size == 0) return;

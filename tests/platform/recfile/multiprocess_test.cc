@@ -18,6 +18,7 @@
 
 #include "platform/recfile/log_write_back.h"
 #include "platform/recfile/store_factory.h"
+#include "platform/sys/files.h"
 #include "platform/sys/waits.h"
 #include "tests/platform/recfile/helper_process.h"
 #include "tests/platform/recfile/recfile_fixture.h"
@@ -349,6 +350,36 @@ TEST(RecfileLogs, AWritersWriteBackTakesThePlaceOfALetGosCut) {
   EXPECT_TRUE(WriteBackSoon(home.Path("WRITER.DTA")));
   AwaitWriteBacks();
   EXPECT_EQ(CountRecords(busy), 60);
+}
+
+// A file copied over by the file-system routines while the write-back
+// thread still has its let-go's cut to make: the routines wait for it, so
+// that nothing is written to the file once the copy has begun.
+TEST(RecfileLogs, TheFileRoutinesWaitForALetGosCutOfTheFile) {
+  if (TempHome::OnServer()) GTEST_SKIP() << "local files only";
+  TempHome home;
+  const std::string path = home.Path("W.DTA");
+  const std::string other = home.Path("OTHER.DTA");
+  WriteAndClose(other, 1);
+  CloseIdleFiles();  // its log written back and removed
+  // Kept, oldest first: W.DTA with its log, eight files with large logs,
+  // seven more: sixteen.
+  WriteAndClose(path, 30);
+  std::vector<std::string> busy;
+  for (int i = 0; i < 8; ++i) {
+    busy.push_back(home.Path("B" + std::to_string(i) + ".DTA"));
+    WriteAndClose(busy.back(), 60);
+  }
+  for (int i = 0; i < 7; ++i) WriteAndClose(home.Path("F" + std::to_string(i) + ".DTA"), 1);
+  // The thread is kept busy with the large logs while W.DTA's cut, asked
+  // for by the let-go that the next kept file makes, waits behind them.
+  for (const std::string& b : busy) ASSERT_TRUE(CutLogSoon(b));
+  WriteAndClose(home.Path("F7.DTA"), 1);
+  ASSERT_EQ(sys::CopyFile(other, path), 0);
+  AwaitWriteBacks();
+  EXPECT_EQ(LogBytes(path), 0u);
+  EXPECT_EQ(CountRecords(path), 1);
+  for (const std::string& b : busy) EXPECT_EQ(CountRecords(b), 60);
 }
 
 // Writes that follow one another without pause have their log written back
