@@ -6,9 +6,9 @@
 // The thread writes a log back through a connection of its own, as far as
 // it can without waiting on any reader or writer, and never creates or
 // removes a file; a log it cuts it starts again with a commit that leaves
-// what the file holds as it was. A close of a file waits for the write-back asked for it,
-// so that what a close always did (write back a large log, and at the last
-// close the whole log) still happens then. The process waits for them all
+// what the file holds as it was. A close of a file waits for the write-back
+// asked for it, so that what a close always did (write back a large log,
+// and at the last close the whole log) still happens then. The process waits for them all
 // before it forks and when it exits; a child made by fork() starts with
 // none.
 #pragma once
@@ -23,10 +23,12 @@ namespace qv::rf {
 // caller then writes it back itself.
 bool WriteBackSoon(const std::string& host_path);
 
-// The same, and the log is then cut to nothing if no other connection reads
-// or writes the file at that moment (otherwise it is written back as far as
-// it can be and keeps its size), so that the next connection to the file
-// has nothing to read to rebuild the log's index.
+// The same for a connection let go, and the log is then cut and started
+// again with one page if no other connection reads or writes the file at
+// that moment (otherwise it is written back as far as it can be and keeps
+// its size), so that the next connection to the file has next to nothing
+// to read to rebuild the log's index. A writer's request goes before these,
+// and one that finds the list full takes the place of one of them.
 bool CutLogSoon(const std::string& host_path);
 
 // Waits until no write-back of `host_path` is asked for or running.

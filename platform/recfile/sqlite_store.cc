@@ -378,9 +378,10 @@ class SqliteStore final : public IndexedStore {
   Status Replay(const runs::FileEntry& entry, const std::string& run_id);
 
   // Ends a kept connection without writing its log back itself. A log of
-  // more than kLetGoLogBytes is handed to the background to be written back
-  // and cut to nothing, so that the next connection to the file, in this
-  // process or another, has little to read to rebuild the log's index; the
+  // more than kLetGoLogBytes is handed to the background to be written back,
+  // cut and started again with one page, so that the next connection to the
+  // file, in this process or another, has little to read to rebuild the
+  // log's index (log_write_back.h); the
   // handing over comes before the close, so that the background's connection
   // usually finds the index still built. When the background takes no more,
   // a log past kLogBoundBytes is written back here and a smaller one stays
