@@ -4,7 +4,9 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/forms/forms.h"
 #include "platform/recfile/pg_settings.h"
@@ -61,8 +63,15 @@ TempWorkstation::~TempWorkstation() {
   qv::rf::CloseIdleServerSessions();
   slot_.reset();
   std::filesystem::current_path(old_cwd_);
-  std::error_code ec;
-  std::filesystem::remove_all(root_, ec);
+  // A program the test started without waiting for it (a launcher started
+  // in the background) may still add a file while the tree is removed; the
+  // removal then leaves the folder, and is made again.
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+    if (!std::filesystem::exists(root_, ec)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   // The cached path settings go now; settings_ then brings the settings back,
   // and they are read again from those at the next use.
   qv::sys::ResetPathSettings();
