@@ -74,7 +74,7 @@ void WriteBackNow(const std::string& host_path, bool cut) {
 // takes the place of the last cut that no writer asked for.
 struct Request {
   std::string host_path;
-  bool cut = false;        // cut the log to nothing once it is all back
+  bool cut = false;        // cut the log and start it again once it is all back
   bool by_writer = false;  // a writer asked for it
 };
 

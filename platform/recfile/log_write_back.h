@@ -8,9 +8,9 @@
 // removes a file; a log it cuts it starts again with a commit that leaves
 // what the file holds as it was. A close of a file waits for the write-back
 // asked for it, so that what a close always did (write back a large log,
-// and at the last close the whole log) still happens then. The process waits for them all
-// before it forks and when it exits; a child made by fork() starts with
-// none.
+// and at the last close the whole log) still happens then. The process
+// waits for them all before it forks and when it exits; a child made by
+// fork() starts with none.
 #pragma once
 
 #include <string>

@@ -199,6 +199,13 @@ bool FileExists(const std::string& path, bool* is_dir) {
   return Identify(path, &id, is_dir);
 }
 
+// The size of the log beside the database at `path`; 0 when there is none.
+std::int64_t LogBytes(const std::string& path) {
+  struct stat sb;
+  const std::string log = path + "-wal";
+  return ::stat(log.c_str(), &sb) == 0 ? static_cast<std::int64_t>(sb.st_size) : 0;
+}
+
 class SqliteRunMember;
 class SqliteStore;
 
@@ -381,11 +388,11 @@ class SqliteStore final : public IndexedStore {
   // more than kLetGoLogBytes is handed to the background to be written back,
   // cut and started again with one page, so that the next connection to the
   // file, in this process or another, has little to read to rebuild the
-  // log's index (log_write_back.h); the
-  // handing over comes before the close, so that the background's connection
-  // usually finds the index still built. When the background takes no more,
-  // a log past kLogBoundBytes is written back here and a smaller one stays
-  // beside the file for the next connection, which reads it as ever.
+  // log's index (log_write_back.h); the handing over comes before the close,
+  // so that the background's connection usually finds the index still
+  // built. When the background takes no more, a log past kLogBoundBytes is
+  // written back here and a smaller one stays beside the file for the next
+  // connection, which reads it as ever.
   void EndQuietly() {
     if (db_ == nullptr) return;
     LetGoOfSnapshot();
@@ -393,8 +400,9 @@ class SqliteStore final : public IndexedStore {
       Abandon();
       return;
     }
-    const bool handed = !read_only_ && LogBytes() > kLetGoLogBytes && CutLogSoon(host_path_);
-    if (!handed) WriteBackLargeLog();
+    const std::int64_t log_bytes = LogBytes(host_path_);
+    const bool handed = !read_only_ && log_bytes > kLetGoLogBytes && CutLogSoon(host_path_);
+    if (!handed) WriteBackLargeLog(log_bytes);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     CloseConnection(/*await_write_back=*/!handed);
   }
@@ -485,7 +493,8 @@ class SqliteStore final : public IndexedStore {
     if (!Identify(host_path_, &now, &is_dir) || !now.SameFile(opened_)) return false;
     // The write-back changes the database's size and time: the identity the
     // next open compares with is taken after it.
-    if (WriteBackLargeLog() && (!Identify(host_path_, &now, &is_dir) || !now.SameFile(opened_))) {
+    if (WriteBackLargeLog(LogBytes(host_path_)) &&
+        (!Identify(host_path_, &now, &is_dir) || !now.SameFile(opened_))) {
       return false;
     }
     idle_ = now;
@@ -516,23 +525,17 @@ class SqliteStore final : public IndexedStore {
            (!kept_ || now.Unchanged(idle_));
   }
 
-  // The size of the file's log; 0 when there is none.
-  std::int64_t LogBytes() const {
-    struct stat sb;
-    const std::string log = host_path_ + "-wal";
-    return ::stat(log.c_str(), &sb) == 0 ? static_cast<std::int64_t>(sb.st_size) : 0;
-  }
-
   // Writes the log back to the database and cuts it to nothing when it has
-  // outgrown kLogBoundBytes; true when it tried. Only for a connection that
+  // outgrown kLogBoundBytes (`log_bytes`, its size as the caller found it);
+  // true when it tried. Only for a connection that
   // is its file's and holds no transaction. It does not wait: while another
   // program reads the file the write-back goes as far as it can and the log
   // stays for a later one. What the file holds, for this process and every
   // other, is the same before and after; only where its pages lie changes.
-  bool WriteBackLargeLog() {
+  bool WriteBackLargeLog(std::int64_t log_bytes) {
     LetGoOfSnapshot();
     if (db_ == nullptr || read_only_ || !sqlite3_get_autocommit(db_)) return false;
-    if (LogBytes() <= kLogBoundBytes) return false;
+    if (log_bytes <= kLogBoundBytes) return false;
     sqlite3_busy_timeout(db_, 0);
     sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -1537,9 +1540,7 @@ void WriteBackLog(const std::string& host_path) {
   // A let-go may have handed the log to the write-back thread: what the
   // caller does next (copy, rename, delete) must find the thread done.
   AwaitWriteBack(host_path);
-  struct stat sb;
-  const std::string log = host_path + "-wal";
-  if (::stat(log.c_str(), &sb) != 0 || sb.st_size == 0) return;
+  if (LogBytes(host_path) == 0) return;
   sqlite3* db = nullptr;
   InstallPageCache();
   if (sqlite3_open_v2(host_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
