@@ -128,12 +128,14 @@ std::string FileSql(const FileDescriptor& d, FileStatement which) {
 }
 
 // On a unique key the order is the key alone. On a duplicates key the order
-// is (key, place): the first arm looks among the records with the same
+// is (key, place): a seek's first arm looks among the records with the same
 // value, the second beyond them; UNION ALL yields its arms in order, so the
 // outer LIMIT takes rows of the second arm only after those of the first,
 // and each arm is a single index seek. (A row-value comparison
 // (k, place) > (?, ?) would seek on the key alone and then scan every
-// duplicate.)
+// duplicate.) The read-ahead makes the two arms two statements instead:
+// rows that come through UNION ALL's subqueries are copied, record and all,
+// and a pass would pay that copy for every record.
 std::string KeySql(const FileDescriptor& d, StoredFormat format, int key, KeyStatement which) {
   const bool legacy = format == StoredFormat::kOrderBySequence;
   const std::string c = Column(key);
@@ -144,8 +146,11 @@ std::string KeySql(const FileDescriptor& d, StoredFormat format, int key, KeySta
   const std::string from = "SELECT " + row + " FROM qv_records WHERE ";
   if (which == kFind) return from + c + "=?1" + (dup ? " ORDER BY " + place + " LIMIT 1" : "");
   // The read-ahead: the next ?3 records after (value, place), in pass order.
-  const bool ahead = which == kAheadForward || which == kAheadBackward;
-  const SeekOp op = ahead ? (which == kAheadForward ? SeekOp::kFirstAbove : SeekOp::kLastBelow)
+  const bool ahead = which >= kAheadForward;
+  const bool beyond = which == kAheadForwardBeyond || which == kAheadBackwardBeyond;
+  const SeekOp op = ahead ? (which == kAheadForward || which == kAheadForwardBeyond
+                                 ? SeekOp::kFirstAbove
+                                 : SeekOp::kLastBelow)
                           : static_cast<SeekOp>(which - kSeekFirst);
   const std::string limit = ahead ? " LIMIT ?3" : " LIMIT 1";
   const bool forward = op == SeekOp::kFirstAtLeast || op == SeekOp::kFirstAbove;
@@ -158,8 +163,9 @@ std::string KeySql(const FileDescriptor& d, StoredFormat format, int key, KeySta
                                     : " ORDER BY " + c + " DESC," + place + " DESC" + limit;
   const std::string same = from + c + "=?1 AND " + place + rel + "?2 ORDER BY " + place +
                            (forward ? "" : " DESC") + limit;
-  const std::string beyond = from + c + (forward ? ">" : "<") + "?1" + order;
-  return "SELECT * FROM (" + same + ") UNION ALL SELECT * FROM (" + beyond + ")" + limit;
+  const std::string past = from + c + (forward ? ">" : "<") + "?1" + order;
+  if (ahead) return beyond ? past : same;
+  return "SELECT * FROM (" + same + ") UNION ALL SELECT * FROM (" + past + ")" + limit;
 }
 
 }  // namespace qv::rf

@@ -38,12 +38,17 @@ enum FileStatement {
 };
 
 // Statements of one key: find the first equal, the four seeks in SeekOp
-// order, and the read-ahead of passes forward and backward.
+// order, and the read-ahead of passes forward and backward. On a duplicates
+// key the read-ahead is two statements, made one after the other: the
+// records after (value, place) that have the value, then those beyond the
+// value (the "Beyond" ones, which take no place).
 enum KeyStatement {
   kFind,
   kSeekFirst,
   kAheadForward = kSeekFirst + 4,
   kAheadBackward,
+  kAheadForwardBeyond,
+  kAheadBackwardBeyond,
   kKeyStatementCount
 };
 

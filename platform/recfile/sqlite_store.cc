@@ -1199,31 +1199,37 @@ class SqliteStore final : public IndexedStore {
     // the next step fetch again, never trust an older view.
     HoldSnapshot();
     std::memcpy(a.header, log_index_, kLogHeaderBytes);
-    sqlite3_stmt* s = KeyStmt(key, forward ? kAheadForward : kAheadBackward);
-    if (s == nullptr) return Failure();
-    Resetter reset(s);
-    sqlite3_bind_blob(s, 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    if (d_.keys[key].duplicates) sqlite3_bind_int64(s, 2, seq);
-    sqlite3_bind_int(s, 3, a.depth);
     if (a.rows.size() < static_cast<std::size_t>(a.depth)) a.rows.resize(a.depth);
+    const std::size_t depth = static_cast<std::size_t>(a.depth);
     std::size_t n = 0;
     bool damage_next = false;  // the batch stops before a damaged record
-    for (;; ++n) {
-      const Status got = n < static_cast<std::size_t>(a.depth) ? Fetch(s, key, &a.rows[n])
-                                                               : Status::Of(st::kNotFound);
-      if (got.is(st::kNotFound)) break;
-      if (got.ok()) continue;
-      if (n == 0 || !a.rows[n].damaged) {
-        if (a.rows[n].damaged) {
-          out->damaged = true;
-          out->seq = a.rows[n].seq;
-          out->damaged_key = a.rows[n].damaged_key;
+    // On a duplicates key, the records with the value first, then beyond it.
+    const int arms = d_.keys[key].duplicates ? 2 : 1;
+    for (int arm = 0; arm < arms && n < depth && !damage_next; ++arm) {
+      const int which = arm == 0 ? (forward ? kAheadForward : kAheadBackward)
+                                 : (forward ? kAheadForwardBeyond : kAheadBackwardBeyond);
+      sqlite3_stmt* s = KeyStmt(key, which);
+      if (s == nullptr) return Failure();
+      Resetter reset(s);
+      sqlite3_bind_blob(s, 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+      if (arm == 0 && arms == 2) sqlite3_bind_int64(s, 2, seq);
+      sqlite3_bind_int(s, 3, static_cast<int>(depth - n));
+      for (;; ++n) {
+        const Status got = n < depth ? Fetch(s, key, &a.rows[n]) : Status::Of(st::kNotFound);
+        if (got.is(st::kNotFound)) break;
+        if (got.ok()) continue;
+        if (n == 0 || !a.rows[n].damaged) {
+          if (a.rows[n].damaged) {
+            out->damaged = true;
+            out->seq = a.rows[n].seq;
+            out->damaged_key = a.rows[n].damaged_key;
+          }
+          a.rows_ready = 0;
+          return got;
         }
-        a.rows_ready = 0;
-        return got;
+        damage_next = true;  // served at the next step, which fetches from here
+        break;
       }
-      damage_next = true;  // served at the next step, which fetches from here
-      break;
     }
     a.reached_end = !damage_next && n < static_cast<std::size_t>(a.depth);
     if (n == 0) return Status::Of(st::kNotFound);

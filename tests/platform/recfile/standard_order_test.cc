@@ -268,6 +268,46 @@ TEST(RecfileStandardOrder, APassMeetsEachDamagedRecordOnceAndGoesOnPastIt) {
   EXPECT_EQ(PassWords(f, true), "P4 10");
 }
 
+// On a duplicates key a pass reads ahead the records with the current value
+// and then those beyond it: a damaged record where the value changes is met
+// once, whether it comes first or after records already read ahead.
+TEST(RecfileStandardOrder, ADamagedRecordWhereADuplicatesValueChangesIsMetOnce) {
+  struct Case {
+    const char* damaged;  // the record damaged
+    bool forward;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"P3", true, "P1 P2 9/041 P4 10"},   // after P2, read ahead with P1's value
+      {"P2", false, "P4 P3 9/041 P1 10"},  // after P3, read ahead with P4's value
+      {"P2", true, "P1 9/041 P3 P4 10"},
+  };
+  for (const Case& c : cases) {
+    TempHome home;
+    {
+      RecordFile w(VehicleShape());
+      w.set_path(home.Path("V.DTA"));
+      ASSERT_TRUE(w.Open(OpenMode::kUpdate).ok());
+      for (const char* p : {"P1", "P2", "P3", "P4"}) {
+        w.SetRecord(Vehicle(p, std::string("F") + p[1], p[1] < '3' ? "CAR" : "VAN", "TAIL"));
+        ASSERT_TRUE(w.Write().ok() || w.status().is("02"));
+      }
+    }
+    const std::string p = c.damaged;
+    std::string bytes = Vehicle(p, "F" + p.substr(1), p < "P3" ? "CAR" : "VAN", "TAIL");
+    bytes[45] = 'X';
+    std::string why;
+    ASSERT_TRUE(testing::ReplaceStoredRecord(home, "V.DTA", p, bytes, true, &why)) << why;
+    RecordFile f(VehicleShape());
+    f.set_path(home.SystemPath("V.DTA"));
+    ASSERT_TRUE(f.Open(OpenMode::kInput).ok());
+    f.set_key_of_reference(2);
+    f.SetRecord(c.forward ? Vehicle("", "", "") : Vehicle("\xff", "\xff", std::string(20, '\xff')));
+    ASSERT_TRUE(f.Start(c.forward ? Relation::kNotLess : Relation::kNotGreater).ok());
+    EXPECT_EQ(PassWords(f, c.forward), c.words) << c.damaged << (c.forward ? " forward" : " backward");
+  }
+}
+
 // An index entry of the description that points at another record: the
 // read by that key answers damage rather than the other record.
 TEST(RecfileStandardOrder, ADamagedIndexEntryNeverHandsOverAnotherRecord) {
