@@ -213,12 +213,12 @@ std::string DetailedTotals(std::int64_t debits, std::int64_t credits) {
          EditedTotal(balance) + " " + (d ? "D" : "C");
 }
 
-std::string SupplierLine(const char* title, const TitleTexts& x) {
-  return EditedTitleNumber(Of(title, t::kNumber)) + " " + ShortDateText(Of(title, t::kDueDate)) + " " +
-         ShortDateText(Of(title, t::kIssueDate)) + " " + Fit(x.history, 30) + " " +
-         std::string(Of(title, t::kDocument)) + " " + std::string(Of(title, t::kInstallment)) + "   " +
-         EditedAmount(Of(title, t::kAmount)) + " " + title[t::kNature.offset] + "   " +
-         title[t::kStatus.offset];
+void SupplierLine(qv::common::PrintLine& line, const char* title, const TitleTexts& x) {
+  Cursor(line) << EditedTitleNumber(Of(title, t::kNumber)) << ' ' << Cursor::ShortDate{Of(title, t::kDueDate)}
+               << ' ' << Cursor::ShortDate{Of(title, t::kIssueDate)} << ' ' << Cursor::Field{x.history, 30}
+               << ' ' << Of(title, t::kDocument) << ' ' << Of(title, t::kInstallment) << "   "
+               << EditedAmount(Of(title, t::kAmount)) << ' ' << title[t::kNature.offset] << "   "
+               << title[t::kStatus.offset];
 }
 
 std::string SupplierHeading(const char*, const TitleTexts& x) {

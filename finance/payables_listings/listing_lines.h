@@ -69,8 +69,9 @@ void DetailedLine4(qv::common::PrintLine& line, const char* title, const TitleTe
 void DetailedReference(qv::common::PrintLine& line, const char* title, int slot, const TitleTexts& texts);
 std::string DetailedTotals(std::int64_t debits, std::int64_t credits);
 
-// The supplier listing (kind 3).
-std::string SupplierLine(const char* title, const TitleTexts& texts);
+// The supplier listing (kind 3): a title's line, written into the blank line
+// area of the spool, and the headings.
+void SupplierLine(qv::common::PrintLine& line, const char* title, const TitleTexts& texts);
 std::string SupplierHeading(const char* title, const TitleTexts& texts);
 std::string SupplierHeadings();
 

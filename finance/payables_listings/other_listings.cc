@@ -109,7 +109,8 @@ void SupplierListing(ListingRun& run, PrintSpool& spool) {
       previous.assign(supplier);
       first = false;
     }
-    Line(spool, SupplierLine(title, x), 1);
+    SupplierLine(spool.line(), title, x);
+    spool.Write(1);
     lines = (lines + 1) % 100;
     if (lines > 60) {
       spool.WritePage();
