@@ -20,6 +20,7 @@ namespace qvman41 {
 namespace rec = qv::records;
 
 void OperationRegister::PrintOperationList() {
+  static_assert(kListingWidth == qv::common::kPrintLineWidth, "a detail line fills the spool's line");
   qv::common::PrintSpool spool;
   if (spool.Open() != qv::common::SpoolOpen::kOpen) {
     Message(qv::common::kSpoolBusyText);
@@ -60,7 +61,7 @@ void OperationRegister::PrintOperationList() {
           description.assign(banco.record() + rec::account::kDescription, 30);
         }
       }
-      spool.line().Bytes(0, ListingDetail(f.record(), description));
+      PutListingDetail(spool.line().data(), f.record(), description);
       spool.Write(1);
       if (lines.Add(1)) {
         spool.WritePage();

@@ -1,5 +1,6 @@
 #include "finance/operations/operation_rules.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/records/vehicle_operation_record.h"
@@ -31,9 +32,19 @@ bool Open(const std::string& r, std::string_view reference) {
   return qv::records::OperationOpenAt(r.data(), reference);
 }
 
+// A YYYYMMDD date as DD/MM/YYYY, at `out` (10 bytes).
+void PutSlashDate(char* out, const char* yyyymmdd) {
+  std::memcpy(out, yyyymmdd + 6, 2);
+  out[2] = '/';
+  std::memcpy(out + 3, yyyymmdd + 4, 2);
+  out[5] = '/';
+  std::memcpy(out + 6, yyyymmdd, 4);
+}
+
 std::string SlashDate(std::string_view yyyymmdd) {
-  return std::string(yyyymmdd.substr(6, 2)) + "/" + std::string(yyyymmdd.substr(4, 2)) + "/" +
-         std::string(yyyymmdd.substr(0, 4));
+  std::string out(10, ' ');
+  PutSlashDate(out.data(), yyyymmdd.data());
+  return out;
 }
 
 const std::string kHoursExceeded = "Número horas excede limite";
@@ -113,20 +124,24 @@ std::string ListingHeading() {
   return line;
 }
 
-std::string ListingDetail(const char* r, std::string_view description30) {
-  std::string line(132, ' ');
+void PutListingDetail(char* line, const char* r, std::string_view description30) {
   // The code with its leading zeros blanked down to the units digit.
-  std::string code(r + op::kCode, op::kCodeWidth);
-  for (int i = 0; i < 5 && code[i] == '0'; ++i) code[i] = ' ';
-  line.replace(0, 6, code);
-  line.replace(8, 30, description30);
-  line.replace(41, 9, std::string_view(r + op::kPlate, 9));
-  line.replace(51, 10, SlashDate(std::string_view(r + op::kStartDate, 8)));
-  line.replace(63, 10, SlashDate(std::string_view(r + op::kEndDate, 8)));
-  std::string hours = {r[op::kHours] == '0' ? ' ' : r[op::kHours], r[op::kHours + 1], ',',
-                       r[op::kHours + 2]};
-  line.replace(75, 4, hours);
-  line.replace(80, 20, std::string_view(r + op::kNote, 20));
+  std::memcpy(line, r + op::kCode, op::kCodeWidth);
+  for (int i = 0; i < 5 && line[i] == '0'; ++i) line[i] = ' ';
+  std::memcpy(line + 8, description30.data(), std::min<std::size_t>(description30.size(), 30));
+  std::memcpy(line + 41, r + op::kPlate, 9);
+  PutSlashDate(line + 51, r + op::kStartDate);
+  PutSlashDate(line + 63, r + op::kEndDate);
+  line[75] = r[op::kHours] == '0' ? ' ' : r[op::kHours];
+  line[76] = r[op::kHours + 1];
+  line[77] = ',';
+  line[78] = r[op::kHours + 2];
+  std::memcpy(line + 80, r + op::kNote, 20);
+}
+
+std::string ListingDetail(const char* r, std::string_view description30) {
+  std::string line(kListingWidth, ' ');
+  PutListingDetail(line.data(), r, description30);
   return line;
 }
 

@@ -48,8 +48,12 @@ std::vector<int> RecomputeShares(Operations& vehicle, std::string_view reference
 std::string OpenOperationLine(std::string_view code6, std::string_view start8,
                               std::string_view description30);
 
-// The listing's column heading and a detail line (132 each, Windows-1252).
+// The listing's column heading and a detail line (132 each, Windows-1252);
+// PutListingDetail writes the detail line's values into a blank line area of
+// that width.
+inline constexpr int kListingWidth = 132;
 std::string ListingHeading();
 std::string ListingDetail(const char* operation, std::string_view description30);
+void PutListingDetail(char* line, const char* operation, std::string_view description30);
 
 }  // namespace qvman41
