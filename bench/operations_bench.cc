@@ -18,11 +18,12 @@
 // the whole module call (the library loaded, the screen session, six data
 // files opened and closed, each close checkpointing its log) and the three
 // synced writes, while the posting's own reads are a handful whatever the
-// account's size. The listing, three runs with other work running: 55 / 55
-// / 62 ms (min / median / max) beside 8 / 12 / 15 ms for the read in
-// prime-key order and 23 / 25 / 36 ms for the read in operation-code order,
-// 4.2 / 4.7 / 6.6 times the first and 1.7 / 2.2 / 2.3 times the second. The
-// run includes loading the module, its screen calls and the hand-off of the
+// account's size. The listing, six runs on four processors of a quieter
+// machine since its detail lines are written in place and passes on a
+// duplicates key read ahead without copying: 17.7 / 24.2 / 36.4 ms (min /
+// median / max), 1.95 / 2.43 / 3.24 times the read in prime-key order and
+// 1.45 / 1.67 / 2.09 times the read in operation-code order. The run
+// includes loading the module, its screen calls and the hand-off of the
 // spool to the print program.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
