@@ -137,6 +137,10 @@ bool InstallPageCache() {
   static bool installed = false;
   static std::once_flag once;
   std::call_once(once, [] {
+    // Made here too, since it also must precede SQLite's first use: no
+    // counting of SQLite's memory, which nothing here reads and which takes a
+    // process-wide lock around every allocation SQLite makes (several a read).
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     static sqlite3_pcache_methods2 defaults{};
     if (sqlite3_config(SQLITE_CONFIG_GETPCACHE2, &defaults) != SQLITE_OK) return;
     if (defaults.xCreate == nullptr || defaults.xRekey == nullptr) return;

@@ -23,10 +23,10 @@
 
 namespace qv::rf {
 
-// Installs the cache for the process's SQLite connections; only before
-// SQLite is first used in the process (later it is left as it is). Returns
-// whether it is installed. Safe to call from several threads and more than
-// once.
+// Installs the cache for the process's SQLite connections, and turns off
+// SQLite's counting of its memory; only before SQLite is first used in the
+// process (later both are left as they are). Returns whether the cache is
+// installed. Safe to call from several threads and more than once.
 bool InstallPageCache();
 
 // How many times a page was filed under another number, in this process.
