@@ -1231,7 +1231,7 @@ class SqliteStore final : public IndexedStore {
         break;
       }
     }
-    a.reached_end = !damage_next && n < static_cast<std::size_t>(a.depth);
+    a.reached_end = !damage_next && n < depth;
     if (n == 0) return Status::Of(st::kNotFound);
     a.rows_ready = n;
     a.served = 1;

@@ -278,9 +278,9 @@ TEST(RecfileStandardOrder, ADamagedRecordWhereADuplicatesValueChangesIsMetOnce) 
     const char* words;
   };
   const Case cases[] = {
-      {"P3", true, "P1 P2 9/041 P4 10"},   // after P2, read ahead with P1's value
-      {"P2", false, "P4 P3 9/041 P1 10"},  // after P3, read ahead with P4's value
-      {"P2", true, "P1 9/041 P3 P4 10"},
+      {"P3", true, "P1 P2 9/041 P4 10"},   // after P2 in the read-ahead from P1
+      {"P2", false, "P4 P3 9/041 P1 10"},  // after P3 in the read-ahead from P4
+      {"P2", true, "P1 9/041 P3 P4 10"},   // the first the read-ahead from P1 meets
   };
   for (const Case& c : cases) {
     TempHome home;
