@@ -139,6 +139,14 @@ class RecordLocks {
   // the failure itself (9/042 once a server's connection is lost, "30").
   virtual Status TryLock(std::string_view prime_key) = 0;
   virtual void Release(std::string_view prime_key) = 0;
+  // Releases every record lock of this open, which are those of `taken`,
+  // but the lock of `keep` when it is given; the file's own lock stays. A run
+  // ends so, releasing at once the locks it held to its end.
+  virtual void ReleaseAllBut(const std::vector<std::string>& taken, const std::string* keep) {
+    for (const std::string& key : taken) {
+      if (keep == nullptr || key != *keep) Release(key);
+    }
+  }
   // Whether another holder has the record locked (this open's own lock is not
   // counted).
   virtual bool HeldByOther(std::string_view prime_key) = 0;

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/recfile/backend.h"
 #include "platform/recfile/bit_mix.h"
@@ -80,6 +81,20 @@ class FileRecordLocks final : public RecordLocks {
     if (fd_ >= 0) Set(F_UNLCK, RecordByte(prime_key));
   }
 
+  // One or two unlocks of every record byte but `keep`'s, instead of one a
+  // record: the kernel looks through all the locks the file holds at each
+  // call, so a run that held a thousand made a thousand such walks.
+  void ReleaseAllBut(const std::vector<std::string>&, const std::string* keep) override {
+    if (fd_ < 0) return;
+    if (keep == nullptr) {
+      Unlock(kFirstRecordByte, 0);
+      return;
+    }
+    const off_t kept = RecordByte(*keep);
+    if (kept > kFirstRecordByte) Unlock(kFirstRecordByte, kept - kFirstRecordByte);
+    Unlock(kept + 1, 0);
+  }
+
   bool HeldByOther(std::string_view prime_key) override {
     if (fd_ < 0) return false;
     struct flock fl {};
@@ -93,12 +108,17 @@ class FileRecordLocks final : public RecordLocks {
   }
 
  private:
-  bool Set(short type, off_t byte) {
+  bool Set(short type, off_t byte) { return Range(type, byte, 1); }
+
+  // From `start`, `length` bytes (0: every byte from `start` on).
+  void Unlock(off_t start, off_t length) { Range(F_UNLCK, start, length); }
+
+  bool Range(short type, off_t start, off_t length) {
     struct flock fl {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
-    fl.l_start = byte;
-    fl.l_len = 1;
+    fl.l_start = start;
+    fl.l_len = length;
     int rc;
     do {
       rc = ::fcntl(fd_, F_OFD_SETLK, &fl);

@@ -54,10 +54,9 @@ void SettleAtRunEnd(const std::shared_ptr<LockBook>& b) {
     auto it = ParkedBooks().find(b->host_path);
     if (it != ParkedBooks().end() && it->second == b) ParkedBooks().erase(it);
     b->locks->Close();
-  } else {
-    for (const std::string& key : b->deferred) {
-      if (!(b->holding && key == b->held)) b->locks->Release(key);
-    }
+  } else if (!b->deferred.empty()) {
+    // The open's record locks are the deferred ones and the one it holds.
+    b->locks->ReleaseAllBut(b->deferred, b->holding ? &b->held : nullptr);
   }
   b->deferred.clear();
 }

@@ -342,6 +342,37 @@ TEST_F(RecfileRuns, RecordLocksTakenInTheRunAreHeldToItsEnd) {
   EXPECT_EQ(other.Ask("lock CTR"), "00") << "after the commit";
 }
 
+// An open that stays open to the run's end gives back the locks the run
+// held, all at once, and keeps the one record it holds locked itself.
+TEST_F(RecfileRuns, AtTheRunsEndItsLocksGoAndTheRecordTheOpenHoldsStaysLocked) {
+  RecordFile a(VehicleShape());
+  a.set_path(Name("RUNA.DTA"));
+  ASSERT_TRUE(a.Open(OpenMode::kUpdate).ok());
+  const char* const others[] = {"X1", "X2", "X3"};
+  for (const char* p : others) {
+    a.SetRecord(CounterRecord(p, 0));
+    ASSERT_TRUE(a.Write().ok());
+  }
+  a.SetRecord(CounterRecord("CTR", 0));
+  ASSERT_TRUE(a.ReadKey(true).ok());
+  Helper other({"hold", Name("RUNA.DTA"), "X1"}, home_.OtherWorkstation());
+  EXPECT_EQ(other.Line(), "00");
+  EXPECT_EQ(other.Ask("unlock"), "00");
+  {
+    rf::Run run;
+    for (const char* p : others) {
+      a.SetRecord(CounterRecord(p, 1));
+      ASSERT_TRUE(a.Rewrite().ok()) << p;
+    }
+    EXPECT_EQ(other.Ask("lock X2"), "9/068") << "inside the run";
+    ASSERT_TRUE(run.Commit().ok());
+  }
+  for (const char* p : others) EXPECT_EQ(other.Ask(std::string("lock ") + p), "00") << p;
+  EXPECT_EQ(other.Ask("lock CTR"), "9/068") << "the open's own lock";
+  ASSERT_TRUE(a.Unlock().ok());
+  EXPECT_EQ(other.Ask("lock CTR"), "00");
+}
+
 // Kills the counting run at random points and reads the files in this
 // process after each kill. QVTEST_KILLS raises the count for a campaign by
 // hand; the figures go to the test's output.
