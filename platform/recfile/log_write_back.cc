@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/recfile/log_files.h"
 #include "platform/recfile/page_cache.h"
 
 namespace qv::rf {
@@ -37,7 +38,7 @@ void WriteBackNow(const std::string& host_path, bool cut) {
   sqlite3* db = nullptr;
   InstallPageCache();
   if (sqlite3_open_v2(host_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) == SQLITE_OK) {
+                      LogFilesName()) == SQLITE_OK) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db, 0);
     // The statement, not sqlite3_wal_checkpoint_v2: a connection that has

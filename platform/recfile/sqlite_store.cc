@@ -24,7 +24,9 @@
 // hands when the call returns, which survives the process being killed; the
 // log is synced before the database is written back from it, so a power
 // loss costs at most the last commits and never the file. QV_RECFILE_SYNC=full
-// syncs the log at every commit as well (durable against power loss).
+// syncs the log at every commit as well (durable against power loss). The
+// files are opened through log_files.h, which hands a commit's pages to the
+// log in one write instead of two a page, before the commit returns.
 //
 // No statement stays open between operations: a pending statement would hold
 // a read snapshot and hide other processes' commits, so every statement is
@@ -76,6 +78,7 @@
 #include "platform/recfile/backend.h"
 #include "platform/recfile/descriptor_text.h"
 #include "platform/recfile/idle_stores.h"
+#include "platform/recfile/log_files.h"
 #include "platform/recfile/log_write_back.h"
 #include "platform/recfile/open_file.h"
 #include "platform/recfile/page_cache.h"
@@ -722,7 +725,7 @@ class SqliteStore final : public IndexedStore {
     if (!FileExists(host_path, &is_dir) || is_dir) return Status::Of(st::kMissingFile);
     InstallPageCache();
     int rc = sqlite3_open_v2(host_path.c_str(), &db_,
-                             SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, LogFilesName());
     if (rc != SQLITE_OK) return FromSqlite(db_, rc);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     StoredFormat format;
@@ -749,14 +752,14 @@ class SqliteStore final : public IndexedStore {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (mode == OpenMode::kUpdate || mode == OpenMode::kOutput) flags |= SQLITE_OPEN_CREATE;
     InstallPageCache();
-    int rc = sqlite3_open_v2(host_path.c_str(), &db_, flags, nullptr);
+    int rc = sqlite3_open_v2(host_path.c_str(), &db_, flags, LogFilesName());
     read_only_ = false;
     if (rc != SQLITE_OK && mode == OpenMode::kInput) {
       // A file this user may only read is still open for input.
       sqlite3_close_v2(db_);
       db_ = nullptr;
       rc = sqlite3_open_v2(host_path.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+                           LogFilesName());
       read_only_ = true;
     }
     if (rc != SQLITE_OK) return FromSqlite(db_, rc);
@@ -1550,7 +1553,7 @@ void WriteBackLog(const std::string& host_path) {
   sqlite3* db = nullptr;
   InstallPageCache();
   if (sqlite3_open_v2(host_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) == SQLITE_OK) {
+                      LogFilesName()) == SQLITE_OK) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
   }

@@ -218,6 +218,40 @@ TEST_F(RecfileRuns, ReadsInTheRunSeeItsWritesAndOtherProcessesSeeThemAtTheCommit
   }
 }
 
+// A run of thousands of writes commits hundreds of kilobytes of log at once,
+// more than one write to the file may carry.
+TEST_F(RecfileRuns, ARunWhoseCommitOutgrowsOneWriteToTheLogLandsWhole) {
+  constexpr int kRecords = 3000;
+  const auto plate = [](int i) { return "L" + std::to_string(10000 + i); };
+  RecordFile b(VehicleShape());
+  b.set_path(Name("RUNB.DTA"));
+  ASSERT_TRUE(b.Open(OpenMode::kUpdate).ok());
+  Helper other({"session", Name("RUNB.DTA")}, home_.OtherWorkstation());
+  {
+    rf::Run run;
+    for (int i = 0; i < kRecords; ++i) {
+      b.SetRecord(CounterRecord(plate(i), i));
+      ASSERT_TRUE(b.Write().ok()) << i << ": " << b.status().text();
+    }
+    const Status committed = run.Commit();
+    ASSERT_TRUE(committed.ok()) << committed.text();
+  }
+  for (int i : {0, kRecords / 2, kRecords - 1}) {
+    EXPECT_EQ(other.Ask("read " + plate(i)), "00 COUNTER") << plate(i);
+  }
+  b.Close();
+  RecordFile again(VehicleShape());
+  again.set_path(Name("RUNB.DTA"));
+  ASSERT_TRUE(again.Open(OpenMode::kInput).ok());
+  int seen = 0;
+  while (again.ReadNext().ok()) {
+    if (again.record()[0] != 'L') continue;
+    EXPECT_EQ(CounterOf(again), seen);
+    ++seen;
+  }
+  EXPECT_EQ(seen, kRecords);
+}
+
 // Everything a run can change, read back: each file's records in key order
 // and the relative file's bytes.
 std::string Everything(const TempHome& home, bool local) {

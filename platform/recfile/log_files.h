@@ -1,0 +1,27 @@
+// The files of the local indexed store through a thin layer over SQLite's
+// default one, which gathers the writes of a commit to its write-ahead log
+// into one.
+//
+// SQLite writes a frame of its log (a page and the 24 bytes before it) with
+// two writes, so a commit of five pages makes ten calls into the kernel,
+// each of which finds and marks the file's pages on its own; written as one
+// they cost about half. This layer holds the writes to a log that follow one
+// another (and those that fall inside what it holds) and writes them as one
+// when the frame that commits has been written: a frame's header gives the
+// database's size in pages only in the frame that ends a commit. What it
+// holds also goes to the file before anything reads the log, syncs it, asks
+// its size or cuts it, and before the log is closed; and it never holds more
+// than kMostHeldBytes. A commit's frames are therefore all in the file before
+// SQLite makes them visible (which it does only after the last frame's write
+// returned), and a failure to write them is that write's answer, as it was.
+// Every other file, and everything else of a log, is SQLite's default's.
+#pragma once
+
+namespace qv::rf {
+
+// The name to open the store's connections with, after setting the layer up
+// on the first call (safe from several threads); nullptr when it could not
+// be set up, so that SQLite's default serves.
+const char* LogFilesName();
+
+}  // namespace qv::rf
