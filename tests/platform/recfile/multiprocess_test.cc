@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -434,6 +435,66 @@ TEST(RecfileLogs, AChildMadeByForkWritesBackItsOwnLogs) {
   ASSERT_TRUE(f.Close().ok());
   CloseIdleFiles();
   EXPECT_EQ(CountRecords(path), 7000);
+}
+
+// A write whose commit the log cannot take (the process may make no file
+// larger) fails, and leaves the file as it was for the writes after it.
+TEST(RecfileDurability, AWriteTheLogCannotTakeFailsAndLosesNothing) {
+  if (TempHome::OnServer()) GTEST_SKIP() << "local files only";
+  TempHome home;
+  const std::string path = home.Path("W.DTA");
+  {
+    RecordFile f(VehicleShape());
+    f.set_path(path);
+    ASSERT_TRUE(f.Open(OpenMode::kUpdate).ok());
+    WriteRecords(f, 1, 10, "BEFORE");
+    ASSERT_TRUE(f.Close().ok());
+  }
+  CloseIdleFiles();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // 0 as the test expects; 2 when the refused write answered "00".
+    RecordFile g(VehicleShape());
+    g.set_path(path);
+    int code = g.Open(OpenMode::kUpdate).ok() ? 0 : 1;
+    if (code == 0) {
+      WriteRecords(g, 11, 11, "LOGGED");
+      if (::testing::Test::HasFatalFailure()) code = 1;
+    }
+    rlimit was{};
+    ::getrlimit(RLIMIT_FSIZE, &was);
+    if (code == 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      rlimit tight = was;
+      tight.rlim_cur = LogBytes(path) + 100;  // not one more page of log
+      ::setrlimit(RLIMIT_FSIZE, &tight);
+      g.SetRecord(Vehicle("R000012", "R000012", "REFUSED"));
+      if (g.Write().ok()) code = 2;
+      ::setrlimit(RLIMIT_FSIZE, &was);
+    }
+    if (code == 0) {
+      g.SetRecord(Vehicle("R000013", "R000013", "AFTER"));
+      if (!g.Write().ok() || !g.Close().ok()) code = 3;
+    }
+    std::exit(code);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  CloseIdleFiles();
+  RecordFile f(VehicleShape());
+  f.set_path(path);
+  ASSERT_TRUE(f.Open(OpenMode::kInput).ok());
+  std::string keys;
+  while (f.ReadNext().ok()) keys += std::string(f.record(), 7).substr(5) + " ";
+  EXPECT_EQ(f.status().text(), "10");
+  EXPECT_EQ(keys, "01 02 03 04 05 06 07 08 09 10 11 13 ");
+  f.Close();
+  std::vector<std::string> problems;
+  ASSERT_TRUE(CheckStoredStructure(path, VehicleShape(), &problems).ok());
+  EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
 TEST(RecfileCreation, ProcessesCreatingOneMissingFileAtOnceAllSucceed) {
