@@ -10,11 +10,13 @@
 // when the frame that commits has been written: a frame's header gives the
 // database's size in pages only in the frame that ends a commit. What it
 // holds also goes to the file before anything reads the log, syncs it, asks
-// its size or cuts it, and before the log is closed; and it never holds more
-// than kMostHeldBytes. A commit's frames are therefore all in the file before
-// SQLite makes them visible (which it does only after the last frame's write
-// returned), and a failure to write them is that write's answer, as it was.
-// Every other file, and everything else of a log, is SQLite's default's.
+// its size or cuts it, before the log is closed, and at the barrier SQLite
+// passes on the database before it makes a commit visible to other
+// connections; it holds at most 64 KB and hands the default at most 64 KB a
+// write. A commit's frames are therefore all in the file before SQLite makes
+// them visible, and a failure to write them is the answer of the write that
+// ends the commit, as it was. Every other file, and everything else of a
+// log, is SQLite's default's.
 #pragma once
 
 namespace qv::rf {
