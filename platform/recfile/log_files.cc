@@ -182,42 +182,39 @@ int Unfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
   return InnerMethods(f)->xUnfetch(Inner(f), offset, page);
 }
 
-// The layer's methods, one set for each version of the default's (a set
-// names no method its version does not have).
+// The layer's methods for a default's file of methods' version `version`
+// (no method that version does not have).
+sqlite3_io_methods FileMethods(int version) {
+  sqlite3_io_methods m{};
+  m.iVersion = version;
+  m.xClose = &Close;
+  m.xRead = &Read;
+  m.xWrite = &Write;
+  m.xTruncate = &Truncate;
+  m.xSync = &Sync;
+  m.xFileSize = &FileSize;
+  m.xLock = &Lock;
+  m.xUnlock = &Unlock;
+  m.xCheckReservedLock = &CheckReservedLock;
+  m.xFileControl = &FileControl;
+  m.xSectorSize = &SectorSize;
+  m.xDeviceCharacteristics = &DeviceCharacteristics;
+  if (version >= 2) {
+    m.xShmMap = &ShmMap;
+    m.xShmLock = &ShmLock;
+    m.xShmBarrier = &ShmBarrier;
+    m.xShmUnmap = &ShmUnmap;
+  }
+  if (version >= 3) {
+    m.xFetch = &Fetch;
+    m.xUnfetch = &Unfetch;
+  }
+  return m;
+}
+
 const sqlite3_io_methods* MethodsFor(int version) {
-  static sqlite3_io_methods sets[3];
-  static std::once_flag once;
-  std::call_once(once, [] {
-    for (int v = 1; v <= 3; ++v) {
-      sqlite3_io_methods& m = sets[v - 1];
-      m.iVersion = v;
-      m.xClose = &Close;
-      m.xRead = &Read;
-      m.xWrite = &Write;
-      m.xTruncate = &Truncate;
-      m.xSync = &Sync;
-      m.xFileSize = &FileSize;
-      m.xLock = &Lock;
-      m.xUnlock = &Unlock;
-      m.xCheckReservedLock = &CheckReservedLock;
-      m.xFileControl = &FileControl;
-      m.xSectorSize = &SectorSize;
-      m.xDeviceCharacteristics = &DeviceCharacteristics;
-      if (v >= 2) {
-        m.xShmMap = &ShmMap;
-        m.xShmLock = &ShmLock;
-        m.xShmBarrier = &ShmBarrier;
-        m.xShmUnmap = &ShmUnmap;
-      }
-      if (v >= 3) {
-        m.xFetch = &Fetch;
-        m.xUnfetch = &Unfetch;
-      }
-    }
-  });
-  if (version < 1) version = 1;
-  if (version > 3) version = 3;
-  return &sets[version - 1];
+  static const sqlite3_io_methods sets[3] = {FileMethods(1), FileMethods(2), FileMethods(3)};
+  return &sets[std::clamp(version, 1, 3) - 1];
 }
 
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out_flags) {

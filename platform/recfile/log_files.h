@@ -22,8 +22,9 @@
 namespace qv::rf {
 
 // The name to open the store's connections with, after setting the layer up
-// on the first call (safe from several threads); nullptr when it could not
-// be set up, so that SQLite's default serves.
+// on the first call (safe from several threads), and before it the page
+// cache (page_cache.h), which must come before SQLite's first use; nullptr
+// when the layer could not be set up, so that SQLite's default serves.
 const char* LogFilesName();
 
 }  // namespace qv::rf

@@ -12,7 +12,6 @@
 #include <thread>
 
 #include "platform/recfile/log_files.h"
-#include "platform/recfile/page_cache.h"
 
 namespace qv::rf {
 namespace {
@@ -36,7 +35,6 @@ constexpr std::size_t kMostWaiting = 16;
 // nothing, and the next first open reads one page of log.
 void WriteBackNow(const std::string& host_path, bool cut) {
   sqlite3* db = nullptr;
-  InstallPageCache();
   if (sqlite3_open_v2(host_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                       LogFilesName()) == SQLITE_OK) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);

@@ -81,7 +81,6 @@
 #include "platform/recfile/log_files.h"
 #include "platform/recfile/log_write_back.h"
 #include "platform/recfile/open_file.h"
-#include "platform/recfile/page_cache.h"
 #include "platform/recfile/record_check.h"
 #include "platform/recfile/run.h"
 #include "platform/recfile/run_members.h"
@@ -723,7 +722,6 @@ class SqliteStore final : public IndexedStore {
   Status OpenForDescription(const std::string& host_path, std::string* layout) {
     bool is_dir = false;
     if (!FileExists(host_path, &is_dir) || is_dir) return Status::Of(st::kMissingFile);
-    InstallPageCache();
     int rc = sqlite3_open_v2(host_path.c_str(), &db_,
                              SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, LogFilesName());
     if (rc != SQLITE_OK) return FromSqlite(db_, rc);
@@ -751,7 +749,6 @@ class SqliteStore final : public IndexedStore {
 
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (mode == OpenMode::kUpdate || mode == OpenMode::kOutput) flags |= SQLITE_OPEN_CREATE;
-    InstallPageCache();
     int rc = sqlite3_open_v2(host_path.c_str(), &db_, flags, LogFilesName());
     read_only_ = false;
     if (rc != SQLITE_OK && mode == OpenMode::kInput) {
@@ -1551,7 +1548,6 @@ void WriteBackLog(const std::string& host_path) {
   AwaitWriteBack(host_path);
   if (LogBytes(host_path) == 0) return;
   sqlite3* db = nullptr;
-  InstallPageCache();
   if (sqlite3_open_v2(host_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                       LogFilesName()) == SQLITE_OK) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);

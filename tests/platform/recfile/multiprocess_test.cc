@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -403,6 +404,24 @@ TEST(RecfileLogs, WritesWithoutPauseKeepTheLogBounded) {
   EXPECT_EQ(CountRecords(path), 8000);
 }
 
+// Runs `child` in a process made by fork() and gives what it returns, with
+// which the process exits (std::exit, so that the exit handlers end its
+// connections); -1 when it did not end within a minute (it is then killed)
+// or ended otherwise.
+int InForkedChild(const std::function<int()>& child) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) std::exit(child());
+  int status = -1;
+  for (int i = 0; i < 600 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) ::usleep(100000);
+  if (!WIFEXITED(status)) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return -1;
+  }
+  return WEXITSTATUS(status);
+}
+
 // A child made by fork() while the parent's logs are being written back
 // writes back its own, and ends: nothing of either is lost.
 TEST(RecfileLogs, AChildMadeByForkWritesBackItsOwnLogs) {
@@ -413,24 +432,16 @@ TEST(RecfileLogs, AChildMadeByForkWritesBackItsOwnLogs) {
   f.set_path(path);
   ASSERT_TRUE(f.Open(OpenMode::kUpdate).ok());
   WriteRecords(f, 1, 3000, "PARENT");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  const int exit_code = InForkedChild([&] {
     RecordFile g(VehicleShape());
     g.set_path(path);
     bool ok = g.Open(OpenMode::kUpdate).ok();
     if (ok) WriteRecords(g, 3001, 6000, "CHILD");
     ok = ok && !::testing::Test::HasFatalFailure() && g.Close().ok();
-    std::exit(ok ? 0 : 1);  // the exit handlers end its connections
-  }
-  int status = -1;
-  for (int i = 0; i < 600 && ::waitpid(child, &status, WNOHANG) == 0; ++i) ::usleep(100000);
-  if (!WIFEXITED(status)) {
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-  }
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return ok ? 0 : 1;
+  });
+  ASSERT_GE(exit_code, 0) << "the child did not end";
+  EXPECT_EQ(exit_code, 0);
   WriteRecords(f, 6001, 7000, "PARENT");
   ASSERT_TRUE(f.Close().ok());
   CloseIdleFiles();
@@ -451,10 +462,8 @@ TEST(RecfileDurability, AWriteTheLogCannotTakeFailsAndLosesNothing) {
     ASSERT_TRUE(f.Close().ok());
   }
   CloseIdleFiles();
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // 0 as the test expects; 2 when the refused write answered "00".
+  // 0 as the test expects; 2 when the refused write answered "00".
+  const int exit_code = InForkedChild([&] {
     RecordFile g(VehicleShape());
     g.set_path(path);
     int code = g.Open(OpenMode::kUpdate).ok() ? 0 : 1;
@@ -477,12 +486,9 @@ TEST(RecfileDurability, AWriteTheLogCannotTakeFailsAndLosesNothing) {
       g.SetRecord(Vehicle("R000013", "R000013", "AFTER"));
       if (!g.Write().ok() || !g.Close().ok()) code = 3;
     }
-    std::exit(code);
-  }
-  int status = -1;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0);
+    return code;
+  });
+  ASSERT_EQ(exit_code, 0);
   CloseIdleFiles();
   RecordFile f(VehicleShape());
   f.set_path(path);
