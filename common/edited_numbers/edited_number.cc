@@ -26,10 +26,13 @@ unsigned __int128 Pow10(int n) {
 }
 
 // The last `total` digits of |value| scaled from `decimals` to `frac_digits`
-// decimals, with leading zeros; `zero` tells whether they are all zeros. The
-// values of listings and exports nearly always fit in 64 bits: those take
-// 128-bit arithmetic, the rest the wide one, with the same results.
-std::string ScaledDigits(const Wide& value, int decimals, int frac_digits, int total, bool* zero) {
+// decimals, with leading zeros, written at `digits`; `zero` tells whether
+// they are all zeros. The values of listings and exports nearly always fit
+// in 64 bits: those take 128-bit arithmetic, the rest the wide one, with the
+// same results.
+void ScaledDigits(const Wide& value, int decimals, int frac_digits, int total, char* digits,
+                  bool* zero) {
+  std::memset(digits, '0', static_cast<std::size_t>(total));
   std::int64_t small = 0;
   const int shift = frac_digits - decimals;
   if (total <= 36 && shift <= 18 && shift >= -18 && value.ToInt64(&small) &&
@@ -43,26 +46,32 @@ std::string ScaledDigits(const Wide& value, int decimals, int frac_digits, int t
     // A value the mask holds, the usual case, takes no 128-bit division.
     if (v >= Pow10(total)) v %= Pow10(total);
     *zero = v == 0;
-    std::string digits(total, '0');
     int i = total - 1;
     for (; i >= 0 && v > UINT64_MAX; --i, v /= 10) digits[i] = static_cast<char>('0' + v % 10);
     for (std::uint64_t r = static_cast<std::uint64_t>(v); i >= 0 && r != 0; --i, r /= 10)
       digits[i] = static_cast<char>('0' + r % 10);
-    return digits;
+    return;
   }
   Wide v = value.abs();
   if (shift > 0) v = v * Wide::Pow10(shift);
   if (shift < 0) v = v / Wide::Pow10(-shift);
   v = v % Wide::Pow10(total);
   *zero = v.zero();
-  std::string digits = v.ToString();
-  if (static_cast<int>(digits.size()) < total) digits.insert(0, total - digits.size(), '0');
-  return digits;
+  if (*zero) return;
+  // At most `total` digits: v is below 10^total.
+  const std::string text = v.ToString();
+  std::memcpy(digits + total - text.size(), text.data(), text.size());
 }
 
 }  // namespace
 
 std::string EditNumber(const Wide& value, int decimals, std::string_view mask) {
+  std::string out(mask.size(), ' ');
+  EditNumberTo(value, decimals, mask, out.data());
+  return out;
+}
+
+void EditNumberTo(const Wide& value, int decimals, std::string_view mask, char* out) {
   const bool leading_sign = !mask.empty() && mask.front() == '-';
   const bool trailing_sign = mask.size() > 1 && mask.back() == '-';
   const std::size_t body_begin = leading_sign ? 1 : 0;
@@ -84,11 +93,18 @@ std::string EditNumber(const Wide& value, int decimals, std::string_view mask) {
   // Scale to the mask's decimals, then keep the digits the mask can show.
   const bool negative = value.negative();
   bool zero = false;
-  const std::string digits =
-      ScaledDigits(value, decimals, frac_digits, int_digits + frac_digits, &zero);
+  const int total = int_digits + frac_digits;
+  char room[64];
+  std::string more;
+  char* digits = room;
+  if (total > static_cast<int>(sizeof room)) {
+    more.resize(static_cast<std::size_t>(total));
+    digits = more.data();
+  }
+  ScaledDigits(value, decimals, frac_digits, total, digits, &zero);
 
-  std::string out(mask.size(), ' ');
-  if (!any_nine && zero) return out;  // an all-Z mask blanks a zero
+  std::memset(out, ' ', mask.size());
+  if (!any_nine && zero) return;  // an all-Z mask blanks a zero
 
   bool suppressing = true;
   std::size_t first_shown = body_end;  // where the floating sign goes before
@@ -119,8 +135,7 @@ std::string EditNumber(const Wide& value, int decimals, std::string_view mask) {
     const std::size_t at = first_shown == body_end ? body_end : first_shown;
     out[at > 0 ? at - 1 : 0] = '-';
   }
-  if (trailing_sign) out.back() = show_minus ? '-' : ' ';
-  return out;
+  if (trailing_sign) out[mask.size() - 1] = show_minus ? '-' : ' ';
 }
 
 std::string EditDigits(const char* field, int width, int decimals, std::string_view mask) {

@@ -38,6 +38,8 @@
 namespace qv::edit {
 
 std::string EditNumber(const sys::Wide& value, int decimals, std::string_view mask);
+// The same text written at `out`, mask.size() bytes.
+void EditNumberTo(const sys::Wide& value, int decimals, std::string_view mask, char* out);
 
 // An unsigned digit field (ReadDigits rules) with `decimals` implied decimals
 // laid out in the mask.

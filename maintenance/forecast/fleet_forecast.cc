@@ -118,8 +118,7 @@ bool Forecast::ForecastFleet() {
     taken = true;
 
     pages.Heading({DashLine(), FleetVehicleHeadLine(s_.vehicle), ColumnHeading()});
-    for (const auto& [key, kept] : lines) {
-      const char* l = kept.data();
+    for (const char* l : lines.InKeyOrder()) {
       if (l[line::kType] != '1') {
         std::string& t = totals[std::string(l + line::kCode, total::kItemWidth)];
         if (t.empty()) {
@@ -131,7 +130,7 @@ bool Forecast::ForecastFleet() {
       pages.Detail(DetailLine(l));
     }
   }
-  if (taken) WriteWorkFile(s_.lines, lines);
+  if (taken) WriteWorkFile(s_.lines, lines.InKeyOrder());
 
   // Section 1: the consumption per garage.
   pages.Heading({SectionTitle("CONSUMO PREVISTO"), SectionHeading(false)});

@@ -31,7 +31,6 @@
 // fuel_export.cc (COMB.CSV), rules.cc, work_files.cc.
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -43,6 +42,7 @@
 #include "common/records/vehicle_record.h"
 #include "maintenance/forecast/layout.h"
 #include "maintenance/forecast/rules.h"
+#include "maintenance/forecast/work_files.h"
 #include "platform/recfile/recfile.h"
 
 namespace qvman13 {
@@ -109,10 +109,6 @@ struct PostingCursor {
   bool at_end = false;
   std::string plate;  // of the vehicle last served
 };
-
-// One vehicle's forecast lines by their key (type and code): the first line
-// of a key stands, as in the lines file, which is written from them once.
-using ForecastLines = std::map<std::string, std::string>;
 
 class Forecast {
  public:

@@ -42,6 +42,14 @@ void Store(char* field, int width, const Wide& v) { qv::sys::StoreLast(field, wi
 void Put(std::string& line, int column, std::string_view bytes) {
   line.replace(column, bytes.size(), bytes);
 }
+// Put of an edited number, edited in place when the line holds it.
+void PutEdited(std::string& line, int column, const Wide& value, int decimals,
+               std::string_view mask) {
+  if (static_cast<std::size_t>(column) + mask.size() > line.size()) {
+    return Put(line, column, EditNumber(value, decimals, mask));
+  }
+  qv::edit::EditNumberTo(value, decimals, mask, line.data() + column);
+}
 std::string Blank() { return std::string(132, ' '); }
 
 }  // namespace
@@ -225,17 +233,17 @@ std::string DetailLine(const char* l) {
   std::string out = Blank();
   Put(out, 0, std::string_view(l + line::kCode, line::kCodeWidth));
   Put(out, 21, std::string_view(l + line::kDescription, line::kDescriptionWidth));
-  Put(out, 62, EditNumber(Digits(l + line::kQuantity, 10), 4, kQuantity));
-  Put(out, 75, EditNumber(LineValue(l), 2, kValue));
-  Put(out, 86, EditNumber(Digits(l + line::kKmh, 8), 1, kKmh));
-  Put(out, 103, EditNumber(Digits(l + line::kDays, 3), 0, kDays));
+  PutEdited(out, 62, Digits(l + line::kQuantity, 10), 4, kQuantity);
+  PutEdited(out, 75, LineValue(l), 2, kValue);
+  PutEdited(out, 86, Digits(l + line::kKmh, 8), 1, kKmh);
+  PutEdited(out, 103, Digits(l + line::kDays, 3), 0, kDays);
   Put(out, 107, l[line::kType] == '1' ? "SERVICO" : "PECA/INSUMO");
   return out;
 }
 
 std::string TotalLine(const Wide& total) {
   std::string out = Blank();
-  Put(out, 75, EditNumber(total, 2, kValue));
+  PutEdited(out, 75, total, 2, kValue);
   return out;
 }
 
@@ -261,7 +269,7 @@ std::string SectionLine(const char* t, const char* item) {
   Put(out, 0, std::string_view(t, total::kItemWidth));
   Put(out, 21, std::string_view(item + it::kDescription.offset, 30));
   for (int g = 1; g <= 6; ++g) {
-    Put(out, 52 + 13 * (g - 1), EditNumber(Digits(t + total::Quantity(g), 10), 4, kQuantity));
+    PutEdited(out, 52 + 13 * (g - 1), Digits(t + total::Quantity(g), 10), 4, kQuantity);
   }
   return out;
 }
@@ -282,16 +290,16 @@ std::string PurchaseLine(const char* t, const char* item, const PurchaseValues& 
   std::string out = Blank();
   Put(out, 0, std::string_view(t, total::kItemWidth));
   Put(out, 21, std::string_view(item + it::kDescription.offset, 30));
-  Put(out, 52, EditNumber(v.quantity, 4, kQuantity));
-  Put(out, 77, EditNumber(v.last, 2, kValue));
-  Put(out, 102, EditNumber(v.corrected, 2, kValue));
+  PutEdited(out, 52, v.quantity, 4, kQuantity);
+  PutEdited(out, 77, v.last, 2, kValue);
+  PutEdited(out, 102, v.corrected, 2, kValue);
   return out;
 }
 
 std::string PurchaseTotals(const Wide& last, const Wide& corrected) {
   std::string out = Blank();
-  Put(out, 77, EditNumber(last, 2, kValue));
-  Put(out, 102, EditNumber(corrected, 2, kValue));
+  PutEdited(out, 77, last, 2, kValue);
+  PutEdited(out, 102, corrected, 2, kValue);
   return out;
 }
 

@@ -85,7 +85,7 @@ void Forecast::BuildVehicleForecast() {
   PostingCursor cursor;
   RoutineWalk(limit, ReadRoutines(), LastServicePostings(cursor), lines, cache);
   CloseShared();
-  WriteWorkFile(s_.lines, lines);
+  WriteWorkFile(s_.lines, lines.InKeyOrder());
 }
 
 const ServiceLines& Forecast::ServiceOf(std::string_view code, ServiceCache& cache) {
@@ -121,9 +121,6 @@ void Forecast::RoutineWalk(const std::string& limit, const RoutineLines& routine
   if (routines.empty()) return;
   const Wide margin = MarginReading(qv::sys::ReadDigits(db() + kForecastReading, 8),
                                     qv::sys::ReadDigits(db() + kReadingPercent, 3));
-  auto put = [&lines](const char* l) {
-    lines.emplace(std::string(l, line::kKeyWidth), std::string(l, line::kLength));
-  };
   for (const std::string& line_of_routine : routines) {
     const char* routine = line_of_routine.data();
     if (!RoutineApplies(routine, s_.vehicle)) continue;
@@ -137,9 +134,9 @@ void Forecast::RoutineWalk(const std::string& limit, const RoutineLines& routine
     char l[line::kLength];
     ServiceLine(l, service.service.data(), service.rated ? service.hour_type.data() : nullptr,
                 due);
-    put(l);
+    lines.Put(l);
     // An item of several services keeps the first service's quantity.
-    for (const std::string& part : service.parts) put(part.data());
+    for (const std::string& part : service.parts) lines.Put(part.data());
   }
 }
 

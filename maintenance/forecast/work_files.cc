@@ -1,5 +1,6 @@
 #include "maintenance/forecast/work_files.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qvman13 {
@@ -28,13 +29,52 @@ qv::rf::FileDescriptor FuelDayDescriptor() {
   return WorkFile("QVMAN33.TMP", fuel_day::kLength, 8);
 }
 
-void WriteWorkFile(qv::rf::RecordFile& f, const std::map<std::string, std::string>& records) {
+void ForecastLines::clear() {
+  count_ = 0;
+  in_order_ = false;
+}
+
+void ForecastLines::Put(const char* line) {
+  const std::size_t end = (count_ + 1) * line::kLength;
+  if (end > bytes_.size()) bytes_.resize(std::max(end, 2 * bytes_.size()));
+  std::memcpy(bytes_.data() + count_ * line::kLength, line, line::kLength);
+  ++count_;
+  in_order_ = false;
+}
+
+const std::vector<const char*>& ForecastLines::InKeyOrder() {
+  if (in_order_) return ordered_;
+  ordered_.clear();
+  for (std::size_t i = 0; i < count_; ++i) ordered_.push_back(bytes_.data() + i * line::kLength);
+  // By key, and among equal keys by the order they were put in (the lines
+  // lie in that order), so that the first one put comes first and stays.
+  std::sort(ordered_.begin(), ordered_.end(), [](const char* a, const char* b) {
+    const int c = std::memcmp(a, b, line::kKeyWidth);
+    return c != 0 ? c < 0 : a < b;
+  });
+  ordered_.erase(std::unique(ordered_.begin(), ordered_.end(),
+                             [](const char* a, const char* b) {
+                               return std::memcmp(a, b, line::kKeyWidth) == 0;
+                             }),
+                 ordered_.end());
+  in_order_ = true;
+  return ordered_;
+}
+
+void WriteWorkFile(qv::rf::RecordFile& f, const std::vector<const char*>& images) {
   f.Open(qv::rf::OpenMode::kOutput, qv::rf::LockMode::kAutomatic);
-  for (const auto& [key, image] : records) {
-    std::memcpy(f.record(), image.data(), f.record_length());
+  for (const char* image : images) {
+    std::memcpy(f.record(), image, f.record_length());
     f.Write();
   }
   f.Close();
+}
+
+void WriteWorkFile(qv::rf::RecordFile& f, const std::map<std::string, std::string>& records) {
+  std::vector<const char*> images;
+  images.reserve(records.size());
+  for (const auto& [key, image] : records) images.push_back(image.data());
+  WriteWorkFile(f, images);
 }
 
 }  // namespace qvman13

@@ -26,8 +26,10 @@
 //   158 + 4(k-1)  9(4)      vehicles counted
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/recfile/recfile.h"
 
@@ -72,8 +74,28 @@ qv::rf::FileDescriptor ForecastLineDescriptor();
 qv::rf::FileDescriptor ForecastTotalDescriptor();
 qv::rf::FileDescriptor FuelDayDescriptor();
 
-// Re-creates the work file `f` (open for output) holding `records`, images
-// of its length by their keys, in key order, and closes it.
+// One vehicle's forecast lines, ForecastLineRecord images: the first line put
+// of a key (type and code) stands, as in the lines file, which is written
+// from them once. Lines are kept as they are put and ordered by key only when
+// asked for; cleared for each vehicle, the room stays.
+class ForecastLines {
+ public:
+  void clear();
+  void Put(const char* line);
+  // The lines that stand, in key order; good until the next Put or clear.
+  const std::vector<const char*>& InKeyOrder();
+
+ private:
+  std::vector<char> bytes_;
+  std::size_t count_ = 0;
+  std::vector<const char*> ordered_;
+  bool in_order_ = false;
+};
+
+// Re-creates the work file `f` (open for output) holding `images`, records
+// of its length in key order, and closes it.
+void WriteWorkFile(qv::rf::RecordFile& f, const std::vector<const char*>& images);
+// The same, from images by their keys.
 void WriteWorkFile(qv::rf::RecordFile& f, const std::map<std::string, std::string>& records);
 
 }  // namespace qvman13
