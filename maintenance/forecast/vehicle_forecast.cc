@@ -117,7 +117,7 @@ const ServiceLines& Forecast::ServiceOf(std::string_view code, ServiceCache& cac
 
 void Forecast::RoutineWalk(const std::string& limit, const RoutineLines& routines,
                            const LastServices& last, ForecastLines& lines, ServiceCache& cache) {
-  lines.clear();
+  lines.Clear();
   if (routines.empty()) return;
   const Wide margin = MarginReading(qv::sys::ReadDigits(db() + kForecastReading, 8),
                                     qv::sys::ReadDigits(db() + kReadingPercent, 3));

@@ -29,7 +29,7 @@ qv::rf::FileDescriptor FuelDayDescriptor() {
   return WorkFile("QVMAN33.TMP", fuel_day::kLength, 8);
 }
 
-void ForecastLines::clear() {
+void ForecastLines::Clear() {
   count_ = 0;
   in_order_ = false;
 }

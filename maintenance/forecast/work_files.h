@@ -80,9 +80,9 @@ qv::rf::FileDescriptor FuelDayDescriptor();
 // asked for; cleared for each vehicle, the room stays.
 class ForecastLines {
  public:
-  void clear();
+  void Clear();
   void Put(const char* line);
-  // The lines that stand, in key order; good until the next Put or clear.
+  // The lines that stand, in key order; good until the next Put or Clear.
   const std::vector<const char*>& InKeyOrder();
 
  private:
