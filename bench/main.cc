@@ -61,7 +61,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--peer" && i + 1 < argc) {
-      peer_program = argv[++i];
+      // The peer runs in a folder of its own: a path given relative to
+      // where the benchmark started is made whole before it goes there.
+      peer_program = std::filesystem::absolute(argv[++i]).string();
       continue;
     }
     if (arg == "--server" && i + 1 < argc) {
