@@ -108,17 +108,22 @@ constexpr std::int64_t kLetGoLogBytes = 256 << 10;
 // An open that lasts has its log written back in the background from 1000
 // pages (about 4 MB) on ...
 constexpr int kAutoWriteBackPages = 1000;
-// ... and by the writer itself from 10000 on: while writes follow one
+// ... and by the writer itself from 40000 on: while writes follow one
 // another without pause the background's write-back never reaches the end
 // of the log, and SQLite starts a log over only once all of it is back.
-constexpr int kWriteBackNowPages = 10000;
+// The writer's write-back syncs every page of the database written back
+// since the log last started over, and each start costs the writer tens of
+// milliseconds however few pages that is; a page written again and again
+// in between is synced once. At 10000 pages the writer's write-backs took
+// about a third of the writes and deletes of records without pause.
+constexpr int kWriteBackNowPages = 40000;
 // When SQLite starts the log over after a write-back it cuts it back to
-// this size: above what the write-backs let the log grow to (10000 pages
-// and the frames of the commit that reached them, about 41 MB), so that a
+// this size: above what the write-backs let the log grow to (40000 pages
+// and the frames of the commit that reached them, about 165 MB), so that a
 // file written without pause writes its log over in place instead of
 // cutting it and having the file system find room for it again at every
 // start.
-constexpr std::int64_t kLogKeptBytes = 48 << 20;
+constexpr std::int64_t kLogKeptBytes = 192 << 20;
 // Both copies of the log index header (2 x 48 bytes).
 constexpr std::size_t kLogHeaderBytes = 96;
 
