@@ -112,10 +112,10 @@ constexpr int kAutoWriteBackPages = 1000;
 // another without pause the background's write-back never reaches the end
 // of the log, and SQLite starts a log over only once all of it is back.
 // The writer's write-back syncs every page of the database written back
-// since the log last started over, and each start costs the writer tens of
-// milliseconds however few pages that is; a page written again and again
-// in between is synced once. At 10000 pages the writer's write-backs took
-// about a third of the writes and deletes of records without pause.
+// since the log last started over, a page written again and again in
+// between once: in a benchmark of writes and deletes without pause it held
+// the writer 40 ms on average at 10000 pages and 65 ms at 40000, a third of
+// the benchmark's time and under a fifth.
 constexpr int kWriteBackNowPages = 40000;
 // When SQLite starts the log over after a write-back it cuts it back to
 // this size: above what the write-backs let the log grow to (40000 pages
