@@ -386,7 +386,7 @@ TEST(RecfileLogs, TheFileRoutinesWaitForALetGosCutOfTheFile) {
 
 // Writes that follow one another without pause have their log written back
 // in the background; the log is still started over before it holds 40,000
-// pages (about 165 MB; 14,000 writes of a record make about 56,000), and a
+// pages (about 165 MB; the 14,000 writes here make about 62,000), and a
 // close writes it back and cuts it to nothing.
 TEST(RecfileLogs, WritesWithoutPauseKeepTheLogBounded) {
   if (TempHome::OnServer()) GTEST_SKIP() << "local files only";
