@@ -71,7 +71,7 @@ bool KeepCopy(std::string_view bytes, std::string* kept, std::string* why) {
   // meantime sends this copy on to the next one.
   const std::string temp = folder + "/.QVIMP-" + std::to_string(env.ProcessId()) + ".tmp";
   std::unique_ptr<qv::sys::WritableFile> out;
-  int err = env.NewWritableFile(temp, qv::sys::WriteMode::kTruncate, 0644, &out);
+  int err = env.NewWritableFile(temp, qv::sys::WriteMode::kTruncateUncached, 0644, &out);
   if (err != 0) {
     *why = "cannot write " + temp + ": " + std::strerror(err);
     return false;

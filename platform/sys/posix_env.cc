@@ -34,6 +34,20 @@ namespace {
 
 int Errno() { return errno != 0 ? errno : EIO; }
 
+// Writes every byte, a write at a time; a write that takes none is a full
+// disk.
+int WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Errno();
+    if (n == 0) return ENOSPC;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
 class PosixWritableFile : public WritableFile {
  public:
   explicit PosixWritableFile(int fd) : fd_(fd) {}
@@ -41,16 +55,7 @@ class PosixWritableFile : public WritableFile {
     if (fd_ >= 0) ::close(fd_);
   }
 
-  int Append(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return Errno();
-      if (n == 0) return ENOSPC;
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-  }
+  int Append(std::string_view bytes) override { return WriteAll(fd_, bytes.data(), bytes.size()); }
 
   int Sync() override { return ::fsync(fd_) == 0 ? 0 : Errno(); }
 
@@ -63,6 +68,100 @@ class PosixWritableFile : public WritableFile {
 
  private:
   int fd_;
+};
+
+// A file written past the page cache (O_DIRECT). What is appended gathers in
+// a buffer aligned to the block and goes to the disk a whole buffer at a
+// time; the last bytes, which fill no whole block, go through the page cache
+// when the file is synced or closed, and so does everything after them.
+// Where the file system refuses a direct write, the file goes on through the
+// page cache from that write on.
+class UncachedWritableFile : public WritableFile {
+ public:
+  UncachedWritableFile(int fd, bool direct) : fd_(fd), direct_(direct) {}
+  ~UncachedWritableFile() override {
+    std::free(buffer_);
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  int Append(std::string_view bytes) override {
+    while (direct_ && !bytes.empty()) {
+      if (buffer_ == nullptr &&
+          ::posix_memalign(reinterpret_cast<void**>(&buffer_), kBlock, kBufferBytes) != 0) {
+        buffer_ = nullptr;
+        TurnOffDirect();
+        break;
+      }
+      const std::size_t n = std::min(kBufferBytes - used_, bytes.size());
+      std::memcpy(buffer_ + used_, bytes.data(), n);
+      used_ += n;
+      bytes.remove_prefix(n);
+      if (used_ == kBufferBytes) {
+        if (const int err = WriteOut(kBufferBytes)) return err;
+      }
+    }
+    return WriteAll(fd_, bytes.data(), bytes.size());
+  }
+
+  int Sync() override {
+    if (const int err = Flush()) return err;
+    return ::fsync(fd_) == 0 ? 0 : Errno();
+  }
+
+  int Close() override {
+    if (fd_ < 0) return 0;
+    const int flushed = Flush();
+    const int rc = ::close(fd_);
+    fd_ = -1;
+    if (flushed != 0) return flushed;
+    return rc == 0 ? 0 : Errno();
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 4096;
+  static constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+
+  void TurnOffDirect() {
+    direct_ = false;
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_DIRECT);
+  }
+
+  // Writes the first n bytes of the buffer (n whole blocks while the file is
+  // direct) and keeps the rest at its start.
+  int WriteOut(std::size_t n) {
+    std::size_t done = 0;
+    while (done < n) {
+      const ssize_t w = ::write(fd_, buffer_ + done, n - done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0 && errno == EINVAL && direct_) {
+        TurnOffDirect();  // a file system or device with other rules
+        continue;
+      }
+      if (w < 0) return Errno();
+      if (w == 0) return ENOSPC;
+      done += static_cast<std::size_t>(w);
+    }
+    std::memmove(buffer_, buffer_ + n, used_ - n);
+    used_ -= n;
+    return 0;
+  }
+
+  // Everything gathered onto the file: the whole blocks directly, the rest
+  // through the page cache.
+  int Flush() {
+    if (used_ == 0) return 0;
+    if (direct_) {
+      if (const int err = WriteOut(used_ / kBlock * kBlock)) return err;
+      if (used_ > 0) TurnOffDirect();
+    }
+    return WriteOut(used_);
+  }
+
+  int fd_;
+  bool direct_;
+  char* buffer_ = nullptr;
+  std::size_t used_ = 0;
 };
 
 // The environment a started program gets: this process's, less the secrets
@@ -210,8 +309,19 @@ class PosixEnv : public Env {
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
     switch (mode) {
       case WriteMode::kTruncate: flags |= O_TRUNC; break;
+      case WriteMode::kTruncateUncached: flags |= O_TRUNC; break;
       case WriteMode::kAppend: flags |= O_APPEND; break;
       case WriteMode::kCreateNew: flags |= O_EXCL; break;
+    }
+    if (mode == WriteMode::kTruncateUncached) {
+      // A file system without direct writes (some in memory) refuses the
+      // open; the file is then written through the page cache.
+      int fd = ::open(path.c_str(), flags | O_DIRECT, permissions);
+      const bool direct = fd >= 0;
+      if (fd < 0 && errno == EINVAL) fd = ::open(path.c_str(), flags, permissions);
+      if (fd < 0) return Errno();
+      *out = std::make_unique<UncachedWritableFile>(fd, direct);
+      return 0;
     }
     const int fd = ::open(path.c_str(), flags, permissions);
     if (fd < 0) return Errno();

@@ -1,10 +1,16 @@
 #include "platform/sys/files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -268,6 +274,67 @@ TEST(SysFiles, ReadRegularFileTakesOnlyRegularFilesWithinTheirBound) {
     EXPECT_EQ(ReadRegularHostFile(tmp + "/" + c.name, c.limit, &bytes), c.error);
     EXPECT_EQ(bytes, c.error == 0 ? "0000020000\r\n" : "unchanged");
   }
+}
+
+// A file written past the page cache holds every byte appended, whatever the
+// sizes of the appends and of the whole against the block and the buffer it
+// gathers in, also where it was synced before more was appended, and on a
+// file system in memory as on the disk; an older, longer file under its name
+// is emptied first. On the disk its whole blocks stay out of the page cache.
+TEST(SysFiles, UncachedWritesKeepEveryByteAndStayOutOfThePageCache) {
+  testing::TempHome home;
+  home.Write("C/QV/TMP/.keep", "");
+  std::vector<std::string> folders = {MapPath("C:\\QV\\TMP")};
+  std::string shm = "/dev/shm/qv-uncached-XXXXXX";
+  if (::mkdtemp(shm.data()) != nullptr) folders.push_back(shm);
+  const std::size_t mb = std::size_t{1} << 20;
+  const struct {
+    std::size_t total, piece;
+    bool sync_midway;
+  } cases[] = {
+      {2 * mb + 17, 65536, false}, {0, 1, false},           {1, 1, false},
+      {4095, 4095, false},         {4096, 4096, false},     {4097, 1000, false},
+      {mb - 1, mb, false},         {mb, 7, false},          {mb + 1, 333333, false},
+      {3 * 4096 + 5, 4096, true},  {mb + 4096, 333333, true},
+  };
+  for (const std::string& folder : folders) {
+    const std::string path = folder + "/copy.lsp";
+    for (const auto& c : cases) {
+      SCOPED_TRACE(path + " " + std::to_string(c.total) + " in pieces of " +
+                   std::to_string(c.piece) + (c.sync_midway ? ", synced midway" : ""));
+      std::string bytes(c.total, '\0');
+      for (std::size_t i = 0; i < c.total; ++i) bytes[i] = static_cast<char>('a' + (i * 31 + i / 4096) % 26);
+      std::unique_ptr<WritableFile> out;
+      ASSERT_EQ(CurrentEnv().NewWritableFile(path, WriteMode::kTruncateUncached, 0644, &out), 0);
+      for (std::size_t at = 0; at < c.total; at += c.piece) {
+        ASSERT_EQ(out->Append(std::string_view(bytes).substr(at, c.piece)), 0);
+        if (c.sync_midway && at < c.total / 2 && at + c.piece >= c.total / 2) {
+          ASSERT_EQ(out->Sync(), 0);
+        }
+      }
+      ASSERT_EQ(out->Sync(), 0);
+      ASSERT_EQ(out->Close(), 0);
+      if (folder == folders[0] && c.total == 2 * mb + 17) {
+        // The disk's file systems that write directly leave none of its
+        // whole blocks in the page cache.
+        struct statfs fsinfo;
+        ASSERT_EQ(::statfs(path.c_str(), &fsinfo), 0);
+        const bool direct_fs = fsinfo.f_type == 0xEF53 || fsinfo.f_type == 0x58465342 ||
+                               fsinfo.f_type == 0x9123683E;  // ext4, xfs, btrfs
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        void* map = ::mmap(nullptr, 2 * mb, PROT_READ, MAP_SHARED, fd, 0);
+        ASSERT_NE(map, MAP_FAILED);
+        std::vector<unsigned char> resident(2 * mb / 4096);
+        ASSERT_EQ(::mincore(map, 2 * mb, resident.data()), 0);
+        ::munmap(map, 2 * mb);
+        ::close(fd);
+        if (direct_fs) EXPECT_EQ(std::count(resident.begin(), resident.end(), 1), 0);
+      }
+      EXPECT_TRUE(qv::testing::ReadHostFile(path) == bytes);
+    }
+  }
+  if (folders.size() > 1) std::filesystem::remove_all(shm);
 }
 
 // A program started through the Env gets this process's settings, less the
