@@ -54,11 +54,12 @@ class WritableFile {
 
 enum class WriteMode {
   kTruncate,   // created when missing, emptied when there
-  // As kTruncate, and written past the page cache where the file system
-  // allows it: for a large file that nobody reads soon (a kept copy of a
-  // listing), which then neither fills the page cache nor waits for fresh
-  // pages of it. The last bytes, which fill no whole block, are written
-  // through the cache at Sync or Close, and Sync or Close reports any error.
+  // As kTruncate, and, once it passes 1 MB, written past the page cache
+  // where the file system allows it: for a large file that nobody reads soon
+  // (a kept copy of a listing), which then neither fills the page cache nor
+  // waits for fresh pages of it. What fills no whole block at the end is
+  // written through the cache at Sync or Close; until then appends gather
+  // in memory, and Sync or Close reports any error of writing them.
   kTruncateUncached,
   kAppend,     // created when missing, every Append at the end (one write each)
   kCreateNew,  // created; EEXIST when the name is taken

@@ -70,22 +70,24 @@ class PosixWritableFile : public WritableFile {
   int fd_;
 };
 
-// A file written past the page cache (O_DIRECT). What is appended gathers in
-// a buffer aligned to the block and goes to the disk a whole buffer at a
-// time; the last bytes, which fill no whole block, go through the page cache
-// when the file is synced or closed, and so does everything after them.
-// Where the file system refuses a direct write, the file goes on through the
-// page cache from that write on.
+// A file written past the page cache (O_DIRECT) once it is large. What is
+// appended gathers in a buffer of 1 MB aligned to the block: a file closed
+// before the buffer fills goes through the page cache, where a small file
+// is written as fast; once it fills, the file turns direct and goes to the
+// disk a whole buffer at a time, and its last bytes, which fill no whole
+// block, go through the page cache when the file is synced or closed, as
+// does everything after them. Where the file system refuses direct writes,
+// the whole file goes through the page cache.
 class UncachedWritableFile : public WritableFile {
  public:
-  UncachedWritableFile(int fd, bool direct) : fd_(fd), direct_(direct) {}
+  explicit UncachedWritableFile(int fd) : fd_(fd) {}
   ~UncachedWritableFile() override {
     std::free(buffer_);
     if (fd_ >= 0) ::close(fd_);
   }
 
   int Append(std::string_view bytes) override {
-    while (direct_ && !bytes.empty()) {
+    while (state_ != State::kCached && !bytes.empty()) {
       if (buffer_ == nullptr &&
           ::posix_memalign(reinterpret_cast<void**>(&buffer_), kBlock, kBufferBytes) != 0) {
         buffer_ = nullptr;
@@ -97,6 +99,7 @@ class UncachedWritableFile : public WritableFile {
       used_ += n;
       bytes.remove_prefix(n);
       if (used_ == kBufferBytes) {
+        if (state_ == State::kGathering) state_ = TurnOnDirect() ? State::kDirect : State::kCached;
         if (const int err = WriteOut(kBufferBytes)) return err;
       }
     }
@@ -120,11 +123,20 @@ class UncachedWritableFile : public WritableFile {
  private:
   static constexpr std::size_t kBlock = 4096;
   static constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+  // Gathering the first buffer; writing directly; through the page cache
+  // for good.
+  enum class State { kGathering, kDirect, kCached };
 
-  void TurnOffDirect() {
-    direct_ = false;
+  bool TurnOnDirect() {
     const int flags = ::fcntl(fd_, F_GETFL);
-    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_DIRECT);
+    return flags >= 0 && ::fcntl(fd_, F_SETFL, flags | O_DIRECT) == 0;
+  }
+  void TurnOffDirect() {
+    if (state_ == State::kDirect) {
+      const int flags = ::fcntl(fd_, F_GETFL);
+      if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_DIRECT);
+    }
+    state_ = State::kCached;
   }
 
   // Writes the first n bytes of the buffer (n whole blocks while the file is
@@ -134,7 +146,7 @@ class UncachedWritableFile : public WritableFile {
     while (done < n) {
       const ssize_t w = ::write(fd_, buffer_ + done, n - done);
       if (w < 0 && errno == EINTR) continue;
-      if (w < 0 && errno == EINVAL && direct_) {
+      if (w < 0 && errno == EINVAL && state_ == State::kDirect) {
         TurnOffDirect();  // a file system or device with other rules
         continue;
       }
@@ -147,19 +159,19 @@ class UncachedWritableFile : public WritableFile {
     return 0;
   }
 
-  // Everything gathered onto the file: the whole blocks directly, the rest
-  // through the page cache.
+  // Everything gathered onto the file: the whole blocks directly when the
+  // file is direct, the rest through the page cache.
   int Flush() {
     if (used_ == 0) return 0;
-    if (direct_) {
+    if (state_ == State::kDirect) {
       if (const int err = WriteOut(used_ / kBlock * kBlock)) return err;
-      if (used_ > 0) TurnOffDirect();
     }
+    TurnOffDirect();
     return WriteOut(used_);
   }
 
   int fd_;
-  bool direct_;
+  State state_ = State::kGathering;
   char* buffer_ = nullptr;
   std::size_t used_ = 0;
 };
@@ -313,19 +325,13 @@ class PosixEnv : public Env {
       case WriteMode::kAppend: flags |= O_APPEND; break;
       case WriteMode::kCreateNew: flags |= O_EXCL; break;
     }
-    if (mode == WriteMode::kTruncateUncached) {
-      // A file system without direct writes (some in memory) refuses the
-      // open; the file is then written through the page cache.
-      int fd = ::open(path.c_str(), flags | O_DIRECT, permissions);
-      const bool direct = fd >= 0;
-      if (fd < 0 && errno == EINVAL) fd = ::open(path.c_str(), flags, permissions);
-      if (fd < 0) return Errno();
-      *out = std::make_unique<UncachedWritableFile>(fd, direct);
-      return 0;
-    }
     const int fd = ::open(path.c_str(), flags, permissions);
     if (fd < 0) return Errno();
-    *out = std::make_unique<PosixWritableFile>(fd);
+    if (mode == WriteMode::kTruncateUncached) {
+      *out = std::make_unique<UncachedWritableFile>(fd);
+    } else {
+      *out = std::make_unique<PosixWritableFile>(fd);
+    }
     return 0;
   }
 

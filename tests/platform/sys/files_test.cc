@@ -277,10 +277,10 @@ TEST(SysFiles, ReadRegularFileTakesOnlyRegularFilesWithinTheirBound) {
 }
 
 // A file written past the page cache holds every byte appended, whatever the
-// sizes of the appends and of the whole against the block and the buffer it
+// sizes of the appends and of the whole against the block, the buffer it
 // gathers in, also where it was synced before more was appended, and on a
 // file system in memory as on the disk; an older, longer file under its name
-// is emptied first. On the disk its whole blocks stay out of the page cache.
+// is emptied first. On the disk a large one stays out of the page cache.
 TEST(SysFiles, UncachedWritesKeepEveryByteAndStayOutOfThePageCache) {
   testing::TempHome home;
   home.Write("C/QV/TMP/.keep", "");
@@ -292,10 +292,10 @@ TEST(SysFiles, UncachedWritesKeepEveryByteAndStayOutOfThePageCache) {
     std::size_t total, piece;
     bool sync_midway;
   } cases[] = {
-      {2 * mb + 17, 65536, false}, {0, 1, false},           {1, 1, false},
-      {4095, 4095, false},         {4096, 4096, false},     {4097, 1000, false},
-      {mb - 1, mb, false},         {mb, 7, false},          {mb + 1, 333333, false},
-      {3 * 4096 + 5, 4096, true},  {mb + 4096, 333333, true},
+      {4 * mb + 17, 65536, false}, {0, 1, false},          {1, 1, false},
+      {4097, 1000, false},         {mb - 1, mb, false},    {mb, 4093, false},
+      {mb + 1, 333333, false},     {3 * mb + 4096, mb + 3, false},
+      {mb / 2 + 5, 4096, true},    {5 * mb + 3, 333333, true},
   };
   for (const std::string& folder : folders) {
     const std::string path = folder + "/copy.lsp";
@@ -314,9 +314,9 @@ TEST(SysFiles, UncachedWritesKeepEveryByteAndStayOutOfThePageCache) {
       }
       ASSERT_EQ(out->Sync(), 0);
       ASSERT_EQ(out->Close(), 0);
-      if (folder == folders[0] && c.total == 2 * mb + 17) {
-        // The disk's file systems that write directly leave none of its
-        // whole blocks in the page cache.
+      if (folder == folders[0] && c.total == 4 * mb + 17) {
+        // The disk's file systems that write directly leave none of the
+        // whole blocks in the page cache (the first 2 MB are looked at).
         struct statfs fsinfo;
         ASSERT_EQ(::statfs(path.c_str(), &fsinfo), 0);
         const bool direct_fs = fsinfo.f_type == 0xEF53 || fsinfo.f_type == 0x58465342 ||
@@ -329,7 +329,9 @@ TEST(SysFiles, UncachedWritesKeepEveryByteAndStayOutOfThePageCache) {
         ASSERT_EQ(::mincore(map, 2 * mb, resident.data()), 0);
         ::munmap(map, 2 * mb);
         ::close(fd);
-        if (direct_fs) EXPECT_EQ(std::count(resident.begin(), resident.end(), 1), 0);
+        if (direct_fs) {
+          EXPECT_EQ(std::count(resident.begin(), resident.end(), 1), 0);
+        }
       }
       EXPECT_TRUE(qv::testing::ReadHostFile(path) == bytes);
     }
