@@ -87,6 +87,7 @@ class UncachedWritableFile : public WritableFile {
   }
 
   int Append(std::string_view bytes) override {
+    if (error_ != 0) return error_;
     while (state_ != State::kCached && !bytes.empty()) {
       if (buffer_ == nullptr &&
           ::posix_memalign(reinterpret_cast<void**>(&buffer_), kBlock, kBufferBytes) != 0) {
@@ -103,7 +104,8 @@ class UncachedWritableFile : public WritableFile {
         if (const int err = WriteOut(kBufferBytes)) return err;
       }
     }
-    return WriteAll(fd_, bytes.data(), bytes.size());
+    error_ = WriteAll(fd_, bytes.data(), bytes.size());
+    return error_;
   }
 
   int Sync() override {
@@ -140,7 +142,9 @@ class UncachedWritableFile : public WritableFile {
   }
 
   // Writes the first n bytes of the buffer (n whole blocks while the file is
-  // direct) and keeps the rest at its start.
+  // direct) and keeps the rest at its start. A failed write ends the file:
+  // what was gathered is dropped, and every later call answers its error, so
+  // that no byte is written twice or out of its place.
   int WriteOut(std::size_t n) {
     std::size_t done = 0;
     while (done < n) {
@@ -150,8 +154,11 @@ class UncachedWritableFile : public WritableFile {
         TurnOffDirect();  // a file system or device with other rules
         continue;
       }
-      if (w < 0) return Errno();
-      if (w == 0) return ENOSPC;
+      if (w <= 0) {
+        error_ = w < 0 ? Errno() : ENOSPC;
+        used_ = 0;
+        return error_;
+      }
       done += static_cast<std::size_t>(w);
     }
     std::memmove(buffer_, buffer_ + n, used_ - n);
@@ -162,6 +169,7 @@ class UncachedWritableFile : public WritableFile {
   // Everything gathered onto the file: the whole blocks directly when the
   // file is direct, the rest through the page cache.
   int Flush() {
+    if (error_ != 0) return error_;
     if (used_ == 0) return 0;
     if (state_ == State::kDirect) {
       if (const int err = WriteOut(used_ / kBlock * kBlock)) return err;
@@ -174,6 +182,7 @@ class UncachedWritableFile : public WritableFile {
   State state_ = State::kGathering;
   char* buffer_ = nullptr;
   std::size_t used_ = 0;
+  int error_ = 0;  // the failed write's, once one failed
 };
 
 // The environment a started program gets: this process's, less the secrets

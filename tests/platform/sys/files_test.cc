@@ -339,6 +339,24 @@ TEST(SysFiles, UncachedWritesKeepEveryByteAndStayOutOfThePageCache) {
   if (folders.size() > 1) std::filesystem::remove_all(shm);
 }
 
+// A full disk is told by the call that writes, whether that is an append
+// that fills the buffer or the sync or close that writes what was gathered,
+// and by every call after it (/dev/full answers every write "no space").
+TEST(SysFiles, UncachedWritesTellAFullDiskAndKeepTellingIt) {
+  const std::string gathered(1000, 'x'), more_than_a_buffer(3 << 20, 'x');
+  std::unique_ptr<WritableFile> out;
+  ASSERT_EQ(CurrentEnv().NewWritableFile("/dev/full", WriteMode::kTruncateUncached, 0644, &out), 0);
+  EXPECT_EQ(out->Append(gathered), 0);
+  EXPECT_EQ(out->Sync(), ENOSPC);
+  EXPECT_EQ(out->Append(gathered), ENOSPC);
+  EXPECT_EQ(out->Close(), ENOSPC);
+
+  ASSERT_EQ(CurrentEnv().NewWritableFile("/dev/full", WriteMode::kTruncateUncached, 0644, &out), 0);
+  EXPECT_EQ(out->Append(more_than_a_buffer), ENOSPC);
+  EXPECT_EQ(out->Sync(), ENOSPC);
+  EXPECT_EQ(out->Close(), ENOSPC);
+}
+
 // A program started through the Env gets this process's settings, less the
 // update password.
 TEST(SysFiles, StartedProgramsNeverGetTheUpdatePassword) {
