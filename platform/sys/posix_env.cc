@@ -82,16 +82,19 @@ class UncachedWritableFile : public WritableFile {
  public:
   explicit UncachedWritableFile(int fd) : fd_(fd) {}
   ~UncachedWritableFile() override {
-    std::free(buffer_);
+    SpareBuffer& spare = ThreadSpare();
+    if (spare.bytes == nullptr) {
+      spare.bytes = buffer_;
+    } else {
+      std::free(buffer_);
+    }
     if (fd_ >= 0) ::close(fd_);
   }
 
   int Append(std::string_view bytes) override {
     if (error_ != 0) return error_;
     while (state_ != State::kCached && !bytes.empty()) {
-      if (buffer_ == nullptr &&
-          ::posix_memalign(reinterpret_cast<void**>(&buffer_), kBlock, kBufferBytes) != 0) {
-        buffer_ = nullptr;
+      if (buffer_ == nullptr && !TakeBuffer()) {
         TurnOffDirect();
         break;
       }
@@ -128,6 +131,28 @@ class UncachedWritableFile : public WritableFile {
   // Gathering the first buffer; writing directly; through the page cache
   // for good.
   enum class State { kGathering, kDirect, kCached };
+
+  // A thread keeps the buffer of its last file for its next one: memory
+  // fresh from the system costs a fault a page, more than the copy into it.
+  struct SpareBuffer {
+    char* bytes = nullptr;
+    ~SpareBuffer() { std::free(bytes); }
+  };
+  static SpareBuffer& ThreadSpare() {
+    thread_local SpareBuffer spare;
+    return spare;
+  }
+  bool TakeBuffer() {
+    SpareBuffer& spare = ThreadSpare();
+    if (spare.bytes != nullptr) {
+      buffer_ = spare.bytes;
+      spare.bytes = nullptr;
+      return true;
+    }
+    if (::posix_memalign(reinterpret_cast<void**>(&buffer_), kBlock, kBufferBytes) == 0) return true;
+    buffer_ = nullptr;
+    return false;
+  }
 
   bool TurnOnDirect() {
     const int flags = ::fcntl(fd_, F_GETFL);
