@@ -1,13 +1,14 @@
 // QVIMP: the print program every listing is handed to, with one item, the
-// 22-character name of the spool file (C:\QV\TMP\QVIMP.LSP). It reads the
-// whole spool at the start of its call, so the listing's program may write
-// the next one as soon as this call returns.
+// 22-character name of the spool file (C:\QV\TMP\QVIMP.LSP). It is done
+// with the spool when its call returns, so the listing's program may write
+// the next one at once.
 //
-// Interactively (the screens are Qt windows) it opens a print preview of the
-// listing, from which the user prints it or saves it as PDF, and returns
-// while the preview stays open. Unattended (scripted screens, no display) it
-// keeps a numbered copy of the spool (spool_copy.h), so that tests and
-// scripts can read what was printed.
+// Interactively (the screens are Qt windows) it reads the whole spool and
+// opens a print preview of the listing, from which the user prints it or
+// saves it as PDF, and returns while the preview stays open. Unattended
+// (scripted screens, no display) it keeps a numbered copy of the spool
+// (spool_copy.h), so that tests and scripts can read what was printed,
+// copied a piece at a time.
 //
 // Return code: 0; 1 when the spool cannot be read; 2 when the copy cannot be
 // kept. Each failure writes one line on the standard output.
@@ -55,23 +56,32 @@ bool Preview(const std::string& bytes, const std::string& title, std::string* wh
   return true;
 }
 
+void SpoolUnreadable(PrintState& s, const std::string& host) {
+  std::printf("QVIMP: cannot read the spool %s\n", host.c_str());
+  std::fflush(stdout);
+  s.return_code = 1;
+}
+
 void Print(PrintState& s, qv::frame::Params& p) {
   const std::string name(qv::sys::TrimRight(std::string_view(p.item(1), 22)));
   const std::string host = qv::sys::MapPath(name);
-  std::string bytes;
-  if (!ReadSpool(host, &bytes)) {
-    std::printf("QVIMP: cannot read the spool %s\n", host.c_str());
-    std::fflush(stdout);
-    s.return_code = 1;
-    return;
-  }
-  std::string why;
+  std::string why, kept;
+  bool kept_ok = false;
   if (qv::forms::FrontEndName() == "qt") {
+    std::string bytes;
+    if (!ReadSpool(host, &bytes)) return SpoolUnreadable(s, host);
     if (Preview(bytes, name, &why)) return;
     std::printf("QVIMP: no print preview (%s); the listing is kept instead\n", why.c_str());
+    kept_ok = qvimp::KeepCopy(bytes, &kept, &why);
+  } else {
+    // Unattended the spool is only copied: it is passed on a piece at a
+    // time, never held whole (a listing of 100 MB would take as much fresh
+    // memory).
+    bool unreadable = false;
+    kept_ok = qvimp::KeepCopyOfFile(host, &kept, &why, &unreadable);
+    if (unreadable) return SpoolUnreadable(s, host);
   }
-  std::string kept;
-  if (!qvimp::KeepCopy(bytes, &kept, &why)) {
+  if (!kept_ok) {
     std::printf("QVIMP: %s\n", why.c_str());
     s.return_code = 2;
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,7 +55,12 @@ void MakeFolders(qv::sys::Env& env, const std::string& folder) {
 
 }  // namespace
 
-bool KeepCopy(std::string_view bytes, std::string* kept, std::string* why) {
+namespace {
+
+// Keeps the copy that `write` puts into the file it is given, under the next
+// number. `write` answers 0, or an error with its own `why` set.
+bool KeepCopyWith(const std::function<int(qv::sys::WritableFile&, std::string*)>& write,
+                  std::string* kept, std::string* why) {
   qv::sys::Env& env = qv::sys::CurrentEnv();
   std::string folder = PrintFolder();
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -68,7 +74,8 @@ bool KeepCopy(std::string_view bytes, std::string* kept, std::string* why) {
   for (const std::string& name : names) highest = std::max(highest, NumberOf(name));
   // Written whole under a name of its own first, then linked to its number:
   // link never replaces a name, so a number another program took in the
-  // meantime sends this copy on to the next one.
+  // meantime sends this copy on to the next one. A copy of a large listing
+  // is written past the page cache: nobody reads it soon.
   const std::string temp = folder + "/.QVIMP-" + std::to_string(env.ProcessId()) + ".tmp";
   std::unique_ptr<qv::sys::WritableFile> out;
   int err = env.NewWritableFile(temp, qv::sys::WriteMode::kTruncateUncached, 0644, &out);
@@ -76,13 +83,15 @@ bool KeepCopy(std::string_view bytes, std::string* kept, std::string* why) {
     *why = "cannot write " + temp + ": " + std::strerror(err);
     return false;
   }
-  err = out->Append(bytes);
+  std::string source_why;
+  err = write(*out, &source_why);
+  const bool source_failed = err != 0 && !source_why.empty();
   if (err == 0) err = out->Sync();
   const int closed = out->Close();
   if (err == 0) err = closed;
   if (err != 0) {
     env.RemoveFile(temp);
-    *why = "cannot write " + temp + ": " + std::strerror(err);
+    *why = source_failed ? source_why : "cannot write " + temp + ": " + std::strerror(err);
     return false;
   }
   for (long long n = highest + 1;; ++n) {
@@ -99,6 +108,40 @@ bool KeepCopy(std::string_view bytes, std::string* kept, std::string* why) {
       return false;
     }
   }
+}
+
+}  // namespace
+
+bool KeepCopy(std::string_view bytes, std::string* kept, std::string* why) {
+  return KeepCopyWith([&](qv::sys::WritableFile& out, std::string*) { return out.Append(bytes); },
+                      kept, why);
+}
+
+bool KeepCopyOfFile(const std::string& host_path, std::string* kept, std::string* why,
+                    bool* unreadable) {
+  *unreadable = false;
+  qv::sys::Env& env = qv::sys::CurrentEnv();
+  std::unique_ptr<qv::sys::ReadableFile> in;
+  if (const int err = env.NewReadableFile(host_path, &in)) {
+    *unreadable = true;
+    *why = "cannot read " + host_path + ": " + std::strerror(err);
+    return false;
+  }
+  return KeepCopyWith(
+      [&](qv::sys::WritableFile& out, std::string* read_why) {
+        char piece[1 << 16];
+        for (;;) {
+          std::size_t got = 0;
+          if (const int err = in->Read(piece, sizeof piece, &got)) {
+            *unreadable = true;
+            *read_why = "cannot read " + host_path + ": " + std::strerror(err);
+            return err;
+          }
+          if (got == 0) return 0;
+          if (const int err = out.Append(std::string_view(piece, got))) return err;
+        }
+      },
+      kept, why);
 }
 
 }  // namespace qvimp

@@ -20,4 +20,10 @@ std::string PrintFolder();
 // Keeps the copy; its host path in `kept`, or false with `why`.
 bool KeepCopy(std::string_view bytes, std::string* kept, std::string* why);
 
+// The same for the file at `host_path`, read a piece at a time and never
+// held whole; *unreadable tells a file that could not be read (nothing is
+// kept then) from a copy that could not be kept.
+bool KeepCopyOfFile(const std::string& host_path, std::string* kept, std::string* why,
+                    bool* unreadable);
+
 }  // namespace qvimp

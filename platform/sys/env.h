@@ -52,6 +52,14 @@ class WritableFile {
   virtual int Close() = 0;
 };
 
+// A file open for reading, a piece at a time: Read puts up to `room` bytes
+// of what follows at `into` and their count in *got, 0 at the end.
+class ReadableFile {
+ public:
+  virtual ~ReadableFile() = default;
+  virtual int Read(char* into, std::size_t room, std::size_t* got) = 0;
+};
+
 enum class WriteMode {
   kTruncate,   // created when missing, emptied when there
   // As kTruncate, and, once it passes 1 MB, written past the page cache
@@ -110,6 +118,9 @@ class Env {
   // folder is EINVAL and is opened without waiting for a writer. A file that
   // grows past `limit` while it is read is EFBIG as well.
   virtual int ReadRegularFile(const std::string& path, std::size_t limit, std::string* bytes) = 0;
+  // Opens a file to be read a piece at a time (one that is only passed on
+  // and need not be held whole); a folder is EISDIR.
+  virtual int NewReadableFile(const std::string& path, std::unique_ptr<ReadableFile>* out) = 0;
   virtual int NewWritableFile(const std::string& path, WriteMode mode, unsigned permissions,
                               std::unique_ptr<WritableFile>* out) = 0;
   // A new file of a unique name in `folder`, starting with `prefix`; its name
@@ -207,6 +218,9 @@ class EnvWrapper : public Env {
     target_.LocalTime(s, out, off);
   }
   int ReadFile(const std::string& p, std::string* b) override { return target_.ReadFile(p, b); }
+  int NewReadableFile(const std::string& p, std::unique_ptr<ReadableFile>* out) override {
+    return target_.NewReadableFile(p, out);
+  }
   int ReadRegularFile(const std::string& p, std::size_t limit, std::string* b) override {
     return target_.ReadRegularFile(p, limit, b);
   }

@@ -70,6 +70,25 @@ class PosixWritableFile : public WritableFile {
   int fd_;
 };
 
+class PosixReadableFile : public ReadableFile {
+ public:
+  explicit PosixReadableFile(int fd) : fd_(fd) {}
+  ~PosixReadableFile() override { ::close(fd_); }
+
+  int Read(char* into, std::size_t room, std::size_t* got) override {
+    for (;;) {
+      const ssize_t n = ::read(fd_, into, room);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return Errno();
+      *got = static_cast<std::size_t>(n);
+      return 0;
+    }
+  }
+
+ private:
+  int fd_;
+};
+
 // A file written past the page cache (O_DIRECT) once it is large. What is
 // appended gathers in a buffer of 1 MB aligned to the block: a file closed
 // before the buffer fills goes through the page cache, where a small file
@@ -348,6 +367,18 @@ class PosixEnv : public Env {
     ::close(fd);
     if (err == 0) *bytes = std::move(all);
     return err;
+  }
+
+  int NewReadableFile(const std::string& path, std::unique_ptr<ReadableFile>* out) override {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Errno();
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      return EISDIR;
+    }
+    *out = std::make_unique<PosixReadableFile>(fd);
+    return 0;
   }
 
   int NewWritableFile(const std::string& path, WriteMode mode, unsigned permissions,
