@@ -63,53 +63,46 @@ void ScaledDigits(const Wide& value, int decimals, int frac_digits, int total, c
   std::memcpy(digits + total - text.size(), text.data(), text.size());
 }
 
-}  // namespace
-
-std::string EditNumber(const Wide& value, int decimals, std::string_view mask) {
-  std::string out(mask.size(), ' ');
-  EditNumberTo(value, decimals, mask, out.data());
-  return out;
-}
-
-void EditNumberTo(const Wide& value, int decimals, std::string_view mask, char* out) {
-  const bool leading_sign = !mask.empty() && mask.front() == '-';
-  const bool trailing_sign = mask.size() > 1 && mask.back() == '-';
-  const std::size_t body_begin = leading_sign ? 1 : 0;
-  const std::size_t body_end = mask.size() - (trailing_sign ? 1 : 0);
-
-  // Digit positions on each side of the comma.
+// What a mask asks: its sign positions, and its digit positions on each side
+// of the comma.
+struct MaskShape {
+  bool leading_sign = false;
+  bool trailing_sign = false;
+  std::size_t body_begin = 0;
+  std::size_t body_end = 0;
   int int_digits = 0;
   int frac_digits = 0;
-  bool after_comma = false;
   bool any_nine = false;
-  for (std::size_t i = body_begin; i < body_end; ++i) {
+};
+
+MaskShape ShapeOf(std::string_view mask) {
+  MaskShape m;
+  m.leading_sign = !mask.empty() && mask.front() == '-';
+  m.trailing_sign = mask.size() > 1 && mask.back() == '-';
+  m.body_begin = m.leading_sign ? 1 : 0;
+  m.body_end = mask.size() - (m.trailing_sign ? 1 : 0);
+  bool after_comma = false;
+  for (std::size_t i = m.body_begin; i < m.body_end; ++i) {
     const char c = mask[i];
     if (c == ',') after_comma = true;
     if (!IsDigitPosition(c)) continue;
-    if (c == '9') any_nine = true;
-    (after_comma ? frac_digits : int_digits) += 1;
+    if (c == '9') m.any_nine = true;
+    (after_comma ? m.frac_digits : m.int_digits) += 1;
   }
+  return m;
+}
 
-  // Scale to the mask's decimals, then keep the digits the mask can show.
-  const bool negative = value.negative();
-  bool zero = false;
-  const int total = int_digits + frac_digits;
-  char room[64];
-  std::string more;
-  char* digits = room;
-  if (total > static_cast<int>(sizeof room)) {
-    more.resize(static_cast<std::size_t>(total));
-    digits = more.data();
-  }
-  ScaledDigits(value, decimals, frac_digits, total, digits, &zero);
-
+// Lays `digits` (one for each digit position of the mask) out in the mask
+// at `out`, mask.size() bytes.
+void LayOut(std::string_view mask, const MaskShape& m, const char* digits, bool zero,
+            bool negative, char* out) {
   std::memset(out, ' ', mask.size());
-  if (!any_nine && zero) return;  // an all-Z mask blanks a zero
+  if (!m.any_nine && zero) return;  // an all-Z mask blanks a zero
 
   bool suppressing = true;
-  std::size_t first_shown = body_end;  // where the floating sign goes before
+  std::size_t first_shown = m.body_end;  // where the floating sign goes before
   int next_digit = 0;
-  for (std::size_t i = body_begin; i < body_end; ++i) {
+  for (std::size_t i = m.body_begin; i < m.body_end; ++i) {
     const char c = mask[i];
     if (IsDigitPosition(c)) {
       const char d = digits[next_digit++];
@@ -126,20 +119,62 @@ void EditNumberTo(const Wide& value, int decimals, std::string_view mask, char* 
       out[i] = c;
       if (suppressing) continue;
     }
-    if (first_shown == body_end) first_shown = i;
+    if (first_shown == m.body_end) first_shown = i;
   }
 
   // A value shown as zero carries no sign.
   const bool show_minus = negative && !zero;
-  if (leading_sign && show_minus) {
-    const std::size_t at = first_shown == body_end ? body_end : first_shown;
+  if (m.leading_sign && show_minus) {
+    const std::size_t at = first_shown == m.body_end ? m.body_end : first_shown;
     out[at > 0 ? at - 1 : 0] = '-';
   }
-  if (trailing_sign) out[mask.size() - 1] = show_minus ? '-' : ' ';
+  if (m.trailing_sign) out[mask.size() - 1] = show_minus ? '-' : ' ';
+}
+
+void EditTo(const Wide& value, int decimals, std::string_view mask, const MaskShape& m, char* out) {
+  // Scale to the mask's decimals, then keep the digits the mask can show.
+  bool zero = false;
+  const int total = m.int_digits + m.frac_digits;
+  char room[64];
+  std::string more;
+  char* digits = room;
+  if (total > static_cast<int>(sizeof room)) {
+    more.resize(static_cast<std::size_t>(total));
+    digits = more.data();
+  }
+  ScaledDigits(value, decimals, m.frac_digits, total, digits, &zero);
+  LayOut(mask, m, digits, zero, value.negative(), out);
+}
+
+}  // namespace
+
+std::string EditNumber(const Wide& value, int decimals, std::string_view mask) {
+  std::string out(mask.size(), ' ');
+  EditNumberTo(value, decimals, mask, out.data());
+  return out;
+}
+
+void EditNumberTo(const Wide& value, int decimals, std::string_view mask, char* out) {
+  EditTo(value, decimals, mask, ShapeOf(mask), out);
 }
 
 std::string EditDigits(const char* field, int width, int decimals, std::string_view mask) {
-  return EditNumber(sys::ReadDigits(field, width), decimals, mask);
+  std::string out(mask.size(), ' ');
+  const MaskShape m = ShapeOf(mask);
+  // A field of plain digits with as many digits and decimals as the mask is
+  // already the digits the mask shows (the usual amount, code or number).
+  bool plain = width == m.int_digits + m.frac_digits && decimals == m.frac_digits;
+  bool zero = true;
+  for (int i = 0; plain && i < width; ++i) {
+    plain = field[i] >= '0' && field[i] <= '9';
+    zero = zero && field[i] == '0';
+  }
+  if (plain) {
+    LayOut(mask, m, field, zero, /*negative=*/false, out.data());
+  } else {
+    EditTo(sys::ReadDigits(field, width), decimals, mask, m, out.data());
+  }
+  return out;
 }
 
 void EditShortDateTo(std::string_view d, char* out) {

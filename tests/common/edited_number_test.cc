@@ -112,4 +112,32 @@ TEST(ItemsEditedNumber, DigitFieldsAndDates) {
   EXPECT_EQ(qv::edit::EditDateSlashes("20240315"), "15/03/2024");
 }
 
+// A digit field is edited as its value is, whether it takes the short way
+// (plain digits, as many as the mask shows) or not: every mask of the system
+// against fields of plain digits, zeros, blanks and other characters, of
+// the mask's width and of others, with the mask's decimals and others.
+TEST(ItemsEditedNumber, DigitFieldsEditAsTheirValues) {
+  const char* masks[] = {qv::edit::kQuantityMask, qv::edit::kReadingMask, "ZZZ.ZZZ.ZZ9,99",
+                         "ZZZ.ZZ9", "Z.ZZ.ZZ.ZZ.ZZ9", "ZZZZ", qv::edit::kSignedCountMask,
+                         qv::edit::kDistancePerLitreMask, qv::edit::kDistancePerDayMask,
+                         "ZZ9,99-", "999999"};
+  const char* fields[] = {"00000000000000000", "12345678901234567", "00000000000000001",
+                          "98765432109876543", "0000000   0000000", "00000A00000000099",
+                          "        123456789", "90000000000000000"};
+  for (const char* mask : masks) {
+    int digits = 0;
+    for (const char* c = mask; *c != '\0'; ++c) digits += *c == '9' || *c == 'Z';
+    for (const char* field : fields) {
+      for (int width : {digits, digits - 1, digits + 2, 1}) {
+        if (width < 1) continue;
+        for (int decimals : {0, 2, 4}) {
+          EXPECT_EQ(qv::edit::EditDigits(field, width, decimals, mask),
+                    EditNumber(qv::sys::ReadDigits(field, width), decimals, mask))
+              << std::string(field, width) << " with " << decimals << " decimals in " << mask;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
