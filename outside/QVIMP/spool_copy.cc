@@ -53,10 +53,6 @@ void MakeFolders(qv::sys::Env& env, const std::string& folder) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // Keeps the copy that `write` puts into the file it is given, under the next
 // number. `write` answers 0, or an error with its own `why` set.
 bool KeepCopyWith(const std::function<int(qv::sys::WritableFile&, std::string*)>& write,
