@@ -35,17 +35,21 @@ namespace {
 int Errno() { return errno != 0 ? errno : EIO; }
 
 // Writes every byte, a write at a time; a write that takes none is a full
-// disk.
-int WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
+// disk. *written, when asked, is how many were written, also on an error.
+int WriteAll(int fd, const char* data, std::size_t size, std::size_t* written = nullptr) {
+  std::size_t done = 0;
+  int err = 0;
+  while (done < size) {
+    const ssize_t n = ::write(fd, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Errno();
-    if (n == 0) return ENOSPC;
-    data += n;
-    size -= static_cast<std::size_t>(n);
+    if (n <= 0) {
+      err = n < 0 ? Errno() : ENOSPC;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
   }
-  return 0;
+  if (written != nullptr) *written = done;
+  return err;
 }
 
 class PosixWritableFile : public WritableFile {
@@ -69,6 +73,19 @@ class PosixWritableFile : public WritableFile {
  private:
   int fd_;
 };
+
+// Opens a file to be read; a folder is EISDIR. *st is its status, when
+// known (*known).
+int OpenForReading(const std::string& path, int* fd, struct stat* st, bool* known) {
+  *fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (*fd < 0) return Errno();
+  *known = ::fstat(*fd, st) == 0;
+  if (*known && S_ISDIR(st->st_mode)) {
+    ::close(*fd);
+    return EISDIR;
+  }
+  return 0;
+}
 
 class PosixReadableFile : public ReadableFile {
  public:
@@ -191,19 +208,18 @@ class UncachedWritableFile : public WritableFile {
   // that no byte is written twice or out of its place.
   int WriteOut(std::size_t n) {
     std::size_t done = 0;
-    while (done < n) {
-      const ssize_t w = ::write(fd_, buffer_ + done, n - done);
-      if (w < 0 && errno == EINTR) continue;
-      if (w < 0 && errno == EINVAL && state_ == State::kDirect) {
+    for (;;) {
+      std::size_t wrote = 0;
+      const int err = WriteAll(fd_, buffer_ + done, n - done, &wrote);
+      done += wrote;
+      if (err == 0) break;
+      if (err == EINVAL && state_ == State::kDirect) {
         TurnOffDirect();  // a file system or device with other rules
         continue;
       }
-      if (w <= 0) {
-        error_ = w < 0 ? Errno() : ENOSPC;
-        used_ = 0;
-        return error_;
-      }
-      done += static_cast<std::size_t>(w);
+      error_ = err;
+      used_ = 0;
+      return error_;
     }
     std::memmove(buffer_, buffer_ + n, used_ - n);
     used_ -= n;
@@ -295,14 +311,11 @@ class PosixEnv : public Env {
   }
 
   int ReadFile(const std::string& path, std::string* bytes) override {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Errno();
+    int fd = -1;
     struct stat st;
-    const bool known = ::fstat(fd, &st) == 0;
-    if (known && S_ISDIR(st.st_mode)) {
-      ::close(fd);
-      return EISDIR;
-    }
+    bool known = false;
+    if (const int err = OpenForReading(path, &fd, &st, &known)) return err;
+    PosixReadableFile in(fd);
     std::string all;
     // A regular file is read into room of its size, so that a large one
     // (a spool of a long listing) is not copied again as the text grows.
@@ -311,17 +324,11 @@ class PosixEnv : public Env {
     }
     char buf[1 << 16];
     for (;;) {
-      const ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        const int err = Errno();
-        ::close(fd);
-        return err;
-      }
-      if (n == 0) break;
-      all.append(buf, static_cast<std::size_t>(n));
+      std::size_t got = 0;
+      if (const int err = in.Read(buf, sizeof buf, &got)) return err;
+      if (got == 0) break;
+      all.append(buf, got);
     }
-    ::close(fd);
     *bytes = std::move(all);
     return 0;
   }
@@ -370,13 +377,10 @@ class PosixEnv : public Env {
   }
 
   int NewReadableFile(const std::string& path, std::unique_ptr<ReadableFile>* out) override {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Errno();
+    int fd = -1;
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-      ::close(fd);
-      return EISDIR;
-    }
+    bool known = false;
+    if (const int err = OpenForReading(path, &fd, &st, &known)) return err;
     *out = std::make_unique<PosixReadableFile>(fd);
     return 0;
   }
