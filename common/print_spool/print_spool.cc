@@ -17,6 +17,9 @@ rf::FileDescriptor SpoolDescriptor(int width) {
   d.organization = rf::Organization::kLineSequential;
   d.record_length = width;
   d.has_status_item = false;  // a failure goes to the error report
+  // Written over in place: the spool's pages and blocks serve the next
+  // listing, and the print program reads it only once it is closed.
+  d.written_over = true;
   return d;
 }
 
@@ -57,7 +60,7 @@ PrintSpool::~PrintSpool() {
 }
 
 SpoolOpen PrintSpool::Open() {
-  // The lock comes first: the open for output empties the file, and the
+  // The lock comes first: the open for output writes over the file, and the
   // other program's listing may still be in it.
   if (lock_.Acquire(kSpoolName, SpoolWaitMs()) == EWOULDBLOCK) return SpoolOpen::kBusy;
   // Any other failure of the companion file (the folder missing) is the

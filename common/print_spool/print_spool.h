@@ -19,7 +19,7 @@
 // after every write, so each line is built on a blank record.
 //
 // The lock. The main program and the report launcher of one workstation
-// write the same spool. Open takes an exclusive lock on it before emptying
+// write the same spool. Open takes an exclusive lock on it before opening
 // it, and the lock is held until the print program has returned (it reads
 // the whole spool at the start of its call), so no two listings ever mix.
 // A listing that meets the lock waits up to QV_SPOOL_WAIT_MS milliseconds
@@ -86,7 +86,8 @@ class PrintSpool {
   PrintSpool& operator=(const PrintSpool&) = delete;
 
   // Takes the lock (waiting as above), then opens the spool for output,
-  // which creates it or empties it: nothing of the previous listing stays.
+  // which creates it or writes over it and cuts it at the close: once
+  // closed, nothing of the previous listing stays.
   SpoolOpen Open();
   bool is_open() const { return file_.is_open(); }
 

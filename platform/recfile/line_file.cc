@@ -15,7 +15,9 @@
 // it, every later write and the close, so that a program that looks only at
 // the close still learns that its file is short. With QV_RECFILE_SYNC=full
 // each line goes to the file and to the disk within its own write, as a
-// durable write must.
+// durable write must. A file whose descriptor is written_over is written
+// over in place from its start and cut at its close (sys::WriteMode::
+// kOverwrite) instead of being emptied at the open.
 //
 // Advancing (the print spool and listings):
 //   before advancing n lines: the line, CR, then n LF;
@@ -45,7 +47,8 @@ constexpr std::size_t kWriteBlock = 64 * 1024;
 
 class LineFile final : public OpenFile {
  public:
-  explicit LineFile(const FileDescriptor& d) : len_(static_cast<std::size_t>(d.record_length)) {}
+  explicit LineFile(const FileDescriptor& d)
+      : len_(static_cast<std::size_t>(d.record_length)), written_over_(d.written_over) {}
   ~LineFile() override { Close(); }
 
   Status Open(const std::string& host_path, OpenMode mode) override {
@@ -56,7 +59,8 @@ class LineFile final : public OpenFile {
       case OpenMode::kInput:
         break;
       case OpenMode::kOutput:
-        return OpenForWriting(host_path, sys::WriteMode::kTruncate);
+        return OpenForWriting(host_path, written_over_ ? sys::WriteMode::kOverwrite
+                                                       : sys::WriteMode::kTruncate);
       case OpenMode::kExtend: {
         // Extend never creates the file; what stands there must be a file.
         const sys::FileInfo info = sys::CurrentEnv().Stat(host_path, true);
@@ -234,6 +238,7 @@ class LineFile final : public OpenFile {
   }
 
   const std::size_t len_;
+  const bool written_over_;  // output writes over the file in place (FileDescriptor)
   int fd_ = -1;
   bool sync_ = false;  // QV_RECFILE_SYNC=full: every write synced to the disk
   std::vector<char> in_;

@@ -142,6 +142,12 @@ struct FileDescriptor {
   int record_length = 0;
   std::vector<KeyDef> keys;  // indexed: key 0 is the prime key, then the alternates
   bool has_status_item = true;
+  // A line file that an open for output writes over in place and cuts at its
+  // close, instead of emptying it at the open (sys::WriteMode::kOverwrite):
+  // for a scratch file written again and again that nobody reads while it
+  // is open (the print spool). A process killed meanwhile leaves the former
+  // contents' tail after what it wrote.
+  bool written_over = false;
 };
 
 // Convenience for declarations: Key({{0, 9}}), Key({{84, 6}, {0, 12}}, true).

@@ -69,6 +69,16 @@ enum class WriteMode {
   // written through the cache at Sync or Close; until then appends gather
   // in memory, and Sync or Close reports any error of writing them.
   kTruncateUncached,
+  // Created when missing, and written from its start over what stands there
+  // instead of being emptied first; Close cuts it at the end of what was
+  // written (also after a failed write). For a file written again and again
+  // (a listing's spool): the pages and disk blocks of its former contents
+  // serve the new ones, where emptying it gave them back at the open and
+  // took them again a write at a time. Until Close the former contents' tail
+  // may still stand after what was written, so it is for a file nobody reads
+  // before it is closed. Appends go to the file a whole page at a time; the
+  // last partial page is written at Sync or Close.
+  kOverwrite,
   kAppend,     // created when missing, every Append at the end (one write each)
   kCreateNew,  // created; EEXIST when the name is taken
 };

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -52,6 +53,15 @@ int WriteAll(int fd, const char* data, std::size_t size, std::size_t* written = 
   return err;
 }
 
+// Closes a written file: the earlier error, when there was one, else the
+// close's own.
+int CloseWritten(int* fd, int earlier) {
+  const int rc = ::close(*fd);
+  *fd = -1;
+  if (earlier != 0) return earlier;
+  return rc == 0 ? 0 : Errno();
+}
+
 class PosixWritableFile : public WritableFile {
  public:
   explicit PosixWritableFile(int fd) : fd_(fd) {}
@@ -63,15 +73,89 @@ class PosixWritableFile : public WritableFile {
 
   int Sync() override { return ::fsync(fd_) == 0 ? 0 : Errno(); }
 
-  int Close() override {
-    if (fd_ < 0) return 0;
-    const int rc = ::close(fd_);
-    fd_ = -1;
-    return rc == 0 ? 0 : Errno();
-  }
+  int Close() override { return fd_ < 0 ? 0 : CloseWritten(&fd_, 0); }
 
  private:
   int fd_;
+};
+
+// A file written over in place (WriteMode::kOverwrite). Every write to the
+// file covers whole pages from a page boundary, so that a page of the former
+// contents that is no longer cached is never read back to be partly
+// replaced: what would end inside a page waits in tail_ for the next Append,
+// and is written as it stands at Sync (and again, whole, once the page is
+// full) and at Close, which then cuts the file. A failed write ends the
+// file: Close cuts it after the last byte known written, and every later
+// call answers the error.
+class OverwrittenFile : public WritableFile {
+ public:
+  explicit OverwrittenFile(int fd) : fd_(fd) {}
+  ~OverwrittenFile() override { Close(); }
+
+  int Append(std::string_view bytes) override {
+    if (error_ != 0) return error_;
+    const std::size_t whole = (tail_.size() + bytes.size()) / kPage * kPage;
+    if (whole == 0) {
+      tail_.append(bytes);
+      return 0;
+    }
+    const std::size_t taken = whole - tail_.size();
+    if (const int err = WriteAt(bytes.substr(0, taken))) return err;
+    at_ += whole;
+    tail_.assign(bytes.substr(taken));
+    return 0;
+  }
+
+  int Sync() override {
+    if (error_ != 0) return error_;
+    if (const int err = WriteAt({})) return err;
+    return ::fsync(fd_) == 0 ? 0 : Errno();
+  }
+
+  int Close() override {
+    if (fd_ < 0) return 0;
+    int err = error_ != 0 ? error_ : WriteAt({});
+    const off_t end = err != 0 ? written_ : static_cast<off_t>(at_ + tail_.size());
+    if (::ftruncate(fd_, end) != 0 && err == 0) err = Errno();
+    return CloseWritten(&fd_, err);
+  }
+
+ private:
+  static constexpr std::size_t kPage = 4096;
+
+  // Writes tail_ and then `more` at at_; written_ follows the bytes written
+  // without a gap from the start.
+  int WriteAt(std::string_view more) {
+    std::size_t done = 0;
+    const std::size_t size = tail_.size() + more.size();
+    while (done < size) {
+      iovec parts[2];
+      int count = 0;
+      if (done < tail_.size()) {
+        parts[count++] = {tail_.data() + done, tail_.size() - done};
+      }
+      const std::size_t in_more = done > tail_.size() ? done - tail_.size() : 0;
+      if (in_more < more.size()) {
+        parts[count++] = {const_cast<char*>(more.data()) + in_more, more.size() - in_more};
+      }
+      const ssize_t n = ::pwritev(fd_, parts, count, static_cast<off_t>(at_ + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        error_ = n < 0 ? Errno() : ENOSPC;
+        written_ = std::max(written_, static_cast<off_t>(at_ + done));
+        return error_;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    written_ = std::max(written_, static_cast<off_t>(at_ + size));
+    return 0;
+  }
+
+  int fd_;
+  std::size_t at_ = 0;   // where tail_ starts in the file: a page boundary
+  std::string tail_;     // the bytes after at_, less than a page
+  off_t written_ = 0;    // the new contents reach the file up to here
+  int error_ = 0;        // the first failed write's
 };
 
 // Opens a file to be read; a folder is EISDIR. *st is its status, when
@@ -154,11 +238,7 @@ class UncachedWritableFile : public WritableFile {
 
   int Close() override {
     if (fd_ < 0) return 0;
-    const int flushed = Flush();
-    const int rc = ::close(fd_);
-    fd_ = -1;
-    if (flushed != 0) return flushed;
-    return rc == 0 ? 0 : Errno();
+    return CloseWritten(&fd_, Flush());
   }
 
  private:
@@ -391,13 +471,17 @@ class PosixEnv : public Env {
     switch (mode) {
       case WriteMode::kTruncate: flags |= O_TRUNC; break;
       case WriteMode::kTruncateUncached: flags |= O_TRUNC; break;
+      case WriteMode::kOverwrite: break;
       case WriteMode::kAppend: flags |= O_APPEND; break;
       case WriteMode::kCreateNew: flags |= O_EXCL; break;
     }
     const int fd = ::open(path.c_str(), flags, permissions);
     if (fd < 0) return Errno();
+    struct stat st {};
     if (mode == WriteMode::kTruncateUncached) {
       *out = std::make_unique<UncachedWritableFile>(fd);
+    } else if (mode == WriteMode::kOverwrite && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+      *out = std::make_unique<OverwrittenFile>(fd);
     } else {
       *out = std::make_unique<PosixWritableFile>(fd);
     }

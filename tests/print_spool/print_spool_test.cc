@@ -99,24 +99,42 @@ TEST(PrintSpool, ANewPageComesAfterTheLineThatTakesTheCounterAboveTheLimit) {
   }
 }
 
-TEST(PrintSpool, ASecondListingFindsTheSpoolEmptied) {
-  TempWorkstation ws("spool");
-  ws.Install("QVIMP.so");
-  {
-    PrintSpool first;
-    ASSERT_EQ(first.Open(), SpoolOpen::kOpen);
-    first.line().Text(0, "PRIMEIRA LISTAGEM COM LINHA LONGA");
-    first.Write(1);
-    EXPECT_EQ(first.HandOff(), 0);
+// The spool is written over in place and cut at its close: a shorter second
+// listing leaves no line of a first one of many pages, whether it is handed
+// over or closed otherwise (the program ended).
+TEST(PrintSpool, ASecondListingLeavesNoLineOfTheFirst) {
+  for (const bool handed_over : {true, false}) {
+    SCOPED_TRACE(handed_over ? "handed over" : "closed");
+    TempWorkstation ws("spool");
+    ws.Install("QVIMP.so");
+    {
+      PrintSpool first;
+      ASSERT_EQ(first.Open(), SpoolOpen::kOpen);
+      for (int n = 0; n < 300; ++n) {
+        first.line().Fill('1');
+        first.Write(1);
+      }
+      EXPECT_EQ(first.HandOff(), 0);
+    }
+    ASSERT_EQ(ws.Read(kSpool).size(), 300u * 134);
+    {
+      PrintSpool second;
+      ASSERT_EQ(second.Open(), SpoolOpen::kOpen);
+      for (int n = 0; n < 40; ++n) {
+        second.line().Text(0, "SEGUNDA");
+        second.Write(1);
+      }
+      if (handed_over) {
+        EXPECT_EQ(second.HandOff(), 0);
+      }
+    }
+    std::string expected;
+    for (int n = 0; n < 40; ++n) expected += "SEGUNDA\r\n";
+    EXPECT_EQ(ws.Read(kSpool), expected);
+    if (handed_over) {
+      EXPECT_EQ(ws.Read("C/QV/TMP/IMPRESSOS/QVIMP-000002.LSP"), expected);
+    }
   }
-  {
-    PrintSpool second;
-    ASSERT_EQ(second.Open(), SpoolOpen::kOpen);
-    EXPECT_EQ(ws.Read(kSpool), "");
-    second.line().Text(0, "SEGUNDA");
-    second.Write(1);
-  }
-  EXPECT_EQ(ws.Read(kSpool), "SEGUNDA\r\n");
 }
 
 TEST(PrintSpool, EachHandOffLoadsCallsAndUnloadsQvimpOnceAndItsCopyIsTheSpool) {
@@ -225,9 +243,13 @@ TEST(PrintSpool, AListingOfAnotherProcessHoldsTheSpoolUntilItsHandOff) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(ws.Read("C/QV/TMP/IMPRESSOS/QVIMP-000001.LSP"), "OUTRO PROGRAMA\r\n");
-  PrintSpool mine;
-  EXPECT_EQ(mine.Open(), SpoolOpen::kOpen);
-  EXPECT_EQ(ws.Read(kSpool), "");
+  {
+    PrintSpool mine;
+    EXPECT_EQ(mine.Open(), SpoolOpen::kOpen);
+    mine.line().Text(0, "MINHA");
+    mine.Write(1);
+  }
+  EXPECT_EQ(ws.Read(kSpool), "MINHA\r\n");
   (void)ready;
   (void)release;
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -355,6 +357,71 @@ TEST(SysFiles, UncachedWritesTellAFullDiskAndKeepTellingIt) {
   EXPECT_EQ(out->Append(more_than_a_buffer), ENOSPC);
   EXPECT_EQ(out->Sync(), ENOSPC);
   EXPECT_EQ(out->Close(), ENOSPC);
+}
+
+// A file written over in place holds exactly what was written once it is
+// closed: over a longer file (cut), a shorter one and none, in appends that
+// end inside pages and across them, also where it was synced midway and
+// then written on.
+TEST(SysFiles, AFileWrittenOverHoldsJustItsNewBytesOnceClosed) {
+  testing::TempHome home;
+  home.Write("C/QV/TMP/.keep", "");
+  const std::string path = MapPath("C:\\QV\\TMP\\QVIMP.LSP");
+  const struct {
+    long old_size;  // -1: no file
+    std::size_t total, piece;
+    bool sync_midway;
+  } cases[] = {
+      {-1, 9000, 1000, false},   {50000, 9000, 1000, false}, {50000, 0, 1, false},
+      {3000, 70000, 65536, false}, {12288, 12288, 4096, false}, {20000, 4095, 4095, true},
+      {100000, 30001, 777, true},  {8192, 65536 * 3 + 5, 65531, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.old_size) + " -> " + std::to_string(c.total) + " in pieces of " +
+                 std::to_string(c.piece) + (c.sync_midway ? ", synced midway" : ""));
+    std::filesystem::remove(path);
+    if (c.old_size >= 0) home.Write("C/QV/TMP/QVIMP.LSP", std::string(c.old_size, 'o'));
+    std::string bytes(c.total, '\0');
+    for (std::size_t i = 0; i < c.total; ++i) bytes[i] = static_cast<char>('a' + (i * 7 + i / 4096) % 26);
+    std::unique_ptr<WritableFile> out;
+    ASSERT_EQ(CurrentEnv().NewWritableFile(path, WriteMode::kOverwrite, 0644, &out), 0);
+    for (std::size_t at = 0; at < c.total; at += c.piece) {
+      ASSERT_EQ(out->Append(std::string_view(bytes).substr(at, c.piece)), 0);
+      if (c.sync_midway && at < c.total / 2 && at + c.piece >= c.total / 2) {
+        ASSERT_EQ(out->Sync(), 0);
+      }
+    }
+    ASSERT_EQ(out->Close(), 0);
+    EXPECT_TRUE(qv::testing::ReadHostFile(path) == bytes);
+  }
+}
+
+// A write that fails (here the process's file size limit) is told by its
+// append and by the close, and the file ends where the new bytes stopped:
+// none of the former contents is left after them.
+TEST(SysFiles, AFileWrittenOverThatFailsKeepsNothingOfItsFormerContents) {
+  testing::TempHome home;
+  home.Write("C/QV/TMP/QVIMP.LSP", std::string(30000, 'o'));
+  const std::string path = MapPath("C:\\QV\\TMP\\QVIMP.LSP");
+  const std::string bytes(20000, 'n');
+  std::unique_ptr<WritableFile> out;
+  ASSERT_EQ(CurrentEnv().NewWritableFile(path, WriteMode::kOverwrite, 0644, &out), 0);
+  struct rlimit was {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+  const auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = was;
+  small.rlim_cur = 10000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  int failed = 0;
+  for (std::size_t at = 0; at < bytes.size() && failed == 0; at += 3000) {
+    failed = out->Append(std::string_view(bytes).substr(at, 3000));
+  }
+  const int closed = out->Close();
+  ::setrlimit(RLIMIT_FSIZE, &was);
+  ::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(failed, EFBIG);
+  EXPECT_EQ(closed, EFBIG);
+  EXPECT_EQ(qv::testing::ReadHostFile(path), std::string(10000, 'n'));
 }
 
 // A program started through the Env gets this process's settings, less the
