@@ -16,40 +16,57 @@ void Overprint(std::string* line, std::string_view text) {
   }
 }
 
+bool IsFeed(char c) { return c == '\r' || c == '\n' || c == '\f'; }
+
+bool IsAscii(const std::string& s) {
+  for (const char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Listing ReadListing(std::string_view spool) {
   Listing listing;
   std::vector<std::vector<std::string>> pages(1);  // Windows-1252 while read
+  // `pending`: what came since the last return, printed over `line` at the
+  // next return or feed.
   std::string line, pending;
-  bool touched = false;  // the current line holds something, or was fed
-  auto end_line = [&] {
-    Overprint(&line, pending);
+  auto settle = [&] {
+    if (line.empty()) {
+      line.swap(pending);
+    } else {
+      Overprint(&line, pending);
+    }
     pending.clear();
-    pages.back().push_back(line);
-    line.clear();
-    touched = false;
   };
-  for (const char c : spool) {
-    switch (c) {
+  auto end_line = [&] {
+    settle();
+    pages.back().push_back(std::move(line));
+    line.clear();
+  };
+  std::size_t at = 0;
+  while (at < spool.size()) {
+    std::size_t end = at;
+    while (end < spool.size() && !IsFeed(spool[end])) ++end;
+    pending.append(spool.data() + at, end - at);
+    if (end == spool.size()) break;
+    switch (spool[end]) {
       case '\r':
-        Overprint(&line, pending);
-        pending.clear();
+        settle();
         break;
       case '\n':
         end_line();
         break;
-      case '\f':
-        if (touched || !pending.empty() || !line.empty()) end_line();
+      default:  // a form feed
+        if (!line.empty() || !pending.empty()) end_line();
         pages.emplace_back();
         break;
-      default:
-        pending += c;
-        touched = true;
-        break;
     }
+    at = end + 1;
   }
-  if (touched || !line.empty()) end_line();
+  if (!line.empty() || !pending.empty()) end_line();
   // A form feed that ends the spool ends its last page; it starts none.
   if (pages.size() > 1 && pages.back().empty()) pages.pop_back();
 
@@ -62,11 +79,14 @@ Listing ReadListing(std::string_view spool) {
     for (const std::string& l : page) widest = std::max(widest, l.size());
   }
   listing.columns = widest <= 80 ? 80 : std::max<int>(132, static_cast<int>(widest));
-  for (const auto& page : pages) {
-    for (std::size_t at = 0; at == 0 || at < page.size(); at += kMaxLinesPerPage) {
+  for (auto& page : pages) {
+    for (std::size_t from = 0; from == 0 || from < page.size(); from += kMaxLinesPerPage) {
       std::vector<std::string> sheet;
-      for (std::size_t i = at; i < std::min(page.size(), at + kMaxLinesPerPage); ++i) {
-        sheet.push_back(qv::sys::ToUtf8(page[i]));
+      const std::size_t to = std::min(page.size(), from + kMaxLinesPerPage);
+      sheet.reserve(to - from);
+      for (std::size_t i = from; i < to; ++i) {
+        // Plain ASCII is its own UTF-8.
+        sheet.push_back(IsAscii(page[i]) ? std::move(page[i]) : qv::sys::ToUtf8(page[i]));
       }
       listing.pages.push_back(std::move(sheet));
     }

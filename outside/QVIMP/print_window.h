@@ -1,7 +1,9 @@
 // The print preview of a listing: its pages as they will print, in a fixed-
 // width font sized so that the listing's columns (80, or 132 and landscape)
 // fill the page width, a page break wherever the spool has one. The user
-// prints it through Qt's print dialog or saves it as PDF.
+// prints it through Qt's print dialog or saves it as PDF. The preview draws
+// only the pages in sight, as they come into it, so that a listing of
+// thousands of pages opens as fast as one of a few.
 #pragma once
 
 #include <QString>
@@ -10,9 +12,10 @@
 #include "outside/QVIMP/listing.h"
 
 class QPrinter;
-class QPrintPreviewWidget;
 
 namespace qvimp {
+
+class PageView;
 
 class PrintWindow : public QWidget {
   Q_OBJECT
@@ -34,7 +37,8 @@ class PrintWindow : public QWidget {
   void AskPdf();
 
   Listing listing_;
-  QPrintPreviewWidget* preview_;
+  QPrinter* printer_;       // the preview's: its pages' size and layout
+  PageView* view_;
 };
 
 }  // namespace qvimp

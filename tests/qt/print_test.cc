@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QScrollBar>
 #include <QMetaObject>
 #include <QRegularExpression>
 #include <QWidget>
@@ -38,6 +42,9 @@ TEST(QtPrintListing, PagesAndLinesAsPrinted) {
       {"ABC\r_ _\r\n", {{"_B_"}}, 80},                 // printed over, as on paper
       {"\xc7" "\xc3O\r\n", {{"ÇÃO"}}, 80},             // Windows-1252
       {std::string(81, 'x') + "\r\n", {{std::string(81, 'x')}}, 132},
+      {"ABCDE\r_ \r  x\r\nF", {{"_BxDE", "F"}}, 80},  // printed over twice; a last line unended
+      {"\fA\r", {{}, {"A"}}, 80},                      // a feed first: an empty page
+      {"A\r\n\r\n\r\f\r\fB\r\n", {{"A"}, {}, {"B"}}, 80},
   };
   for (const Case& c : cases) {
     const Listing l = ReadListing(c.spool);
@@ -125,6 +132,51 @@ TEST_F(QtPrintProgram, InteractivelyItPreviewsAndSavesThePages) {
 
   EXPECT_FALSE(std::filesystem::exists(home_.Host("C/QV/TMP/IMPRESSOS")))
       << "an interactive hand-off keeps no copy";
+  preview->close();
+  QApplication::processEvents();
+}
+
+// Dark pixels of the preview's page area, as it shows now.
+double DarkShare(QAbstractScrollArea* view) {
+  QApplication::processEvents();
+  const QImage image = view->viewport()->grab().toImage();
+  long dark = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) < 128) ++dark;
+    }
+  }
+  return static_cast<double>(dark) / (static_cast<double>(image.width()) * image.height());
+}
+
+// The preview draws the pages that come into sight: the first, full of
+// lines, at the top; the last, an empty sheet, once scrolled to the end.
+TEST_F(QtPrintProgram, ThePreviewDrawsThePagesInSight) {
+  ::setenv("QV_FRONTEND", "qt", 1);
+  std::string spool;
+  for (int page = 0; page < 40; ++page) {
+    for (int l = 0; l < 60; ++l) spool += std::string(120, 'M') + "\r\n";
+    spool += "\r\f";
+  }
+  spool += "\r\f";  // the last page holds no line
+  home_.Write("C/QV/TMP/QVIMP.LSP", spool);
+  ASSERT_EQ(Print(), 0);
+  QWidget* preview = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == QStringLiteral("QVIMP") && w->isVisible()) preview = w;
+  }
+  ASSERT_NE(preview, nullptr);
+  int pages = 0;
+  ASSERT_TRUE(QMetaObject::invokeMethod(preview, "pageCount", Q_RETURN_ARG(int, pages)));
+  EXPECT_EQ(pages, 41);
+  auto* view = preview->findChild<QAbstractScrollArea*>();
+  ASSERT_NE(view, nullptr);
+  for (QAction* a : preview->findChildren<QAction*>()) {
+    if (a->text() == QStringLiteral("Página inteira")) a->trigger();
+  }
+  EXPECT_GT(DarkShare(view), 0.05) << "the first page's lines";
+  view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+  EXPECT_LT(DarkShare(view), 0.01) << "the empty last page";
   preview->close();
   QApplication::processEvents();
 }
