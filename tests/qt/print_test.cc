@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
+#include <QTest>
 #include <QMetaObject>
 #include <QRegularExpression>
 #include <QWidget>
@@ -175,6 +176,9 @@ TEST_F(QtPrintProgram, ThePreviewDrawsThePagesInSight) {
     if (a->text() == QStringLiteral("Página inteira")) a->trigger();
   }
   EXPECT_GT(DarkShare(view), 0.05) << "the first page's lines";
+  // The keys page through the listing.
+  QTest::keyClick(view->viewport(), Qt::Key_PageDown);
+  EXPECT_GT(view->verticalScrollBar()->value(), 0);
   view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
   EXPECT_LT(DarkShare(view), 0.01) << "the empty last page";
   preview->close();
