@@ -116,7 +116,11 @@ class OverwrittenFile : public WritableFile {
     if (fd_ < 0) return 0;
     int err = error_ != 0 ? error_ : WriteAt({});
     const off_t end = err != 0 ? written_ : static_cast<off_t>(at_ + tail_.size());
-    if (::ftruncate(fd_, end) != 0 && err == 0) err = Errno();
+    int cut;
+    do {
+      cut = ::ftruncate(fd_, end);
+    } while (cut != 0 && errno == EINTR);
+    if (cut != 0 && err == 0) err = Errno();
     return CloseWritten(&fd_, err);
   }
 
