@@ -35,6 +35,9 @@ namespace {
 
 int Errno() { return errno != 0 ? errno : EIO; }
 
+// The page, and the block of direct writes.
+constexpr std::size_t kPageBytes = 4096;
+
 // Writes every byte, a write at a time; a write that takes none is a full
 // disk. *written, when asked, is how many were written, also on an error.
 int WriteAll(int fd, const char* data, std::size_t size, std::size_t* written = nullptr) {
@@ -94,7 +97,7 @@ class OverwrittenFile : public WritableFile {
 
   int Append(std::string_view bytes) override {
     if (error_ != 0) return error_;
-    const std::size_t whole = (tail_.size() + bytes.size()) / kPage * kPage;
+    const std::size_t whole = (tail_.size() + bytes.size()) / kPageBytes * kPageBytes;
     if (whole == 0) {
       tail_.append(bytes);
       return 0;
@@ -125,8 +128,6 @@ class OverwrittenFile : public WritableFile {
   }
 
  private:
-  static constexpr std::size_t kPage = 4096;
-
   // Writes tail_ and then `more` at at_; written_ follows the bytes written
   // without a gap from the start.
   int WriteAt(std::string_view more) {
@@ -246,7 +247,6 @@ class UncachedWritableFile : public WritableFile {
   }
 
  private:
-  static constexpr std::size_t kBlock = 4096;
   static constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
   // Gathering the first buffer; writing directly; through the page cache
   // for good.
@@ -269,7 +269,7 @@ class UncachedWritableFile : public WritableFile {
       spare.bytes = nullptr;
       return true;
     }
-    if (::posix_memalign(reinterpret_cast<void**>(&buffer_), kBlock, kBufferBytes) == 0) return true;
+    if (::posix_memalign(reinterpret_cast<void**>(&buffer_), kPageBytes, kBufferBytes) == 0) return true;
     buffer_ = nullptr;
     return false;
   }
@@ -316,7 +316,7 @@ class UncachedWritableFile : public WritableFile {
     if (error_ != 0) return error_;
     if (used_ == 0) return 0;
     if (state_ == State::kDirect) {
-      if (const int err = WriteOut(used_ / kBlock * kBlock)) return err;
+      if (const int err = WriteOut(used_ / kPageBytes * kPageBytes)) return err;
     }
     TurnOffDirect();
     return WriteOut(used_);

@@ -278,6 +278,26 @@ TEST(SysFiles, ReadRegularFileTakesOnlyRegularFilesWithinTheirBound) {
   }
 }
 
+// Bytes that differ from one page to the next, so that a page written in
+// another's place shows.
+std::string PageMarkedBytes(std::size_t total) {
+  std::string bytes(total, '\0');
+  for (std::size_t i = 0; i < total; ++i) bytes[i] = static_cast<char>('a' + (i * 31 + i / 4096) % 26);
+  return bytes;
+}
+
+// Appends `bytes` in pieces of `piece`, synced once where half of them is
+// written when `sync_midway`; the first error.
+int AppendInPieces(WritableFile& out, std::string_view bytes, std::size_t piece, bool sync_midway) {
+  for (std::size_t at = 0; at < bytes.size(); at += piece) {
+    if (const int err = out.Append(bytes.substr(at, piece))) return err;
+    if (sync_midway && at < bytes.size() / 2 && at + piece >= bytes.size() / 2) {
+      if (const int err = out.Sync()) return err;
+    }
+  }
+  return 0;
+}
+
 // A file written past the page cache holds every byte appended, whatever the
 // sizes of the appends and of the whole against the block, the buffer it
 // gathers in, also where it was synced before more was appended, and on a
@@ -304,16 +324,10 @@ TEST(SysFiles, UncachedWritesKeepEveryByteAndStayOutOfThePageCache) {
     for (const auto& c : cases) {
       SCOPED_TRACE(path + " " + std::to_string(c.total) + " in pieces of " +
                    std::to_string(c.piece) + (c.sync_midway ? ", synced midway" : ""));
-      std::string bytes(c.total, '\0');
-      for (std::size_t i = 0; i < c.total; ++i) bytes[i] = static_cast<char>('a' + (i * 31 + i / 4096) % 26);
+      const std::string bytes = PageMarkedBytes(c.total);
       std::unique_ptr<WritableFile> out;
       ASSERT_EQ(CurrentEnv().NewWritableFile(path, WriteMode::kTruncateUncached, 0644, &out), 0);
-      for (std::size_t at = 0; at < c.total; at += c.piece) {
-        ASSERT_EQ(out->Append(std::string_view(bytes).substr(at, c.piece)), 0);
-        if (c.sync_midway && at < c.total / 2 && at + c.piece >= c.total / 2) {
-          ASSERT_EQ(out->Sync(), 0);
-        }
-      }
+      ASSERT_EQ(AppendInPieces(*out, bytes, c.piece, c.sync_midway), 0);
       ASSERT_EQ(out->Sync(), 0);
       ASSERT_EQ(out->Close(), 0);
       if (folder == folders[0] && c.total == 4 * mb + 17) {
@@ -381,16 +395,10 @@ TEST(SysFiles, AFileWrittenOverHoldsJustItsNewBytesOnceClosed) {
                  std::to_string(c.piece) + (c.sync_midway ? ", synced midway" : ""));
     std::filesystem::remove(path);
     if (c.old_size >= 0) home.Write("C/QV/TMP/QVIMP.LSP", std::string(c.old_size, 'o'));
-    std::string bytes(c.total, '\0');
-    for (std::size_t i = 0; i < c.total; ++i) bytes[i] = static_cast<char>('a' + (i * 7 + i / 4096) % 26);
+    const std::string bytes = PageMarkedBytes(c.total);
     std::unique_ptr<WritableFile> out;
     ASSERT_EQ(CurrentEnv().NewWritableFile(path, WriteMode::kOverwrite, 0644, &out), 0);
-    for (std::size_t at = 0; at < c.total; at += c.piece) {
-      ASSERT_EQ(out->Append(std::string_view(bytes).substr(at, c.piece)), 0);
-      if (c.sync_midway && at < c.total / 2 && at + c.piece >= c.total / 2) {
-        ASSERT_EQ(out->Sync(), 0);
-      }
-    }
+    ASSERT_EQ(AppendInPieces(*out, bytes, c.piece, c.sync_midway), 0);
     ASSERT_EQ(out->Close(), 0);
     EXPECT_TRUE(qv::testing::ReadHostFile(path) == bytes);
   }
