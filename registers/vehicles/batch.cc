@@ -5,8 +5,14 @@
 // rules are batch_rules.h, this file moves the records.
 //
 // One vehicle at a time: it is read with lock, its fuel postings (part and
-// supply postings of items marked as fuel) go through the work file, which
-// brings them into date order, and it is rewritten and unlocked.
+// supply postings of items marked as fuel) are brought into date order, and
+// it is rewritten and unlocked.
+//   * The fuel postings are put into the work file's key order (date, day
+//     sequence, item code) in memory. The work file is emptied before the
+//     first vehicle and is empty at the end; a run that stops while it
+//     gathers a vehicle's postings leaves the ones gathered in it.
+//   * Each item code is read once in a run: whether it is fuel, or gone,
+//     holds for the rest of the run.
 //   * A vehicle that another workstation holds locked is passed over: nothing
 //     is written for it. At the end, before the general screen, one message
 //     names every vehicle passed over.
@@ -18,9 +24,11 @@
 //     from a scan that did not finish. A rewrite that fails ends it too.
 // The work file has no status item: a failure on it ends the program through
 // the error report.
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/file_status/file_status.h"
@@ -49,6 +57,11 @@ using qv::rf::Status;
 struct VehicleRegister::BatchRun {
   std::optional<std::string> stopped;    // the reason the run ended early
   std::vector<std::string> passed_over;  // plates another workstation held
+  // The item codes met, each with whether it is fuel; a code not on file is
+  // not fuel either.
+  std::unordered_map<std::string, bool> fuel_items;
+  // The fuel postings of the vehicle at hand, as work records.
+  std::vector<std::string> fuel_postings;
 };
 
 void VehicleRegister::RecalculateVehicles() {
@@ -66,10 +79,6 @@ void VehicleRegister::RecalculateVehicles() {
       break;
     }
     const FuelPeriod period = ReadFuelPeriod(run);
-    if (run.stopped) {  // a vehicle is never rewritten from a partial period
-      s_.vehicles.Unlock();
-      break;
-    }
     ApplyFuelPeriod(s_.vehicles.record(), period, db() + kBatchTolerance);
     const Status rewrote = s_.vehicles.Rewrite();
     s_.vehicles.Unlock();
@@ -109,9 +118,7 @@ void VehicleRegister::OpenBatchFiles(BatchRun& run) {
   s_.items.set_key_of_reference(qv::records::kItemKeyCode);
 }
 
-// The work file is emptied and left open for update before the first vehicle
-// and after each one read back, so a vehicle passed over finds it open and
-// empty.
+// The work file is emptied and left open for update before the first vehicle.
 void VehicleRegister::EmptyWorkFile() {
   qv::rf::RecordFile& work = s_.work;
   if (work.is_open()) work.Close();
@@ -148,14 +155,15 @@ void VehicleRegister::ShowProgress(const char* vehicle) {
   Call("MOSTRA-PROC");
 }
 
-// The vehicle's fuel postings into the work file: the first key above plate
+// The vehicle's fuel postings, as work records: the first key above plate
 // + 20 blanks + ten zeros, read while the plate is the vehicle's; services,
 // items gone and items not marked as fuel are left out. False, with the run
-// stopped, when a read failed.
+// stopped and the records gathered so far in the work file, when a read
+// failed.
 bool VehicleRegister::CollectFuelPostings(BatchRun& run) {
+  run.fuel_postings.clear();
   const char* v = s_.vehicles.record();
   qv::rf::RecordFile& postings = s_.postings;
-  qv::rf::RecordFile& items = s_.items;
   char* p = postings.record();
   std::memcpy(p, v, 9);
   std::memset(p + 9, ' ', 20);
@@ -169,45 +177,57 @@ bool VehicleRegister::CollectFuelPostings(BatchRun& run) {
   for (;;) {
     const Status next = postings.ReadNext(false);
     if (next.at_end()) return true;
-    if (!next.ok()) {
-      run.stopped = FileFailureText(next, FileStep::kRead);
-      return false;
-    }
+    if (!next.ok()) return StopGathering(run, next);
     if (std::memcmp(p, v, 9) != 0) return true;
     if (p[pf::kType.offset] == '2') continue;
-    std::memcpy(items.record(), p + pf::kItemCode.offset, pf::kItemCode.width);
-    const Status item = items.ReadKey(false);
-    if (item.invalid_key()) continue;
-    if (!item.ok()) {
-      run.stopped = FileFailureText(item, FileStep::kRead);
-      return false;
+    const std::string code(p + pf::kItemCode.offset, pf::kItemCode.width);
+    auto known = run.fuel_items.find(code);
+    if (known == run.fuel_items.end()) {
+      qv::rf::RecordFile& items = s_.items;
+      std::memcpy(items.record(), code.data(), pf::kItemCode.width);
+      const Status item = items.ReadKey(false);
+      if (!item.ok() && !item.invalid_key()) return StopGathering(run, item);
+      const bool fuel =
+          item.ok() && items.record()[qv::records::item::kFuelKind.offset] != '0';
+      known = run.fuel_items.emplace(code, fuel).first;
     }
-    if (items.record()[qv::records::item::kFuelKind.offset] == '0') continue;
-    char* w = s_.work.record();
-    std::memcpy(w + work::kDate, p + pf::kDate.offset, 8);
-    std::memcpy(w + work::kDaySequence, p + pf::kDaySequence.offset, 2);
-    std::memcpy(w + work::kItemCode, p + pf::kItemCode.offset, 20);
-    std::memcpy(w + work::kReading, p + pf::kReading.offset, 8);
-    std::memcpy(w + work::kQuantity, p + pf::kQuantity.offset, 10);
-    std::memcpy(w + work::kUnitValue, p + pf::kUnitValue.offset, 10);
-    s_.work.Write();
+    if (!known->second) continue;
+    std::string w(kWorkRecordLength, ' ');
+    std::memcpy(w.data() + work::kDate, p + pf::kDate.offset, 8);
+    std::memcpy(w.data() + work::kDaySequence, p + pf::kDaySequence.offset, 2);
+    std::memcpy(w.data() + work::kItemCode, p + pf::kItemCode.offset, 20);
+    std::memcpy(w.data() + work::kReading, p + pf::kReading.offset, 8);
+    std::memcpy(w.data() + work::kQuantity, p + pf::kQuantity.offset, 10);
+    std::memcpy(w.data() + work::kUnitValue, p + pf::kUnitValue.offset, 10);
+    run.fuel_postings.push_back(std::move(w));
   }
 }
 
-// The work file back in date order, into the period; it is emptied after. A
-// failure of the work file stops the run.
-FuelPeriod VehicleRegister::ReadFuelPeriod(BatchRun& run) {
-  FuelPeriod period;
-  qv::rf::RecordFile& work = s_.work;
-  work.Close();
-  work.Open(OpenMode::kInput, LockMode::kManual);
-  qv::common::ReadPass pass;
-  while (pass.Next(work)) {
-    const char* w = work.record();
-    AddFuelPosting(period, w + work::kDate, w + work::kReading, w + work::kQuantity);
+// A read that failed while the vehicle's postings were gathered: the run
+// stops, and the records gathered so far go to the work file, which is where
+// the run leaves them.
+bool VehicleRegister::StopGathering(BatchRun& run, Status failed) {
+  run.stopped = FileFailureText(failed, FileStep::kRead);
+  for (const std::string& w : run.fuel_postings) {
+    s_.work.SetRecord(w);
+    s_.work.Write();
   }
-  if (pass.failed()) run.stopped = pass.FailureText();
-  EmptyWorkFile();
+  return false;
+}
+
+// The fuel postings in the work file's key order (date, day sequence, item
+// code: unique, as the posting key holds the same fields), into the period.
+FuelPeriod VehicleRegister::ReadFuelPeriod(BatchRun& run) {
+  std::vector<std::string>& ordered = run.fuel_postings;
+  std::sort(ordered.begin(), ordered.end(), [](const std::string& a, const std::string& b) {
+    return std::memcmp(a.data(), b.data(), kWorkKeyLength) < 0;
+  });
+  FuelPeriod period;
+  for (const std::string& w : ordered) {
+    AddFuelPosting(period, w.data() + work::kDate, w.data() + work::kReading,
+                   w.data() + work::kQuantity);
+  }
+  ordered.clear();
   return period;
 }
 

@@ -23,7 +23,7 @@ qv::rf::FileDescriptor RecalcWorkDescriptor() {
   d.select_name = "QVMAN01.TMP";
   d.organization = qv::rf::Organization::kIndexed;
   d.record_length = kWorkRecordLength;
-  d.keys = {qv::rf::Key({{0, 30}})};
+  d.keys = {qv::rf::Key({{0, kWorkKeyLength}})};
   d.has_status_item = false;
   return d;
 }

@@ -117,6 +117,7 @@ class VehicleRegister : qv::common::RegisterScreen {
   // Also the fleet export's, for each line.
   void ShowProgress(const char* vehicle);
   bool CollectFuelPostings(BatchRun& run);
+  bool StopGathering(BatchRun& run, qv::rf::Status failed);
   FuelPeriod ReadFuelPeriod(BatchRun& run);
   void EndBatch(const BatchRun& run);
 

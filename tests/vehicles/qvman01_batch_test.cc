@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/records/vehicle_record.h"
+#include "tests/support/index_damage.h"
 #include "tests/vehicles/vehicles_home.h"
 
 namespace qvman01::testing {
@@ -191,6 +192,63 @@ TEST_F(Qvman01Batch, PostingFileThatDoesNotOpenStopsTheRun) {
       "expect SHOW-GERAL\n  action Z\n");
   EXPECT_THAT(home_.Failures(), IsEmpty());
   EXPECT_EQ(home_.Vehicles(), vehicles_);
+}
+
+// An item met again on a later vehicle gets the same answer: gone (SUMIDO,
+// first met on AAA0001) and not fuel (FILTRO) are passed over, fuel (ARLA,
+// first met on FFF0001) is taken, in date order with the diesel.
+TEST_F(Qvman01Batch, ItemsMetAgainOnALaterVehicleCountAlike) {
+  home_.PutPostings({
+      NewPosting("ZZZ0001", "ARLA", "20240110", "01", '1', 3000, 100000),
+      NewPosting("ZZZ0001", "DIESEL", "20240105", "01", '1', 2000, 100000),
+      NewPosting("ZZZ0001", "FILTRO", "20240101", "01", '1', 500, 100000),
+      NewPosting("ZZZ0001", "SUMIDO", "20240201", "01", '1', 9000, 100000),
+  });
+  home_.Run(
+      "expect SHOW-GERAL\n  action M\n"
+      "expect INI-TELA3\n  set TOLERANCIA_LOTE 15\n  action G\n"
+      "expect SHOW-GERAL\n  action Z\n");
+  EXPECT_THAT(home_.Failures(), IsEmpty());
+  const std::vector<std::string> now = home_.Vehicles();
+  ASSERT_EQ(now.size(), vehicles_.size());
+  EXPECT_EQ(now[6], After(6, {{vf::kInitialReadingDate, "05012024"},
+                              {vf::kInitialReading, "00002000"},
+                              {vf::kCurrentReadingDate, "10012024"},
+                              {vf::kCurrentReading, "00003000"},
+                              {vf::kFuelQuantity, "00001000"},
+                              {vf::kConsumptionRate, "0100"},
+                              {vf::kConsumptionTolerance, "15"}}));
+  EXPECT_EQ(now[1], After(1, {{vf::kConsumptionTolerance, "15"}}));
+}
+
+// A posting that cannot be read stops the run with its text: the vehicle
+// whose postings were being gathered is not rewritten, nor any after it, and
+// the fuel postings gathered before the damaged one stay in the work file.
+TEST_F(Qvman01Batch, DamagedPostingStopsTheRunWithTheGatheredFuelInTheWorkFile) {
+  std::string why;
+  // AAA0001's fourth posting in key order, after its three of DIESEL.
+  ASSERT_TRUE(qv::testing::DamageStoredRecord(home_.Host("C/QV/DTA/QVMAN05.DTA").string(), 3,
+                                              &why))
+      << why;
+  home_.Run(
+      "expect SHOW-GERAL\n  action M\n"
+      "expect INI-TELA3\n  set TOLERANCIA_LOTE 15\n  action G\n"
+      "expect MOSTRA-PROC\n  check PESQUISA raw \"AAA0001   - AAA0001\"\n"
+      "expect MENSAGEM\n  message \"Arquivo corrompido\"\n"
+      "expect SHOW-GERAL\n  check ESTADO 1\n  action Z\n");
+  EXPECT_THAT(home_.Failures(), IsEmpty());
+  EXPECT_THAT(home_.FileErrors(), IsEmpty());
+  EXPECT_EQ(home_.Vehicles(), vehicles_);
+  qv::rf::FileDescriptor work;
+  work.organization = qv::rf::Organization::kIndexed;
+  work.record_length = 58;
+  work.keys = {qv::rf::Key({{0, 30}})};
+  const std::string diesel = "DIESEL" + std::string(14, ' ');
+  EXPECT_EQ(qv::testing::ReadRecords(work, "C:\\QV\\TMP\\QVMAN01.TMP"),
+            (std::vector<std::string>{
+                "2024030201" + diesel + "00501000" + "0000400000" + "0000012345",
+                "2024031001" + diesel + "00505000" + "0000350000" + "0000012345",
+                "2024032001" + diesel + "00510000" + "0000450000" + "0000012345"}));
 }
 
 }  // namespace
