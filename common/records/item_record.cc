@@ -28,4 +28,21 @@ void InitNewItem(char* rec) {
   for (const ItemField& f : blanks) std::memset(rec + f.offset, ' ', f.width);
 }
 
+rf::Status FuelItemsOfRun::Find(std::string_view code, bool* fuel) {
+  const std::string key(code.substr(0, item::kItemCode.width));
+  const auto known = known_.find(key);
+  if (known != known_.end()) {
+    *fuel = known->second;
+    return rf::Status::Of(rf::st::kOk);
+  }
+  std::memset(items_.record(), ' ', items_.record_length());
+  std::memcpy(items_.record(), key.data(), key.size());
+  items_.set_key_of_reference(kItemKeyCode);
+  const rf::Status read = items_.ReadKey(false);
+  if (!read.ok() && !read.invalid_key()) return read;
+  *fuel = read.ok() && items_.record()[item::kFuelKind.offset] != '0';
+  known_.emplace(key, *fuel);
+  return rf::Status::Of(rf::st::kOk);
+}
+
 }  // namespace qv::records

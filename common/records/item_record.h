@@ -16,6 +16,10 @@
 // and their reversals; a change in the register keeps them as stored.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 #include "platform/recfile/recfile.h"
 
 namespace qv::records {
@@ -103,5 +107,21 @@ rf::FileDescriptor ItemFileDescriptor();
 // similar code, description, unit, suppliers, reserved), every digit field
 // zero.
 void InitNewItem(char* rec);
+
+// Whether items are fuel (fuel kind other than "0"), each item code read once
+// a run from an open item file: a run that meets the same items posting after
+// posting asks the file at the first only. An item not on file is not fuel.
+class FuelItemsOfRun {
+ public:
+  explicit FuelItemsOfRun(rf::RecordFile& items) : items_(items) {}
+
+  // "00" with `*fuel` set, or the status of a read that failed (nothing is
+  // kept for the code then). Reads into the item file's own area.
+  rf::Status Find(std::string_view code, bool* fuel);
+
+ private:
+  rf::RecordFile& items_;
+  std::unordered_map<std::string, bool> known_;
+};
 
 }  // namespace qv::records

@@ -30,7 +30,6 @@
 namespace qvman15 {
 
 namespace po = qv::records::posting;
-namespace it = qv::records::item;
 using qv::rf::OpenMode;
 using qv::rf::RecordFile;
 using qv::rf::Status;
@@ -48,6 +47,9 @@ void Lists::ExportFleetFuel() {
   WriteExportLine(out, FleetFuelHeader());
   const std::string from = qv::listing::KeyDate(std::string_view(db() + kFromDate, 8));
   const std::string to = qv::listing::KeyDate(std::string_view(db() + kToDate, 8));
+  // Each item code is read once a run: the same items come back vehicle after
+  // vehicle.
+  qv::records::FuelItemsOfRun fuel_items(items);
 
   EachSelectedVehicle(run, [&](char* v) {
     Status s;
@@ -69,18 +71,15 @@ void Lists::ExportFleetFuel() {
         const std::string date(p + po::kDate.offset, 8);
         if (to != "00000000" && date > to) continue;
         if (p[po::kType.offset] == '2') continue;
-        const std::string code(p + po::kItemCode.offset, 20);
         // The item is read into its own area: the posting stays in hand.
-        const std::string reading(p + po::kReading.offset, 8);
-        const std::string quantity(p + po::kQuantity.offset, 10);
-        const std::string sequence(p + po::kDaySequence.offset, 2);
-        if (!ReadByKey(items, code, run)) {
-          if (run.failed) break;
-          continue;
-        }
-        if (items.record()[it::kFuelKind.offset] == '0') continue;
-        store[date + sequence + code] = {date, qv::sys::ReadDigits(reading.data(), 8),
-                                         qv::sys::ReadDigits(quantity.data(), 10)};
+        const std::string_view code(p + po::kItemCode.offset, 20);
+        bool fuel = false;
+        const Status item = fuel_items.Find(code, &fuel);
+        if (!run.Keep(item)) break;
+        if (!item.ok() || !fuel) continue;
+        store[date + std::string(p + po::kDaySequence.offset, 2) + std::string(code)] = {
+            date, qv::sys::ReadDigits(p + po::kReading.offset, 8),
+            qv::sys::ReadDigits(p + po::kQuantity.offset, 10)};
       }
       if (run.failed) return false;
     }

@@ -28,7 +28,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "common/file_status/file_status.h"
@@ -57,9 +56,9 @@ using qv::rf::Status;
 struct VehicleRegister::BatchRun {
   std::optional<std::string> stopped;    // the reason the run ended early
   std::vector<std::string> passed_over;  // plates another workstation held
-  // The item codes met, each with whether it is fuel; a code not on file is
-  // not fuel either.
-  std::unordered_map<std::string, bool> fuel_items;
+  explicit BatchRun(qv::rf::RecordFile& items) : fuel_items(items) {}
+  // The item codes met, each with whether it is fuel.
+  qv::records::FuelItemsOfRun fuel_items;
   // The fuel postings of the vehicle at hand, as work records.
   std::vector<std::string> fuel_postings;
 };
@@ -67,7 +66,7 @@ struct VehicleRegister::BatchRun {
 void VehicleRegister::RecalculateVehicles() {
   s_.maintenance.Forget();
   if (!AskBatchTolerance()) return;
-  BatchRun run;
+  BatchRun run(s_.items);
   OpenBatchFiles(run);
   while (!run.stopped) {
     const BatchStep step = ReadNextVehicle(run);
@@ -180,18 +179,11 @@ bool VehicleRegister::CollectFuelPostings(BatchRun& run) {
     if (!next.ok()) return StopGathering(run, next);
     if (std::memcmp(p, v, 9) != 0) return true;
     if (p[pf::kType.offset] == '2') continue;
-    const std::string code(p + pf::kItemCode.offset, pf::kItemCode.width);
-    auto known = run.fuel_items.find(code);
-    if (known == run.fuel_items.end()) {
-      qv::rf::RecordFile& items = s_.items;
-      std::memcpy(items.record(), code.data(), pf::kItemCode.width);
-      const Status item = items.ReadKey(false);
-      if (!item.ok() && !item.invalid_key()) return StopGathering(run, item);
-      const bool fuel =
-          item.ok() && items.record()[qv::records::item::kFuelKind.offset] != '0';
-      known = run.fuel_items.emplace(code, fuel).first;
-    }
-    if (!known->second) continue;
+    bool fuel = false;
+    const Status item =
+        run.fuel_items.Find(std::string_view(p + pf::kItemCode.offset, pf::kItemCode.width), &fuel);
+    if (!item.ok()) return StopGathering(run, item);
+    if (!fuel) continue;
     std::string w(kWorkRecordLength, ' ');
     std::memcpy(w.data() + work::kDate, p + pf::kDate.offset, 8);
     std::memcpy(w.data() + work::kDaySequence, p + pf::kDaySequence.offset, 2);
