@@ -10,6 +10,8 @@
 // ends every pass as the end of the file would; the list still prints its
 // totals line and is handed over, and the form then says why.
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "common/records/item_record.h"
 #include "common/records/posting_record.h"
@@ -50,6 +52,9 @@ void Lists::ListMovements(bool services) {
   const ItemSelection sel{db()[kKindAboveZero], db()[kKindZero], code};
   const char skipped_type = services ? '1' : '2';
   const char* flags = db() + kGarageFlags;
+  // The vehicles met, each read once a run (an empty text: not on file): the
+  // same vehicles come back posting after posting.
+  std::unordered_map<std::string, std::string> vehicles_met;
 
   while (master.is_open() && postings.is_open() && !run.failed) {
     std::memset(master.record(), ' ', master.record_length());
@@ -74,10 +79,19 @@ void Lists::ListMovements(bool services) {
       if (p[po::kType.offset] == skipped_type) continue;
       const char garage = p[po::kGarage.offset];
       if (garage >= '1' && garage <= '6' && flags[garage - '1'] == '0') continue;
-      if (!ReadByKey(vehicles, std::string_view(p + po::kPlate.offset, 9), run)) {
+      const std::string plate(p + po::kPlate.offset, 9);
+      auto met = vehicles_met.find(plate);
+      if (met == vehicles_met.end()) {
+        const bool found = ReadByKey(vehicles, plate, run);
         if (run.failed) break;
-        continue;
+        met = vehicles_met
+                  .emplace(plate, found ? std::string(vehicles.record(), vehicles.record_length())
+                                        : std::string())
+                  .first;
+      } else if (!met->second.empty()) {
+        std::memcpy(vehicles.record(), met->second.data(), met->second.size());
       }
+      if (met->second.empty()) continue;
       if (qv::common::VehicleFilter(vehicles.record(), db(), qv::common::kListSelection)) continue;
       const Wide quantity = qv::sys::ReadDigits(p + po::kQuantity.offset, 10);
       const Wide value = PostingValue(quantity, qv::sys::ReadDigits(p + po::kUnitCost.offset, 10));
