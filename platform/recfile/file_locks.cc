@@ -12,12 +12,29 @@
 // open for output a write lock, so that re-creating a file never happens under
 // another open. A record's lock is the byte at 16 + a 62-bit hash of its prime
 // key; the bytes are never written, the file stays empty.
+//
+// The kernel looks through every lock the file holds at each new one, so a
+// run that keeps thousands of record locks to its end would pay for each new
+// lock in proportion to those before it. An open that holds kCoverFrom record
+// locks at once therefore tries to take every record byte in one lock (the
+// kernel folds the single ones into it); from then on a record lock costs no
+// call, and another holder finds every record of the file locked until the
+// run ends, which it does anyway for writes, the run's transaction holding
+// the file's writes. The cover is tried only while no other open in this
+// process has the file open, so that a program's own second open is never
+// refused records it could lock before, and not while another holder has a
+// record locked (the single locks then go on, and the cover is tried again at
+// twice as many).
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/recfile/backend.h"
@@ -28,6 +45,18 @@ namespace {
 
 constexpr off_t kFileByte = 0;
 constexpr off_t kFirstRecordByte = 16;
+constexpr int kCoverFrom = 128;
+
+// The opens of each companion file in this process, by device and inode.
+using FileId = std::pair<dev_t, ino_t>;
+std::mutex& OpensMutex() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+std::map<FileId, int>& Opens() {
+  static auto* opens = new std::map<FileId, int>;
+  return *opens;
+}
 
 // FNV-1a over the key, then a finalising mix so that keys differing in one
 // byte spread over the whole range.
@@ -62,23 +91,46 @@ class FileRecordLocks final : public RecordLocks {
       if (err == EAGAIN || err == EACCES) return Status::Runtime(rt::kFileLocked);
       return StatusFromErrno(err);
     }
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0) {
+      id_ = FileId{st.st_dev, st.st_ino};
+      counted_ = true;
+      std::lock_guard<std::mutex> hold(OpensMutex());
+      ++Opens()[id_];
+    }
     return Status::Of(st::kOk);
   }
 
   void Close() override {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    if (counted_) {
+      std::lock_guard<std::mutex> hold(OpensMutex());
+      auto it = Opens().find(id_);
+      if (it != Opens().end() && --it->second == 0) Opens().erase(it);
+      counted_ = false;
+    }
+    Uncover();
   }
 
   Status TryLock(std::string_view prime_key) override {
     if (fd_ < 0) return Status::Of(st::kIoError);
-    if (Set(F_WRLCK, RecordByte(prime_key))) return Status::Of(st::kOk);
+    if (covered_) return Status::Of(st::kOk);
+    if (Set(F_WRLCK, RecordByte(prime_key))) {
+      if (++held_ >= next_cover_) TryCover();
+      return Status::Of(st::kOk);
+    }
     if (errno == EAGAIN || errno == EACCES) return Status::Runtime(rt::kRecordLocked);
     return Status::Of(st::kIoError);
   }
 
   void Release(std::string_view prime_key) override {
-    if (fd_ >= 0) Set(F_UNLCK, RecordByte(prime_key));
+    if (fd_ < 0) return;
+    // A record let go under the cover leaves a gap in it: from here on the
+    // record locks are taken one by one again.
+    covered_ = false;
+    if (held_ > 0) --held_;
+    Set(F_UNLCK, RecordByte(prime_key));
   }
 
   // One or two unlocks of every record byte but `keep`'s, instead of one a
@@ -86,10 +138,12 @@ class FileRecordLocks final : public RecordLocks {
   // call, so a run that held a thousand made a thousand such walks.
   void ReleaseAllBut(const std::vector<std::string>&, const std::string* keep) override {
     if (fd_ < 0) return;
+    Uncover();
     if (keep == nullptr) {
       Unlock(kFirstRecordByte, 0);
       return;
     }
+    held_ = 1;
     const off_t kept = RecordByte(*keep);
     if (kept > kFirstRecordByte) Unlock(kFirstRecordByte, kept - kFirstRecordByte);
     Unlock(kept + 1, 0);
@@ -110,6 +164,24 @@ class FileRecordLocks final : public RecordLocks {
  private:
   bool Set(short type, off_t byte) { return Range(type, byte, 1); }
 
+  // Every record byte in one lock, when this is the process's only open of
+  // the file and no other holder has a record locked.
+  void TryCover() {
+    next_cover_ = held_ * 2;
+    {
+      std::lock_guard<std::mutex> hold(OpensMutex());
+      const auto it = Opens().find(id_);
+      if (!counted_ || it == Opens().end() || it->second != 1) return;
+    }
+    covered_ = Range(F_WRLCK, kFirstRecordByte, 0);
+  }
+
+  void Uncover() {
+    covered_ = false;
+    held_ = 0;
+    next_cover_ = kCoverFrom;
+  }
+
   // From `start`, `length` bytes (0: every byte from `start` on).
   void Unlock(off_t start, off_t length) { Range(F_UNLCK, start, length); }
 
@@ -127,6 +199,11 @@ class FileRecordLocks final : public RecordLocks {
   }
 
   int fd_ = -1;
+  FileId id_{};
+  bool counted_ = false;  // counted among the process's opens of the file
+  bool covered_ = false;  // every record byte is locked by this open
+  int held_ = 0;          // record locks taken one by one and still held
+  int next_cover_ = kCoverFrom;
 };
 
 }  // namespace

@@ -407,6 +407,72 @@ TEST_F(RecfileRuns, AtTheRunsEndItsLocksGoAndTheRecordTheOpenHoldsStaysLocked) {
   EXPECT_EQ(other.Ask("lock CTR"), "00");
 }
 
+// A run that rewrites many records of a file takes, once it holds 128 of
+// their locks, the lock of every record of the file at once: another holder
+// then finds every record locked until the run ends. Not while another holder
+// has a record locked, nor while this process has the file open twice, so
+// that the program's own second open is never refused a record. (On the
+// server every record keeps a lock of its own.)
+TEST_F(RecfileRuns, AManyRecordRunLocksTheWholeFileOnlyWhileNobodyElseCouldMind) {
+  if (!Local()) GTEST_SKIP() << "local record locks only";
+  struct Case {
+    const char* name;
+    bool other_holds_one;  // the other process holds HELD through the run
+    bool second_open;      // this process has the file open twice
+    const char* free_inside;  // the other's lock of a record the run leaves alone
+  };
+  const Case cases[] = {
+      {"alone", false, false, "9/068"},
+      {"another holds a record", true, false, "00"},
+      {"a second open here", false, true, "00"},
+  };
+  std::vector<std::string> touched;
+  for (int i = 0; i < 300; ++i) touched.push_back("R" + std::to_string(1000 + i));
+  {
+    RecordFile w(VehicleShape());
+    w.set_path(Name("RUNA.DTA"));
+    ASSERT_TRUE(w.Open(OpenMode::kUpdate).ok());
+    for (const std::string& p : touched) {
+      w.SetRecord(CounterRecord(p, 0));
+      ASSERT_TRUE(w.Write().ok()) << p;
+    }
+    for (const char* p : {"FREE", "HELD"}) {
+      w.SetRecord(CounterRecord(p, 0));
+      ASSERT_TRUE(w.Write().ok()) << p;
+    }
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Helper other({"hold", Name("RUNA.DTA"), "HELD"}, home_.OtherWorkstation());
+    ASSERT_EQ(other.Line(), "00");
+    if (!c.other_holds_one) ASSERT_EQ(other.Ask("unlock"), "00");
+    RecordFile a(VehicleShape()), again(VehicleShape());
+    a.set_path(Name("RUNA.DTA"));
+    again.set_path(Name("RUNA.DTA"));
+    ASSERT_TRUE(a.Open(OpenMode::kUpdate).ok());
+    if (c.second_open) ASSERT_TRUE(again.Open(OpenMode::kUpdate).ok());
+    {
+      rf::Run run;
+      for (const std::string& p : touched) {
+        a.SetRecord(CounterRecord(p, 1));
+        ASSERT_TRUE(a.Rewrite().ok()) << p;
+      }
+      EXPECT_EQ(other.Ask("lock " + touched[200]), "9/068");
+      EXPECT_EQ(other.Ask("lock FREE"), c.free_inside);
+      if (c.second_open) {
+        again.SetRecord(CounterRecord("HELD", 0));
+        EXPECT_TRUE(again.ReadKey(true).ok()) << again.status().text();
+        EXPECT_TRUE(again.Unlock().ok());
+      }
+      ASSERT_TRUE(run.Commit().ok());
+    }
+    EXPECT_EQ(other.Ask("lock FREE"), "00") << "after the commit";
+    for (const std::string& p : {touched.front(), touched[127], touched.back()}) {
+      EXPECT_EQ(other.Ask("lock " + p), "00") << p << " after the commit";
+    }
+  }
+}
+
 // Kills the counting run at random points and reads the files in this
 // process after each kill. QVTEST_KILLS raises the count for a campaign by
 // hand; the figures go to the test's output.
