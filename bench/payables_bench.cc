@@ -24,6 +24,7 @@
 #include "common/records/payable_title_record.h"
 #include "platform/loader/loader.h"
 #include "platform/sys/dates.h"
+#include "platform/sys/paths.h"
 #include "tests/support/temp_workstation.h"
 #include "tests/support/test_records.h"
 
@@ -72,6 +73,10 @@ class Workstation {
     ws_.Set("QV_QVMAP04A_MARKS", ws_.Write("C/QV/TMP/MARKS.TXT", marks).string());
   }
   int Run(const char* program, const std::string& script) {
+    // The workstation made last is the current one; a run of another one
+    // makes its own tree current first.
+    ws_.Set("QV_HOME", ws_.root().string());
+    qv::sys::ResetPathSettings();
     ws_.UseScript(script);
     char user[10] = {'B', 'E', 'N', 'C', 'H', ' ', ' ', ' ', ' ', ' '};
     return qv::loader::CallProgram(std::string("C:\\QV\\PRG\\") + program, {{user, 10}});
