@@ -6,10 +6,13 @@
 // reading a title with its texts, altering it and storing it again; the
 // settlement searching one title by number and settling it; and a payment
 // run of one due date (twenty titles on every date, so that a run by date
-// reads the same key range whatever the file holds). The goals: every step
-// under 100 ms on 100,000 titles, and the payment run within 20% between
-// the two files. Not a test: run by hand or through the `bench_payables`
-// target. Generating the files takes a while (committed writes).
+// reads the same key range whatever the file holds); and a payment run with
+// the link as its only field, which reads the whole file and selects the
+// titles of one link in fifty, none of them marked (so every run selects
+// the same). The goals: every step under 100 ms on 100,000 titles but the
+// run by link, the payment run of one date within 20% between the two
+// files. Not a test: run by hand or through the `bench_payables` target.
+// Generating the files takes a while (committed writes).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,6 +24,7 @@
 #include "common/records/payable_title_record.h"
 #include "platform/loader/loader.h"
 #include "platform/sys/dates.h"
+#include "platform/sys/paths.h"
 #include "tests/support/temp_workstation.h"
 #include "tests/support/test_records.h"
 
@@ -42,6 +46,9 @@ std::string Title(int n) {
   r.replace(rec::title::kIssueDate.offset, 8, "20240301");
   r.replace(rec::title::kDueDate.offset, 8, Date((n - 1) / kPerDate));
   r.replace(rec::title::kAmount.offset, 11, "00000010000");
+  char link[5];
+  std::snprintf(link, sizeof link, "%04d", 1 + n % 50);
+  r.replace(rec::title::kLink.offset, 4, link);
   return r;
 }
 
@@ -59,7 +66,17 @@ class Workstation {
     for (int n = 1; n <= titles; ++n) records.push_back(Title(n));
     qv::testing::PutRecords(rec::PayableTitleDescriptor(), "C:\\QV\\DTA\\QVMAN15.DTA", records);
   }
+  // The marking program's marks from `marks` (empty: none), or, with no
+  // marks at all, every record marked.
+  void Marks(const char* marks) {
+    if (marks == nullptr) return ws_.Set("QV_QVMAP04A_MARKS", "");
+    ws_.Set("QV_QVMAP04A_MARKS", ws_.Write("C/QV/TMP/MARKS.TXT", marks).string());
+  }
   int Run(const char* program, const std::string& script) {
+    // The workstation made last is the current one; a run of another one
+    // makes its own tree current first.
+    ws_.Set("QV_HOME", ws_.root().string());
+    qv::sys::ResetPathSettings();
     ws_.UseScript(script);
     char user[10] = {'B', 'E', 'N', 'C', 'H', ' ', ' ', ' ', ' ', ' '};
     return qv::loader::CallProgram(std::string("C:\\QV\\PRG\\") + program, {{user, 10}});
@@ -133,6 +150,15 @@ void BM_PaymentRunOfOneDueDate(benchmark::State& state) {
   }
 }
 
+void BM_PaymentRunByLinkOnly(benchmark::State& state) {
+  Workstation& w = For(static_cast<int>(state.range(0)));
+  w.Marks("");
+  for (auto _ : state) {
+    w.Run("QVMAP04", "expect ROTINA\n  set F_VINCULO 0007\n  action L\nexpect ROTINA\n  action Z\n");
+  }
+  w.Marks(nullptr);
+}
+
 BENCHMARK(BM_EntryReserveAndRelease)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntryReadAlterStore)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SettleOneByNumber)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -141,6 +167,7 @@ BENCHMARK(BM_PaymentRunOfOneDueDate)
     ->Arg(100000)
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaymentRunByLinkOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -28,13 +28,14 @@ SettlementState::SettlementState()
     : dialog({kDefinition, kVersion, 'S', kLeaveCode, kAction, kMessage, kMessageWidth}, data,
              kSize),
       ini(qv::common::DataRootDescriptor()),
+      pass_titles(rec::PayableTitleDescriptor()),
       work(rec::PaymentSelectionDescriptor()) {
   SetStartingValues(data);
   qv::common::InitialDataRoot(data_root);
   ini.set_path(qv::common::kDataRootPath);
   work.set_path(rec::kPaymentSelectionPath);
   // The order of the close-all.
-  files.Declare({&ini, &titles, &persons, &histories, &links, &cost_centres, &work});
+  files.Declare({&ini, &titles, &persons, &histories, &links, &cost_centres, &pass_titles, &work});
 }
 
 void PayableSettlement::Run() {
@@ -42,12 +43,15 @@ void PayableSettlement::Run() {
     return;
   }
   s_.payables.SetPaths(s_.data_root);
+  s_.pass_titles.set_path(s_.titles.path());
   const bool started = d_.StartDialog(SetStartingValues);
   return_code_ = d_.return_code();
   if (!started) return;
   s_.start_date = qv::sys::Today();
   s_.payables.Open();
+  s_.pass_titles.Open(qv::rf::OpenMode::kInput, qv::rf::LockMode::kManual);
   SearchForm();
+  if (s_.pass_titles.is_open()) s_.pass_titles.Close();
   s_.payables.Close();
 }
 

@@ -3,7 +3,14 @@
 // re-read under its lock and settled with the run's date, all in one run. A
 // failure of the titles file in the selection, or of the work file in the
 // write-back, settles nothing and is named with the file-failure text.
+//
+// The selection's pass over the titles takes no locks (a locked read and its
+// release for every title met made a run over the whole file several times
+// slower); the work records are held until the pass has ended and written
+// in one run.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "common/records/payment_selection_record.h"
 #include "common/records/person_record.h"
@@ -38,38 +45,65 @@ bool PayableSettlement::SelectForPayment(const Filters& f) {
   work.Open(qv::rf::OpenMode::kOutput);
   work.Close();
   work.Open(qv::rf::OpenMode::kUpdate);
-  bool written = false;
+  std::vector<std::string> selected;  // the work records, written after the pass
   const SearchMode mode = ChooseMode(f);
   const Position at = StartOf(mode, f, Pass::kPaymentRun);
+  // The pass reads without locks; only a title it selects is read again
+  // under its lock, by number, and taken as it stands then. Held elsewhere
+  // it is left out; changed meanwhile so that the run would not select it
+  // here, likewise.
+  qv::rf::RecordFile& pass_titles = s_.pass_titles;
   qv::rf::RecordFile& titles = s_.titles;
-  titles.set_key_of_reference(at.key);
-  std::memcpy(titles.record() + at.offset, at.value.data(), at.value.size());
+  pass_titles.set_key_of_reference(at.key);
+  std::memcpy(pass_titles.record() + at.offset, at.value.data(), at.value.size());
   qv::common::ReadPass pass;
-  if (titles.Start(at.relation).ok()) {
-    for (;;) {
-      const qv::rf::Status st = titles.ReadNext(/*lock=*/true);
+  if (pass_titles.Start(at.relation).ok()) {
+    while (pass.Next(pass_titles)) {
+      const char* seen = pass_titles.record();
+      if (EndsPass(mode, f, Pass::kPaymentRun, seen)) break;
+      if (PassesOver(mode, f, Pass::kPaymentRun, seen)) continue;
+      titles.set_key_of_reference(t::kKeyNumber);
+      std::memcpy(titles.record() + t::kNumber.offset, seen + t::kNumber.offset, t::kNumber.width);
+      const qv::rf::Status st = titles.ReadKey(/*lock=*/true);
       if (st.runtime_error() == qv::rf::rt::kRecordLocked) continue;  // left out
-      if (!pass.Record(st)) break;
+      if (!st.ok()) {
+        if (st.runtime_error() >= 0 && !pass.Record(st)) break;  // a failure of the file
+        continue;  // gone meanwhile
+      }
       const char* r = titles.record();
-      if (EndsPass(mode, f, Pass::kPaymentRun, r)) break;
-      if (!PassesOver(mode, f, Pass::kPaymentRun, r)) {
+      if (std::memcmp(r + at.offset, seen + at.offset, at.value.size()) == 0 &&
+          !EndsPass(mode, f, Pass::kPaymentRun, r) && !PassesOver(mode, f, Pass::kPaymentRun, r)) {
         char name[30], link[20];
         TextOf(s_.persons, r + t::kSupplier.offset, 6, rec::person::kName.offset, 30, name);
         TextOf(s_.links, r + t::kLink.offset, 4, rec::text_register::kText, 20, link);
         BuildWorkRecord(work.record(), r, name, link);
-        work.Write();
-        written = true;
+        selected.emplace_back(work.record(), work.record_length());
       }
       titles.Unlock();
     }
   }
   titles.Unlock();
+  // The work records in one run, no title locked: one commit for the whole
+  // selection instead of one a record; the file holds them all or none.
+  qv::rf::Status stored;
+  if (!selected.empty()) {
+    qv::rf::Run run;
+    for (const std::string& w : selected) {
+      work.SetRecord(w);
+      work.Write();
+    }
+    stored = run.Commit();
+  }
   work.Close();
   if (pass.failed()) {
     Message(pass.FailureText());
     return false;  // no marking of a partial selection
   }
-  return written;
+  if (!stored.ok()) {
+    Message(qv::common::FileFailureText(stored, qv::common::FileStep::kStore));
+    return false;
+  }
+  return !selected.empty();
 }
 
 void PayableSettlement::WriteBackPayments(const std::string& run_date) {

@@ -52,6 +52,10 @@ struct SettlementState : qv::frame::ProgramState {
   qv::rf::RecordFile& histories = payables.histories;
   qv::rf::RecordFile& links = payables.links;
   qv::rf::RecordFile& cost_centres = payables.cost_centres;
+  // The titles file opened a second time, for input: the payment run's
+  // selection reads its pass here without locks and takes the lock of a
+  // title it selects through `titles`, so that the pass keeps its place.
+  qv::rf::RecordFile pass_titles;
   qv::rf::RecordFile work;  // C:\QV\TMP\QVMAP04.TMP, during a run
 };
 

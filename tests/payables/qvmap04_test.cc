@@ -241,6 +241,29 @@ TEST(Qvmap04PaymentRun, HeldTitlesAndAMissingMarkingProgram) {
   EXPECT_EQ(home.Records(kSelectionFile).size(), 3u);
 }
 
+// The selection's pass on a key many titles share (supplier 000012: 000001,
+// 000003 paid, 000004) goes on past a title held elsewhere, first or last.
+TEST(Qvmap04PaymentRun, APassOnASharedKeyGoesOnPastAHeldTitle) {
+  const struct {
+    const char* held;
+    const char* selected;
+  } cases[] = {{"000001", "000004"}, {"000004", "000001"}};
+  for (const auto& c : cases) {
+    PayablesHome home;
+    home.Put(kTitleFile, FiveTitles());
+    {
+      TitleLockHolder other(c.held);
+      ASSERT_TRUE(other.locked());
+      EXPECT_EQ(PaymentRun(home, "  set F_FORNECEDOR 12\n", "999999 M\n"), 0) << c.held;
+    }
+    EXPECT_THAT(home.Failures(), IsEmpty()) << c.held << home.Read("transcript.txt");
+    const std::vector<std::string> work = home.Records(kSelectionFile);
+    ASSERT_EQ(work.size(), 1u) << c.held;
+    EXPECT_EQ(work[0].substr(0, 6), c.selected) << c.held;
+    EXPECT_EQ(home.Records(kTitleFile), FiveTitles()) << c.held;
+  }
+}
+
 // A title settled on another workstation while the marking program ran:
 // the write-back leaves it as paid there, and keeps its work record.
 TEST(Qvmap04PaymentRun, ATitleSettledMeanwhileElsewhereKeepsThatPayment) {
