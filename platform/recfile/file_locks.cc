@@ -20,16 +20,19 @@
 // kernel folds the single ones into it); from then on a record lock costs no
 // call, and another holder finds every record of the file locked until the
 // run ends, which it does anyway for writes, the run's transaction holding
-// the file's writes. The cover is tried only while no other open in this
-// process has the file open, so that a program's own second open is never
-// refused records it could lock before, and not while another holder has a
-// record locked (the single locks then go on, and the cover is tried again at
-// twice as many).
+// the file's writes. The cover is taken only while no other open for update
+// in this process has the file open, and such an open made later narrows it
+// back to the records locked one by one, so that a program's own second open
+// is never refused a record it could lock before. Nor is it taken while
+// another holder has a record locked: the single locks then go on, and the
+// cover is tried again at twice as many.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -45,16 +48,19 @@ namespace {
 
 constexpr off_t kFileByte = 0;
 constexpr off_t kFirstRecordByte = 16;
-constexpr int kCoverFrom = 128;
+constexpr std::size_t kCoverFrom = 128;
 
-// The opens of each companion file in this process, by device and inode.
+class FileRecordLocks;
+
+// The opens for update of each companion file in this process, by device and
+// inode.
 using FileId = std::pair<dev_t, ino_t>;
 std::mutex& OpensMutex() {
   static auto* m = new std::mutex;
   return *m;
 }
-std::map<FileId, int>& Opens() {
-  static auto* opens = new std::map<FileId, int>;
+std::map<FileId, std::vector<FileRecordLocks*>>& Opens() {
+  static auto* opens = new std::map<FileId, std::vector<FileRecordLocks*>>;
   return *opens;
 }
 
@@ -91,33 +97,41 @@ class FileRecordLocks final : public RecordLocks {
       if (err == EAGAIN || err == EACCES) return Status::Runtime(rt::kFileLocked);
       return StatusFromErrno(err);
     }
+    // Only an open for update takes record locks, so only such opens count
+    // for the cover (TryCover).
     struct stat st {};
-    if (::fstat(fd_, &st) == 0) {
+    if (mode == OpenMode::kUpdate && ::fstat(fd_, &st) == 0) {
       id_ = FileId{st.st_dev, st.st_ino};
-      counted_ = true;
       std::lock_guard<std::mutex> hold(OpensMutex());
-      ++Opens()[id_];
+      std::vector<FileRecordLocks*>& opens = Opens()[id_];
+      for (FileRecordLocks* other : opens) other->Narrow();
+      opens.push_back(this);
+      counted_ = true;
     }
     return Status::Of(st::kOk);
   }
 
   void Close() override {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
     if (counted_) {
       std::lock_guard<std::mutex> hold(OpensMutex());
       auto it = Opens().find(id_);
-      if (it != Opens().end() && --it->second == 0) Opens().erase(it);
+      if (it != Opens().end()) {
+        std::erase(it->second, this);
+        if (it->second.empty()) Opens().erase(it);
+      }
       counted_ = false;
     }
-    Uncover();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    Forget();
   }
 
   Status TryLock(std::string_view prime_key) override {
     if (fd_ < 0) return Status::Of(st::kIoError);
-    if (covered_) return Status::Of(st::kOk);
-    if (Set(F_WRLCK, RecordByte(prime_key))) {
-      if (++held_ >= next_cover_) TryCover();
+    const off_t byte = RecordByte(prime_key);
+    if (covered_ || Set(F_WRLCK, byte)) {
+      taken_.push_back(byte);
+      if (!covered_ && taken_.size() >= next_cover_) TryCover();
       return Status::Of(st::kOk);
     }
     if (errno == EAGAIN || errno == EACCES) return Status::Runtime(rt::kRecordLocked);
@@ -126,11 +140,12 @@ class FileRecordLocks final : public RecordLocks {
 
   void Release(std::string_view prime_key) override {
     if (fd_ < 0) return;
-    // A record let go under the cover leaves a gap in it: from here on the
-    // record locks are taken one by one again.
-    covered_ = false;
-    if (held_ > 0) --held_;
-    Set(F_UNLCK, RecordByte(prime_key));
+    const off_t byte = RecordByte(prime_key);
+    // A record let go under the cover leaves a gap in it: the records still
+    // locked are then locked one by one again.
+    Narrow();
+    std::erase(taken_, byte);
+    Set(F_UNLCK, byte);
   }
 
   // One or two unlocks of every record byte but `keep`'s, instead of one a
@@ -138,13 +153,13 @@ class FileRecordLocks final : public RecordLocks {
   // call, so a run that held a thousand made a thousand such walks.
   void ReleaseAllBut(const std::vector<std::string>&, const std::string* keep) override {
     if (fd_ < 0) return;
-    Uncover();
+    Forget();
     if (keep == nullptr) {
       Unlock(kFirstRecordByte, 0);
       return;
     }
-    held_ = 1;
     const off_t kept = RecordByte(*keep);
+    taken_.push_back(kept);
     if (kept > kFirstRecordByte) Unlock(kFirstRecordByte, kept - kFirstRecordByte);
     Unlock(kept + 1, 0);
   }
@@ -165,20 +180,33 @@ class FileRecordLocks final : public RecordLocks {
   bool Set(short type, off_t byte) { return Range(type, byte, 1); }
 
   // Every record byte in one lock, when this is the process's only open of
-  // the file and no other holder has a record locked.
+  // the file for update and no other holder has a record locked.
   void TryCover() {
-    next_cover_ = held_ * 2;
-    {
-      std::lock_guard<std::mutex> hold(OpensMutex());
-      const auto it = Opens().find(id_);
-      if (!counted_ || it == Opens().end() || it->second != 1) return;
-    }
+    next_cover_ = taken_.size() * 2;
+    std::lock_guard<std::mutex> hold(OpensMutex());
+    const auto it = Opens().find(id_);
+    if (!counted_ || it == Opens().end() || it->second.size() != 1) return;
     covered_ = Range(F_WRLCK, kFirstRecordByte, 0);
   }
 
-  void Uncover() {
+  // The cover back to the records locked one by one: the gaps between them
+  // are unlocked.
+  void Narrow() {
+    if (!covered_) return;
     covered_ = false;
-    held_ = 0;
+    std::sort(taken_.begin(), taken_.end());
+    taken_.erase(std::unique(taken_.begin(), taken_.end()), taken_.end());
+    off_t from = kFirstRecordByte;
+    for (const off_t byte : taken_) {
+      if (byte > from) Unlock(from, byte - from);
+      from = byte + 1;
+    }
+    Unlock(from, 0);
+  }
+
+  void Forget() {
+    covered_ = false;
+    taken_.clear();
     next_cover_ = kCoverFrom;
   }
 
@@ -200,10 +228,10 @@ class FileRecordLocks final : public RecordLocks {
 
   int fd_ = -1;
   FileId id_{};
-  bool counted_ = false;  // counted among the process's opens of the file
-  bool covered_ = false;  // every record byte is locked by this open
-  int held_ = 0;          // record locks taken one by one and still held
-  int next_cover_ = kCoverFrom;
+  bool counted_ = false;       // among the process's opens of the file
+  bool covered_ = false;       // every record byte is locked by this open
+  std::vector<off_t> taken_;   // the bytes of the records it holds locked
+  std::size_t next_cover_ = kCoverFrom;
 };
 
 }  // namespace

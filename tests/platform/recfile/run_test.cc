@@ -410,21 +410,27 @@ TEST_F(RecfileRuns, AtTheRunsEndItsLocksGoAndTheRecordTheOpenHoldsStaysLocked) {
 // A run that rewrites many records of a file takes, once it holds 128 of
 // their locks, the lock of every record of the file at once: another holder
 // then finds every record locked until the run ends. Not while another holder
-// has a record locked, nor while this process has the file open twice, so
+// has a record locked, nor while this process has the file open for update
+// twice: such an open made later narrows it back to the run's records, so
 // that the program's own second open is never refused a record. (On the
 // server every record keeps a lock of its own.)
 TEST_F(RecfileRuns, AManyRecordRunLocksTheWholeFileOnlyWhileNobodyElseCouldMind) {
   if (!Local()) GTEST_SKIP() << "local record locks only";
+  // This process's second open: none, one for input (which takes no locks),
+  // one for update before the run or in it.
+  enum class Second { kNone, kReading, kBefore, kAfter };
   struct Case {
     const char* name;
     bool other_holds_one;  // the other process holds HELD through the run
-    bool second_open;      // this process has the file open twice
+    Second second;
     const char* free_inside;  // the other's lock of a record the run leaves alone
   };
   const Case cases[] = {
-      {"alone", false, false, "9/068"},
-      {"another holds a record", true, false, "00"},
-      {"a second open here", false, true, "00"},
+      {"alone", false, Second::kNone, "9/068"},
+      {"alone but for an open for input", false, Second::kReading, "9/068"},
+      {"another holds a record", true, Second::kNone, "00"},
+      {"a second open here", false, Second::kBefore, "00"},
+      {"a second open made in the run", false, Second::kAfter, "00"},
   };
   std::vector<std::string> touched;
   for (int i = 0; i < 300; ++i) touched.push_back("R" + std::to_string(1000 + i));
@@ -450,19 +456,23 @@ TEST_F(RecfileRuns, AManyRecordRunLocksTheWholeFileOnlyWhileNobodyElseCouldMind)
     a.set_path(Name("RUNA.DTA"));
     again.set_path(Name("RUNA.DTA"));
     ASSERT_TRUE(a.Open(OpenMode::kUpdate).ok());
-    if (c.second_open) ASSERT_TRUE(again.Open(OpenMode::kUpdate).ok());
+    if (c.second == Second::kReading) ASSERT_TRUE(again.Open(OpenMode::kInput).ok());
+    if (c.second == Second::kBefore) ASSERT_TRUE(again.Open(OpenMode::kUpdate).ok());
     {
       rf::Run run;
       for (const std::string& p : touched) {
         a.SetRecord(CounterRecord(p, 1));
         ASSERT_TRUE(a.Rewrite().ok()) << p;
       }
-      EXPECT_EQ(other.Ask("lock " + touched[200]), "9/068");
+      if (c.second == Second::kAfter) ASSERT_TRUE(again.Open(OpenMode::kUpdate).ok());
+      for (const std::string& p : {touched.front(), touched[200], touched.back()}) {
+        EXPECT_EQ(other.Ask("lock " + p), "9/068") << p << " inside the run";
+      }
       EXPECT_EQ(other.Ask("lock FREE"), c.free_inside);
-      if (c.second_open) {
+      if (c.second != Second::kNone) {
         again.SetRecord(CounterRecord("HELD", 0));
         EXPECT_TRUE(again.ReadKey(true).ok()) << again.status().text();
-        EXPECT_TRUE(again.Unlock().ok());
+        if (c.second != Second::kReading) EXPECT_TRUE(again.Unlock().ok());
       }
       ASSERT_TRUE(run.Commit().ok());
     }
