@@ -66,10 +66,10 @@ bool PayableSettlement::SelectForPayment(const Filters& f) {
       std::memcpy(titles.record() + t::kNumber.offset, seen + t::kNumber.offset, t::kNumber.width);
       const qv::rf::Status st = titles.ReadKey(/*lock=*/true);
       if (st.runtime_error() == qv::rf::rt::kRecordLocked) continue;  // left out
-      if (!st.ok()) {
-        if (st.runtime_error() >= 0 && !pass.Record(st)) break;  // a failure of the file
-        continue;  // gone meanwhile
-      }
+      if (st.is(qv::rf::st::kNotFound)) continue;  // gone meanwhile
+      // A class "9" status is the pass's failure; any other ends the pass, as
+      // a locked read of the pass did.
+      if (!pass.Record(st)) break;
       const char* r = titles.record();
       if (std::memcmp(r + at.offset, seen + at.offset, at.value.size()) == 0 &&
           !EndsPass(mode, f, Pass::kPaymentRun, r) && !PassesOver(mode, f, Pass::kPaymentRun, r)) {
