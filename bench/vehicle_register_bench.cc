@@ -13,9 +13,9 @@
 //   "S"  the search for a plate's start that fills the pick list.
 // Each runs N times (3 by default); the line gives min / median / max in
 // seconds. --module takes QVMAN01.so from FOLDER instead of the build's, to
-// time another build of it on the same fleet. Generating the fleet takes minutes; --keep FOLDER keeps it for
-// the next run. Not a test: run by hand or through the
-// `bench_vehicle_register` target.
+// time another build of it on the same fleet. Generating the fleet takes
+// minutes; --keep FOLDER keeps it for the next run. Not a test: run by hand
+// or through the `bench_vehicle_register` target.
 //
 // Measured on the shared build machine (loaded, full size, one session, three
 // runs each, alternating): the recalculation that wrote each vehicle's fuel
