@@ -225,6 +225,7 @@ TEST_F(Qvman01Batch, ItemsMetAgainOnALaterVehicleCountAlike) {
 // whose postings were being gathered is not rewritten, nor any after it, and
 // the fuel postings gathered before the damaged one stay in the work file.
 TEST_F(Qvman01Batch, DamagedPostingStopsTheRunWithTheGatheredFuelInTheWorkFile) {
+  if (home_.on_server()) GTEST_SKIP() << "the damage is made in a local file";
   std::string why;
   // AAA0001's fourth posting in key order, after its three of DIESEL.
   ASSERT_TRUE(qv::testing::DamageStoredRecord(home_.Host("C/QV/DTA/QVMAN05.DTA").string(), 3,
