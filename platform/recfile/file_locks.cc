@@ -18,14 +18,13 @@
 // lock in proportion to those before it. An open that holds kCoverFrom record
 // locks at once therefore tries to take every record byte in one lock (the
 // kernel folds the single ones into it); from then on a record lock costs no
-// call, and another holder finds every record of the file locked until the
+// call (but in a gap, below), and another holder finds every record of the file locked until the
 // run ends, which it does anyway for writes, the run's transaction holding
-// the file's writes. The cover is taken only while no other open for update
-// in this process has the file open, and such an open made later narrows it
-// back to the records locked one by one, so that a program's own second open
-// is never refused a record it could lock before. Nor is it taken while
-// another holder has a record locked: the single locks then go on, and the
-// cover is tried again at twice as many.
+// the file's writes. The records other holders have locked stay out of it
+// (a gap each, up to kMostGaps). The cover is taken only while no other open
+// for update in this process has the file open, and such an open made later
+// narrows it back to the records locked one by one, so that a program's own
+// second open is never refused a record it could lock before.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,6 +48,7 @@ namespace {
 constexpr off_t kFileByte = 0;
 constexpr off_t kFirstRecordByte = 16;
 constexpr std::size_t kCoverFrom = 128;
+constexpr std::size_t kMostGaps = 64;
 
 class FileRecordLocks;
 
@@ -129,7 +129,7 @@ class FileRecordLocks final : public RecordLocks {
   Status TryLock(std::string_view prime_key) override {
     if (fd_ < 0) return Status::Of(st::kIoError);
     const off_t byte = RecordByte(prime_key);
-    if (covered_ || Set(F_WRLCK, byte)) {
+    if ((covered_ && !InGap(byte)) || Set(F_WRLCK, byte)) {
       taken_.push_back(byte);
       if (!covered_ && taken_.size() >= next_cover_) TryCover();
       return Status::Of(st::kOk);
@@ -180,13 +180,57 @@ class FileRecordLocks final : public RecordLocks {
   bool Set(short type, off_t byte) { return Range(type, byte, 1); }
 
   // Every record byte in one lock, when this is the process's only open of
-  // the file for update and no other holder has a record locked.
+  // the file for update; the records other holders have locked stay out of
+  // it, as gaps (up to kMostGaps of them).
   void TryCover() {
     next_cover_ = taken_.size() * 2;
-    std::lock_guard<std::mutex> hold(OpensMutex());
-    const auto it = Opens().find(id_);
-    if (!counted_ || it == Opens().end() || it->second.size() != 1) return;
-    covered_ = Range(F_WRLCK, kFirstRecordByte, 0);
+    {
+      std::lock_guard<std::mutex> hold(OpensMutex());
+      const auto it = Opens().find(id_);
+      if (!counted_ || it == Opens().end() || it->second.size() != 1) return;
+    }
+    gaps_.clear();
+    covered_ = true;
+    if (!Cover(kFirstRecordByte, 0)) Narrow();
+  }
+
+  // Locks every byte from `from` up to `end` (not included; 0: to the end)
+  // that no other holder has locked: each lock met is asked for and left out
+  // as a gap, and the bytes before it taken the same way. False when the
+  // cover cannot be made (too many gaps, another holder's lock to the end,
+  // a failure).
+  bool Cover(off_t from, off_t end) {
+    int retries = 0;
+    while (end == 0 || from < end) {
+      if (Range(F_WRLCK, from, end == 0 ? 0 : end - from)) return true;
+      if (errno != EAGAIN && errno != EACCES) return false;
+      struct flock fl {};
+      fl.l_type = F_WRLCK;
+      fl.l_whence = SEEK_SET;
+      fl.l_start = from;
+      fl.l_len = end == 0 ? 0 : end - from;
+      if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0) return false;
+      if (fl.l_type == F_UNLCK) {  // let go meanwhile: try again, a few times
+        if (++retries > 8) return false;
+        continue;
+      }
+      if (gaps_.size() >= kMostGaps || fl.l_len == 0 || fl.l_start < from) return false;
+      off_t after = fl.l_start + fl.l_len;
+      if (end != 0) after = std::min(after, end);
+      if (fl.l_start > from && !Cover(from, fl.l_start)) return false;
+      gaps_.push_back({fl.l_start, after - 1});
+      from = after;
+    }
+    return true;
+  }
+
+  // Whether the record byte lies where other holders had locks when the
+  // cover was taken: such a record is locked for itself.
+  bool InGap(off_t byte) const {
+    for (const auto& [first, last] : gaps_) {
+      if (byte >= first && byte <= last) return true;
+    }
+    return false;
   }
 
   // The cover back to the records locked one by one: the gaps between them
@@ -194,6 +238,7 @@ class FileRecordLocks final : public RecordLocks {
   void Narrow() {
     if (!covered_) return;
     covered_ = false;
+    gaps_.clear();
     std::sort(taken_.begin(), taken_.end());
     taken_.erase(std::unique(taken_.begin(), taken_.end()), taken_.end());
     off_t from = kFirstRecordByte;
@@ -206,6 +251,7 @@ class FileRecordLocks final : public RecordLocks {
 
   void Forget() {
     covered_ = false;
+    gaps_.clear();
     taken_.clear();
     next_cover_ = kCoverFrom;
   }
@@ -229,7 +275,8 @@ class FileRecordLocks final : public RecordLocks {
   int fd_ = -1;
   FileId id_{};
   bool counted_ = false;       // among the process's opens of the file
-  bool covered_ = false;       // every record byte is locked by this open
+  bool covered_ = false;       // every record byte is locked by this open...
+  std::vector<std::pair<off_t, off_t>> gaps_;  // ...but these, first to last
   std::vector<off_t> taken_;   // the bytes of the records it holds locked
   std::size_t next_cover_ = kCoverFrom;
 };

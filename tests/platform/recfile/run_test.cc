@@ -409,11 +409,11 @@ TEST_F(RecfileRuns, AtTheRunsEndItsLocksGoAndTheRecordTheOpenHoldsStaysLocked) {
 
 // A run that rewrites many records of a file takes, once it holds 128 of
 // their locks, the lock of every record of the file at once: another holder
-// then finds every record locked until the run ends. Not while another holder
-// has a record locked, nor while this process has the file open for update
-// twice: such an open made later narrows it back to the run's records, so
-// that the program's own second open is never refused a record. (On the
-// server every record keeps a lock of its own.)
+// then finds every record locked until the run ends, but those it held
+// itself. Not while this process has the file open for update twice: such an
+// open made later narrows it back to the run's records, so that the
+// program's own second open is never refused a record. (On the server every
+// record keeps a lock of its own.)
 TEST_F(RecfileRuns, AManyRecordRunLocksTheWholeFileOnlyWhileNobodyElseCouldMind) {
   if (!Local()) GTEST_SKIP() << "local record locks only";
   // This process's second open: none, one for input (which takes no locks),
@@ -421,14 +421,14 @@ TEST_F(RecfileRuns, AManyRecordRunLocksTheWholeFileOnlyWhileNobodyElseCouldMind)
   enum class Second { kNone, kReading, kBefore, kAfter };
   struct Case {
     const char* name;
-    bool other_holds_one;  // the other process holds HELD through the run
+    bool others_hold;  // two other processes hold HELD and HELD2 through the run
     Second second;
     const char* free_inside;  // the other's lock of a record the run leaves alone
   };
   const Case cases[] = {
       {"alone", false, Second::kNone, "9/068"},
       {"alone but for an open for input", false, Second::kReading, "9/068"},
-      {"another holds a record", true, Second::kNone, "00"},
+      {"others hold a record each", true, Second::kNone, "9/068"},
       {"a second open here", false, Second::kBefore, "00"},
       {"a second open made in the run", false, Second::kAfter, "00"},
   };
@@ -442,7 +442,7 @@ TEST_F(RecfileRuns, AManyRecordRunLocksTheWholeFileOnlyWhileNobodyElseCouldMind)
       w.SetRecord(CounterRecord(p, 0));
       ASSERT_TRUE(w.Write().ok()) << p;
     }
-    for (const char* p : {"FREE", "HELD"}) {
+    for (const char* p : {"FREE", "HELD", "HELD2"}) {
       w.SetRecord(CounterRecord(p, 0));
       ASSERT_TRUE(w.Write().ok()) << p;
     }
@@ -450,29 +450,48 @@ TEST_F(RecfileRuns, AManyRecordRunLocksTheWholeFileOnlyWhileNobodyElseCouldMind)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Helper other({"hold", Name("RUNA.DTA"), "HELD"}, home_.OtherWorkstation());
+    Helper third({"hold", Name("RUNA.DTA"), "HELD2"}, home_.OtherWorkstation());
     ASSERT_EQ(other.Line(), "00");
-    if (!c.other_holds_one) ASSERT_EQ(other.Ask("unlock"), "00");
+    ASSERT_EQ(third.Line(), "00");
+    if (!c.others_hold) {
+      ASSERT_EQ(other.Ask("unlock"), "00");
+      ASSERT_EQ(third.Ask("unlock"), "00");
+    }
     RecordFile a(VehicleShape()), again(VehicleShape());
     a.set_path(Name("RUNA.DTA"));
     again.set_path(Name("RUNA.DTA"));
     ASSERT_TRUE(a.Open(OpenMode::kUpdate).ok());
-    if (c.second == Second::kReading) ASSERT_TRUE(again.Open(OpenMode::kInput).ok());
-    if (c.second == Second::kBefore) ASSERT_TRUE(again.Open(OpenMode::kUpdate).ok());
+    if (c.second == Second::kReading) {
+      ASSERT_TRUE(again.Open(OpenMode::kInput).ok());
+    }
+    if (c.second == Second::kBefore) {
+      ASSERT_TRUE(again.Open(OpenMode::kUpdate).ok());
+    }
     {
       rf::Run run;
       for (const std::string& p : touched) {
         a.SetRecord(CounterRecord(p, 1));
         ASSERT_TRUE(a.Rewrite().ok()) << p;
       }
-      if (c.second == Second::kAfter) ASSERT_TRUE(again.Open(OpenMode::kUpdate).ok());
+      if (c.second == Second::kAfter) {
+        ASSERT_TRUE(again.Open(OpenMode::kUpdate).ok());
+      }
       for (const std::string& p : {touched.front(), touched[200], touched.back()}) {
         EXPECT_EQ(other.Ask("lock " + p), "9/068") << p << " inside the run";
       }
       EXPECT_EQ(other.Ask("lock FREE"), c.free_inside);
+      if (c.others_hold) {  // their records stay out of the run's lock
+        for (const char* p : {"HELD", "HELD2"}) {
+          a.SetRecord(CounterRecord(p, 1));
+          EXPECT_EQ(a.Rewrite().text(), "9/068") << p;
+        }
+      }
       if (c.second != Second::kNone) {
         again.SetRecord(CounterRecord("HELD", 0));
         EXPECT_TRUE(again.ReadKey(true).ok()) << again.status().text();
-        if (c.second != Second::kReading) EXPECT_TRUE(again.Unlock().ok());
+        if (c.second != Second::kReading) {
+          EXPECT_TRUE(again.Unlock().ok());
+        }
       }
       ASSERT_TRUE(run.Commit().ok());
     }
