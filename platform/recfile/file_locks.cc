@@ -16,12 +16,13 @@
 // The kernel looks through every lock the file holds at each new one, so a
 // run that keeps thousands of record locks to its end would pay for each new
 // lock in proportion to those before it. An open that holds kCoverFrom record
-// locks at once therefore tries to take every record byte in one lock (the
-// kernel folds the single ones into it); from then on a record lock costs no
-// call (but in a gap, below), and another holder finds every record of the file locked until the
-// run ends, which it does anyway for writes, the run's transaction holding
-// the file's writes. The records other holders have locked stay out of it
-// (a gap each, up to kMostGaps). The cover is taken only while no other open
+// locks at once therefore tries to take every record byte in one lock, the
+// cover (the kernel folds the single locks into it); from then on a record
+// lock costs no call, and another holder finds every record of the file
+// locked until the run ends, which it does anyway for writes, the run's
+// transaction holding the file's writes. The records other holders have
+// locked stay out of the cover, a gap each (up to kMostGaps), and a record in
+// a gap is locked for itself. The cover is taken only while no other open
 // for update in this process has the file open, and such an open made later
 // narrows it back to the records locked one by one, so that a program's own
 // second open is never refused a record it could lock before.
@@ -141,8 +142,8 @@ class FileRecordLocks final : public RecordLocks {
   void Release(std::string_view prime_key) override {
     if (fd_ < 0) return;
     const off_t byte = RecordByte(prime_key);
-    // A record let go under the cover leaves a gap in it: the records still
-    // locked are then locked one by one again.
+    // A record let go under the cover: the cover goes back to the records
+    // locked one by one first.
     Narrow();
     std::erase(taken_, byte);
     Set(F_UNLCK, byte);
