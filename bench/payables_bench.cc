@@ -9,10 +9,12 @@
 // reads the same key range whatever the file holds); and a payment run with
 // the link as its only field, which reads the whole file and selects the
 // titles of one link in fifty, none of them marked (so every run selects
-// the same). The goals: every step under 100 ms on 100,000 titles but the
-// run by link, the payment run of one date within 20% between the two
-// files. Not a test: run by hand or through the `bench_payables` target.
-// Generating the files takes a while (committed writes).
+// the same); and the settlement's browse on an amount no title has, which
+// reads the whole file. The goals: every step under 100 ms on 100,000
+// titles but the run by link and the browse, the payment run of one date
+// within 20% between the two files. Not a test: run by hand or through the
+// `bench_payables` target. Generating the files takes a while (committed
+// writes).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -159,6 +161,15 @@ void BM_PaymentRunByLinkOnly(benchmark::State& state) {
   w.Marks(nullptr);
 }
 
+// The settlement's browse on an amount alone that no title has: the whole
+// file read to its end, nothing shown.
+void BM_BrowseByAnAmountNoTitleHas(benchmark::State& state) {
+  Workstation& w = For(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    w.Run("QVMAP04", "expect ROTINA\n  set F_VALOR 999,99\n  action B\nexpect ROTINA\n  action Z\n");
+  }
+}
+
 BENCHMARK(BM_EntryReserveAndRelease)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntryReadAlterStore)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SettleOneByNumber)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -168,6 +179,7 @@ BENCHMARK(BM_PaymentRunOfOneDueDate)
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaymentRunByLinkOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrowseByAnAmountNoTitleHas)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -19,34 +19,48 @@ constexpr char kBadDate[] = "Data de pagamento inválida";
 
 }  // namespace
 
+// The pass reads the titles without locks (a locked read and its release for
+// every title met made a browse on a filter alone slow): a title that passes
+// the filters is read again under its lock, by number, and shown as it then
+// stands, if the browse would still show it at that place. Held by another
+// workstation it is not shown ("Registro bloqueado"), and the browse goes on
+// past it.
 void PayableSettlement::Search() {
   const Filters f = ReadFilters();
   const SearchMode mode = ChooseMode(f);
   const Position at = StartOf(mode, f, Pass::kBrowse);
+  qv::rf::RecordFile& pass_titles = s_.pass_titles;
   qv::rf::RecordFile& titles = s_.titles;
-  titles.set_key_of_reference(at.key);
-  std::memcpy(titles.record() + at.offset, at.value.data(), at.value.size());
-  qv::rf::Status st = titles.Start(at.relation);
+  pass_titles.set_key_of_reference(at.key);
+  std::memcpy(pass_titles.record() + at.offset, at.value.data(), at.value.size());
+  qv::rf::Status st = pass_titles.Start(at.relation);
   if (!st.ok()) {
     if (st.error()) Message(qv::common::FileFailureText(st, qv::common::FileStep::kRead));
     return;
   }
   for (;;) {
-    st = titles.ReadNext(/*lock=*/true);
+    st = pass_titles.ReadNext();
     if (st.at_end()) break;
-    if (st.runtime_error() == qv::rf::rt::kRecordLocked) {
-      // Held by another workstation: not shown; the browse goes on past it.
-      Message(kLocked);
-      if (leaving()) break;
-      continue;
-    }
     if (!st.ok()) {
       Message(qv::common::FileFailureText(st, qv::common::FileStep::kRead));
       break;
     }
-    if (EndsPass(mode, f, Pass::kBrowse, titles.record())) break;
-    if (PassesOver(mode, f, Pass::kBrowse, titles.record())) {
-      titles.Unlock();
+    const char* seen = pass_titles.record();
+    if (EndsPass(mode, f, Pass::kBrowse, seen)) break;
+    if (PassesOver(mode, f, Pass::kBrowse, seen)) continue;
+    st = LockTitleSeen(seen);
+    if (st.runtime_error() == qv::rf::rt::kRecordLocked) {
+      Message(kLocked);
+      if (leaving()) break;
+      continue;
+    }
+    if (st.is(qv::rf::st::kNotFound)) continue;  // gone meanwhile
+    if (!st.ok()) {
+      Message(qv::common::FileFailureText(st, qv::common::FileStep::kRead));
+      break;
+    }
+    if (!StillKept(mode, f, Pass::kBrowse, at, seen, titles.record())) {
+      titles.Unlock();  // changed meanwhile so that it is not shown here
       continue;
     }
     char read[rec::kPayableTitleLength];
@@ -55,6 +69,13 @@ void PayableSettlement::Search() {
     if (shown != Shown::kNext) break;
   }
   titles.Unlock();
+}
+
+qv::rf::Status PayableSettlement::LockTitleSeen(const char* seen) {
+  qv::rf::RecordFile& titles = s_.titles;
+  titles.set_key_of_reference(t::kKeyNumber);
+  std::memcpy(titles.record() + t::kNumber.offset, seen + t::kNumber.offset, t::kNumber.width);
+  return titles.ReadKey(/*lock=*/true);
 }
 
 PayableSettlement::Shown PayableSettlement::ShowAndSettle(const char* read) {

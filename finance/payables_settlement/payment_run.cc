@@ -62,17 +62,14 @@ bool PayableSettlement::SelectForPayment(const Filters& f) {
       const char* seen = pass_titles.record();
       if (EndsPass(mode, f, Pass::kPaymentRun, seen)) break;
       if (PassesOver(mode, f, Pass::kPaymentRun, seen)) continue;
-      titles.set_key_of_reference(t::kKeyNumber);
-      std::memcpy(titles.record() + t::kNumber.offset, seen + t::kNumber.offset, t::kNumber.width);
-      const qv::rf::Status st = titles.ReadKey(/*lock=*/true);
+      const qv::rf::Status st = LockTitleSeen(seen);
       if (st.runtime_error() == qv::rf::rt::kRecordLocked) continue;  // left out
       if (st.is(qv::rf::st::kNotFound)) continue;  // gone meanwhile
       // A class "9" status is the pass's failure; any other ends the pass, as
       // a locked read of the pass did.
       if (!pass.Record(st)) break;
       const char* r = titles.record();
-      if (std::memcmp(r + at.offset, seen + at.offset, at.value.size()) == 0 &&
-          !EndsPass(mode, f, Pass::kPaymentRun, r) && !PassesOver(mode, f, Pass::kPaymentRun, r)) {
+      if (StillKept(mode, f, Pass::kPaymentRun, at, seen, r)) {
         char name[30], link[20];
         TextOf(s_.persons, r + t::kSupplier.offset, 6, rec::person::kName.offset, 30, name);
         TextOf(s_.links, r + t::kLink.offset, 4, rec::text_register::kText, 20, link);

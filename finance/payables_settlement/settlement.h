@@ -52,9 +52,10 @@ struct SettlementState : qv::frame::ProgramState {
   qv::rf::RecordFile& histories = payables.histories;
   qv::rf::RecordFile& links = payables.links;
   qv::rf::RecordFile& cost_centres = payables.cost_centres;
-  // The titles file opened a second time, for input: the payment run's
-  // selection reads its pass here without locks and takes the lock of a
-  // title it selects through `titles`, so that the pass keeps its place.
+  // The titles file opened a second time, for input: the browse and the
+  // payment run's selection read their pass here without locks and take the
+  // lock of a title they show or select through `titles`, so that the pass
+  // keeps its place.
   qv::rf::RecordFile pass_titles;
   qv::rf::RecordFile work;  // C:\QV\TMP\QVMAP04.TMP, during a run
 };
@@ -82,6 +83,9 @@ class PayableSettlement : qv::common::RegisterScreen {
   void Search();
   Shown ShowAndSettle(const char* read);
   void ShowTitle(const char* read);
+  // Reads the title a pass without locks read (`seen`) again into `titles`,
+  // under its lock, by number.
+  qv::rf::Status LockTitleSeen(const char* seen);
   // Reads a register by its code; the first `width` characters of its text
   // at `text_at`, or blanks when it is not read.
   void TextOf(qv::rf::RecordFile& f, const char* code, int code_width, int text_at, int width,

@@ -94,6 +94,12 @@ bool PassesOver(SearchMode mode, const Filters& f, Pass pass, const char* r) {
   return false;
 }
 
+bool StillKept(SearchMode mode, const Filters& f, Pass pass, const Position& at,
+               const char* seen, const char* now) {
+  return std::memcmp(now + at.offset, seen + at.offset, at.value.size()) == 0 &&
+         !EndsPass(mode, f, pass, now) && !PassesOver(mode, f, pass, now);
+}
+
 bool SingleDateAccepted(const std::string& payment, const std::string& start_date,
                         const char* r) {
   return !(payment < start_date) && payment == FieldOf(r, t::kDueDate);

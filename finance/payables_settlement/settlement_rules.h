@@ -47,6 +47,12 @@ bool EndsPass(SearchMode mode, const Filters& f, Pass pass, const char* title);
 // True when the pass leaves the title out, tested in their order.
 bool PassesOver(SearchMode mode, const Filters& f, Pass pass, const char* title);
 
+// A pass that reads without locks takes a title it would keep (`seen`) only
+// as read again under its lock (`now`): true when `now` still stands where
+// `seen` stood on the pass's key, and the pass would still keep it.
+bool StillKept(SearchMode mode, const Filters& f, Pass pass, const Position& at,
+               const char* seen, const char* now);
+
 // A single title is settled only on its due date, and not before the day
 // the program started.
 bool SingleDateAccepted(const std::string& payment, const std::string& start_date,

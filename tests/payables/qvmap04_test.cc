@@ -128,6 +128,24 @@ TEST(Qvmap04Settle, ATitleHeldElsewhereIsNeitherShownNorRewritten) {
   EXPECT_EQ(home.Records(kTitleFile), before);
 }
 
+// The browse's pass takes no locks: a title held elsewhere that its filters
+// pass over goes by unsaid; one they would show is said to be held.
+TEST(Qvmap04Settle, OnlyAHeldTitleTheFiltersWouldShowIsSaidToBeHeld) {
+  PayablesHome home;
+  home.Put(kTitleFile, FiveTitles());
+  TitleLockHolder passed_over("000002");  // 20,00
+  TitleLockHolder shown("000005");        // 10,00
+  ASSERT_TRUE(passed_over.locked());
+  ASSERT_TRUE(shown.locked());
+  EXPECT_EQ(home.Run("QVMAP04", "expect ROTINA\n  set F_VALOR 10,00\n  action B\n"
+                                "expect MOSTRA-TITULO\n  check TITULO.NUMERO 1\n  action P\n"
+                                "expect MENSAGEM\n  message \"Registro bloqueado\"\n"
+                                "expect ROTINA\n  action Z\n"),
+            0);
+  EXPECT_THAT(home.Failures(), IsEmpty()) << home.Read("transcript.txt");
+  EXPECT_EQ(home.Records(kTitleFile), FiveTitles());
+}
+
 // The payment run with the marks of `marks` (none: every record marked).
 int PaymentRun(PayablesHome& home, const std::string& fields, const std::string& marks) {
   if (!marks.empty()) home.Set("QV_QVMAP04A_MARKS", home.Write("marks.txt", marks).string());
