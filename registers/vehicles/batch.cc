@@ -219,7 +219,6 @@ FuelPeriod VehicleRegister::ReadFuelPeriod(BatchRun& run) {
     AddFuelPosting(period, w.data() + work::kDate, w.data() + work::kReading,
                    w.data() + work::kQuantity);
   }
-  ordered.clear();
   return period;
 }
 
