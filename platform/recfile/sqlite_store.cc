@@ -62,6 +62,7 @@
 #include <malloc.h>
 #include <sqlite3.h>
 #include <strings.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1538,8 +1539,32 @@ void KeepFreedMemoryNearby() {
   std::call_once(once, [] { ::mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024); });
 }
 
+// A run keeps the connection of every file it has written until it ends,
+// and each holds four descriptors (the database, its log, the log's shared
+// index, the file of record locks): an invoice import that posts 400 item
+// ledgers in one run holds some 1,600. Desktop sessions commonly start
+// programs with a limit of 1,024 open files, and a hard limit far above it
+// that a process may raise its own to; under the lower one such a run failed
+// at about its 250th file. So the first open raises the process's limit to
+// its hard limit, up to 65,536 descriptors.
+void AllowDescriptorsForLongRuns() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    constexpr rlim_t kWanted = 65536;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    const rlim_t wanted = limit.rlim_max == RLIM_INFINITY ? kWanted
+                                                          : std::min(limit.rlim_max, kWanted);
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
+      limit.rlim_cur = wanted;
+      ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+  });
+}
+
 std::unique_ptr<IndexedStore> NewSqliteStore() {
   KeepFreedMemoryNearby();
+  AllowDescriptorsForLongRuns();
   return std::make_unique<ReusingStore>();
 }
 

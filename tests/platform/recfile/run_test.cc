@@ -9,6 +9,7 @@
 // files out of step with each other show at once.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -250,6 +251,33 @@ TEST_F(RecfileRuns, ARunWhoseCommitOutgrowsOneWriteToTheLogLandsWhole) {
     ++seen;
   }
   EXPECT_EQ(seen, kRecords);
+}
+
+// A run holds every file it wrote open until it ends, four descriptors a
+// file; a process that starts with a limit of open files below what its run
+// needs (desktop sessions commonly give 1,024) still commits it, as long as
+// the hard limit lets the process raise its own.
+TEST_F(RecfileRuns, ARunOverMoreFilesThanTheStartingLimitOfOpenFilesAllowsCommits) {
+  if (!Local()) GTEST_SKIP() << "local files only";
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+  if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < 4096) {
+    GTEST_SKIP() << "the hard limit of open files is below what the run needs";
+  }
+  constexpr int kFiles = 150;  // some 600 descriptors
+  const std::string folder = home_.Path("MANY");
+  std::filesystem::create_directories(folder);
+  Helper many({"many", folder, std::to_string(kFiles), "256"});
+  EXPECT_EQ(many.Line(), "00");
+  for (int i : {0, kFiles / 2, kFiles - 1}) {
+    RecordFile f(VehicleShape());
+    f.set_path(folder + "/F" + std::to_string(i));
+    ASSERT_TRUE(f.Open(OpenMode::kInput).ok()) << i << ": " << f.status().text();
+    char plate[16];
+    std::snprintf(plate, sizeof plate, "R%06d", i);
+    f.SetRecord(plate);
+    EXPECT_TRUE(f.ReadKey().ok()) << i << ": " << f.status().text();
+  }
 }
 
 // Everything a run can change, read back: each file's records in key order

@@ -34,7 +34,13 @@
 //       files are open. With <stop> -1 it runs until killed; otherwise it
 //       makes one run and kills itself in its commit once <stop> files are
 //       committed (0: right after the journal is written).
+//   recfile_helper many <folder> <count> <limit>   lowers its own limit of
+//       open files to <limit> (the hard limit stays), then writes one record
+//       into each of <count> new vehicle-shaped files F0..F<count-1> in the
+//       folder, all in one run, and prints the commit's status, or the first
+//       failing open or write.
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -315,6 +321,37 @@ int Runs(const std::string& pa, const std::string& pb, const std::string& pc,
   return 0;
 }
 
+int ManyFiles(const std::string& folder, int count, int limit) {
+  rlimit was{};
+  ::getrlimit(RLIMIT_NOFILE, &was);
+  rlimit low = was;
+  low.rlim_cur = static_cast<rlim_t>(limit);
+  if (::setrlimit(RLIMIT_NOFILE, &low) != 0) {
+    Say("setrlimit failed");
+    return 1;
+  }
+  qv::rf::Run run;
+  for (int i = 0; i < count; ++i) {
+    RecordFile f(Vehicles());
+    f.set_path(folder + "/F" + std::to_string(i));
+    const qv::rf::Status opened = f.Open(OpenMode::kUpdate);
+    if (!opened.ok()) {
+      Say("open " + std::to_string(i) + " " + opened.text());
+      return 1;
+    }
+    const std::string r = Numbered(i);
+    f.SetRecord(r + "  " + r + "  DESC");
+    const qv::rf::Status written = f.Write();
+    if (!written.ok()) {
+      Say("write " + std::to_string(i) + " " + written.text());
+      return 1;
+    }
+    f.Close();
+  }
+  Say(run.Commit().text());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -325,6 +362,7 @@ int main(int argc, char** argv) {
   if (cmd == "session" && argc == 3) return Session(argv[2]);
   if (cmd == "rewrite" && argc == 5) return Rewrite(argv[2], argv[3], argv[4]);
   if (cmd == "run" && argc == 7) return Runs(argv[2], argv[3], argv[4], argv[5], std::atoi(argv[6]));
+  if (cmd == "many" && argc == 5) return ManyFiles(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
   std::fprintf(stderr, "usage: recfile_helper hold|write|create ...\n");
   return 2;
 }
