@@ -83,11 +83,16 @@ void BM_ImportFourHundredItems(benchmark::State& state) {
     qv::loader::CallProgram("C:\\QV\\PRG\\QVMANX1", {{user.data(), 10}, {factor.data(), 10},
                                                     {name.data(), 90}, {cnpj.data(), 14},
                                                     {number.data(), 8}});
+    // The number comes back before the stock is entered: an import that
+    // entered only some items (or none) says so in a message.
+    for (const std::string& line : ws.Transcript()) {
+      if (line.find(" MENSAGEM ") != std::string::npos) return false;
+    }
     return number == "00004321";
   };
-  if (!import()) state.SkipWithError("the first import did not import");  // makes the ledgers
+  if (!import()) state.SkipWithError("the first import did not enter every item");  // makes the ledgers
   for (auto _ : state) {
-    if (!import()) state.SkipWithError("an import did not import");
+    if (!import()) state.SkipWithError("an import did not enter every item");
   }
   state.counters["entries"] = benchmark::Counter(kInvoiceItems * state.iterations());
 }
