@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -24,6 +25,10 @@ constexpr std::size_t kMostHeldBytes = 64 * 1024;
 // The most one write hands to the default: it writes no more than 128 KB
 // less one byte a call, and answers a longer write as a full disk.
 constexpr std::size_t kMostWrittenBytes = 64 * 1024;
+// The most a read of a log reads ahead at once (sixteen frames), and the
+// lock of the shared log index that a writer holds (its first).
+constexpr std::size_t kReadAheadBytes = 64 * 1024;
+constexpr int kWriteLockSlot = 0;
 
 sqlite3_vfs* g_inner = nullptr;
 
@@ -34,6 +39,16 @@ struct Held {
   bool commit_follows = false;  // the last write was the header of a commit's frame
 };
 
+// What a log has read ahead: the bytes from `start` on, and the log's size
+// when they were read.
+struct Ahead {
+  sqlite3_int64 start = 0;
+  sqlite3_int64 log_size = -1;  // not yet asked
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
+  std::size_t capacity = 0;
+};
+
 // What SQLite allocates for each file opened through the layer: this, and
 // the default's own file right after it.
 struct LayerFile {
@@ -42,6 +57,12 @@ struct LayerFile {
   Held* held;       // for a log only
   LayerFile* log;   // a database's log, while both are open
   LayerFile* db;    // a log's database, while both are open
+  // A database's: its connection holds the log index's write lock.
+  bool write_locked;
+  // A log's: where its last read ended, and what it read ahead (nullptr
+  // when nothing is).
+  sqlite3_int64 read_end;
+  Ahead* ahead;
 };
 constexpr std::size_t kInnerOffset =
     (sizeof(LayerFile) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
@@ -68,8 +89,17 @@ int WriteHeld(sqlite3_file* f) {
   return rc;
 }
 
+// Lets go of what the log read ahead, which holds true only while nothing
+// but its own connection can write to the log.
+void DropAhead(LayerFile* log) {
+  if (log == nullptr) return;
+  delete log->ahead;
+  log->ahead = nullptr;
+}
+
 int Close(sqlite3_file* f) {
   LayerFile* lf = Of(f);
+  DropAhead(lf);
   WriteHeld(f);
   delete lf->held;
   lf->held = nullptr;
@@ -79,10 +109,69 @@ int Close(sqlite3_file* f) {
   return InnerMethods(f)->xClose(Inner(f));
 }
 
+// A read that goes on from where the log's last read ended, made while
+// the connection holds the log index's write lock: served from what was
+// read ahead, reading the next kReadAheadBytes of the log in one call when
+// that does not hold it. false when it cannot be served so (the caller
+// then reads as ever).
+//
+// SQLite rebuilds the index of a log (at the first connection to the file
+// in any process) by reading the whole log from its start, a frame of 4 KB
+// a call, under the write lock; a first open of a file with a log of 50
+// frames made 50 calls into the kernel for them. No other connection, here
+// or in another process, can write to the log, cut it or start it over
+// while this one holds that lock, and this connection's own writes and
+// cuts pass through here; so what was read ahead stays true until one of
+// them or the lock's release, which drop it.
+bool ReadAhead(LayerFile* lf, void* out, int amount, sqlite3_int64 offset) {
+  if (lf->db == nullptr || !lf->db->write_locked || offset != lf->read_end) return false;
+  const auto n = static_cast<std::size_t>(amount);
+  Ahead* a = lf->ahead;
+  const auto holds = [&] {
+    return a != nullptr && offset >= a->start &&
+           offset + amount <= a->start + static_cast<sqlite3_int64>(a->size);
+  };
+  if (!holds()) {
+    if (a == nullptr) {
+      a = lf->ahead = new (std::nothrow) Ahead;
+      if (a == nullptr) return false;
+    }
+    if (a->log_size < 0 && lf->inner->pMethods->xFileSize(lf->inner, &a->log_size) != SQLITE_OK) {
+      a->log_size = -1;
+      return false;
+    }
+    const sqlite3_int64 left = a->log_size - offset;
+    // A read past the end is the default's to answer (short, zero-filled).
+    if (left < amount) return false;
+    const auto want = static_cast<std::size_t>(
+        std::min<sqlite3_int64>(left, static_cast<sqlite3_int64>(kReadAheadBytes)));
+    a->size = std::max(want, n);
+    if (a->size > a->capacity) {
+      a->bytes.reset(new (std::nothrow) char[a->size]);
+      a->capacity = a->bytes != nullptr ? a->size : 0;
+    }
+    a->start = offset;
+    if (a->bytes == nullptr || lf->inner->pMethods->xRead(lf->inner, a->bytes.get(),
+                                                          static_cast<int>(a->size),
+                                                          offset) != SQLITE_OK) {
+      DropAhead(lf);
+      return false;
+    }
+  }
+  std::memcpy(out, a->bytes.get() + (offset - a->start), n);
+  return true;
+}
+
 int Read(sqlite3_file* f, void* out, int amount, sqlite3_int64 offset) {
   const int rc = WriteHeld(f);
   if (rc != SQLITE_OK) return rc;
-  return InnerMethods(f)->xRead(Inner(f), out, amount, offset);
+  LayerFile* lf = Of(f);
+  int result = SQLITE_OK;
+  if (lf->held == nullptr || amount <= 0 || !ReadAhead(lf, out, amount, offset)) {
+    result = InnerMethods(f)->xRead(Inner(f), out, amount, offset);
+  }
+  if (lf->held != nullptr) lf->read_end = offset + amount;
+  return result;
 }
 
 // Holds a write, or writes it through with what was held when it cannot be
@@ -112,6 +201,7 @@ int Hold(sqlite3_file* f, Held* h, const void* data, int amount, sqlite3_int64 o
 }
 
 int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+  DropAhead(Of(f));
   Held* h = Of(f)->held;
   if (h == nullptr || amount <= 0) return InnerMethods(f)->xWrite(Inner(f), data, amount, offset);
   // The page after the header of a commit's frame ends the commit.
@@ -129,6 +219,7 @@ int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
 }
 
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+  DropAhead(Of(f));
   const int rc = WriteHeld(f);
   if (rc != SQLITE_OK) return rc;
   return InnerMethods(f)->xTruncate(Inner(f), size);
@@ -152,6 +243,7 @@ int CheckReservedLock(sqlite3_file* f, int* out) {
   return InnerMethods(f)->xCheckReservedLock(Inner(f), out);
 }
 int FileControl(sqlite3_file* f, int op, void* arg) {
+  DropAhead(Of(f));
   const int rc = WriteHeld(f);
   if (rc != SQLITE_OK) return rc;
   return InnerMethods(f)->xFileControl(Inner(f), op, arg);
@@ -163,8 +255,19 @@ int DeviceCharacteristics(sqlite3_file* f) {
 int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
   return InnerMethods(f)->xShmMap(Inner(f), region, size, extend, out);
 }
+// Notes whether the connection holds the write lock (see ReadAhead).
 int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
-  return InnerMethods(f)->xShmLock(Inner(f), offset, n, flags);
+  const int rc = InnerMethods(f)->xShmLock(Inner(f), offset, n, flags);
+  LayerFile* lf = Of(f);
+  if (offset <= kWriteLockSlot && kWriteLockSlot < offset + n) {
+    if ((flags & SQLITE_SHM_UNLOCK) != 0) {
+      lf->write_locked = false;
+      DropAhead(lf->log);
+    } else if (rc == SQLITE_OK && (flags & SQLITE_SHM_EXCLUSIVE) != 0) {
+      lf->write_locked = true;
+    }
+  }
+  return rc;
 }
 // SQLite makes a commit visible to other connections by writing the second
 // copy of the log index's header after this barrier: whatever its log
@@ -174,7 +277,11 @@ void ShmBarrier(sqlite3_file* f) {
   if (Of(f)->log != nullptr) WriteHeld(&Of(f)->log->base);
   InnerMethods(f)->xShmBarrier(Inner(f));
 }
-int ShmUnmap(sqlite3_file* f, int remove) { return InnerMethods(f)->xShmUnmap(Inner(f), remove); }
+int ShmUnmap(sqlite3_file* f, int remove) {
+  Of(f)->write_locked = false;
+  DropAhead(Of(f)->log);
+  return InnerMethods(f)->xShmUnmap(Inner(f), remove);
+}
 int Fetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
   return InnerMethods(f)->xFetch(Inner(f), offset, amount, out);
 }
@@ -223,6 +330,9 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
   lf->held = nullptr;
   lf->log = nullptr;
   lf->db = nullptr;
+  lf->write_locked = false;
+  lf->read_end = -1;
+  lf->ahead = nullptr;
   lf->inner->pMethods = nullptr;
   const int rc = g_inner->xOpen(g_inner, name, lf->inner, flags, out_flags);
   // SQLite closes a file whose methods are set even when its open failed.

@@ -15,8 +15,16 @@
 // connections; it holds at most 64 KB and hands the default at most 64 KB a
 // write. A commit's frames are therefore all in the file before SQLite makes
 // them visible, and a failure to write them is the answer of the write that
-// ends the commit, as it was. Every other file, and everything else of a
-// log, is SQLite's default's.
+// ends the commit, as it was.
+//
+// It also reads a log ahead while SQLite reads it from one end to the
+// other under the log index's write lock: the first connection to a file
+// in any process rebuilds the index from the whole log, a frame of 4 KB a
+// read; the layer then reads up to 64 KB at once and serves the next
+// frames from them. Nobody else can write to the log while that lock is
+// held, and what was read ahead goes at the lock's release and at any
+// write, cut or file control of the log. Every other file, and everything
+// else of a log, is SQLite's default's.
 #pragma once
 
 namespace qv::rf {
