@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/recfile/log_write_back.h"
+
 namespace qv::rf {
 namespace {
 
@@ -38,6 +40,11 @@ class ProcessStores final : public IdleStores {
       } else {
         if (!hooks_) {
           hooks_ = true;
+          // After the write-back thread's handlers, so that before a fork
+          // this one runs first: the kept connections' closes wait for their
+          // files' write-backs, which the thread's own handler then no
+          // longer serves (log_write_back.h).
+          InstallWriteBackHandlers();
           ::atexit(&EndAtExit);
           ::pthread_atfork(&EndBeforeFork, nullptr, nullptr);
         }

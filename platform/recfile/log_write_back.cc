@@ -106,16 +106,20 @@ class Writer {
     if (!started_) {
       started_ = true;
       std::thread([this] { Loop(); }).detach();
-      static std::once_flag hooks;
-      std::call_once(hooks, [] {
-        ::pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild);
-        ::atexit(&AtExit);
-      });
+      InstallHandlers();
     }
     waiting_.insert(by_writer ? FirstCutOnly() : waiting_.end(),
                     Request{host_path, cut, by_writer});
     wake_.notify_one();
     return true;
+  }
+
+  static void InstallHandlers() {
+    static std::once_flag hooks;
+    std::call_once(hooks, [] {
+      ::pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild);
+      ::atexit(&AtExit);
+    });
   }
 
   void Await(const std::string* host_path) {
@@ -199,5 +203,7 @@ bool CutLogSoon(const std::string& host_path) { return Writer::Instance().Ask(ho
 void AwaitWriteBack(const std::string& host_path) { Writer::Instance().Await(&host_path); }
 
 void AwaitWriteBacks() { Writer::Instance().Await(nullptr); }
+
+void InstallWriteBackHandlers() { Writer::InstallHandlers(); }
 
 }  // namespace qv::rf

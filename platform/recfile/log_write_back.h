@@ -37,4 +37,12 @@ void AwaitWriteBack(const std::string& host_path);
 // Waits until no write-back is asked for or running.
 void AwaitWriteBacks();
 
+// Puts the thread's fork and exit handlers in place, once (the first
+// write-back asked for does so too). A handler put in place after them runs
+// before them at a fork: one that ends connections, whose closes wait for
+// their files' write-backs, must come after these, since before a fork the
+// thread finishes what is asked and then takes no more until the fork is
+// made.
+void InstallWriteBackHandlers();
+
 }  // namespace qv::rf

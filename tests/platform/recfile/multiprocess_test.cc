@@ -449,6 +449,28 @@ TEST(RecfileLogs, AChildMadeByForkWritesBackItsOwnLogs) {
   EXPECT_EQ(CountRecords(path), 7000);
 }
 
+// A fork made while connections are kept, once the write-back thread has
+// served the process, ends those connections (each close waiting for its
+// file's write-backs) and the thread's work, whichever of the two began
+// first, and is made.
+TEST(RecfileLogs, AForkEndsTheKeptConnectionsOnceTheWriteBacksAreServed) {
+  if (TempHome::OnServer()) GTEST_SKIP() << "local files only";
+  TempHome home;
+  for (const bool kept_first : {true, false}) {
+    SCOPED_TRACE(kept_first);
+    const std::string path = home.Path(kept_first ? "K.DTA" : "W.DTA");
+    const int exit_code = InForkedChild([&] {
+      if (kept_first) WriteAndClose(path, 5);
+      if (!WriteBackSoon(home.Path("OTHER.DTA"))) return 2;
+      AwaitWriteBacks();
+      if (!kept_first) WriteAndClose(path, 5);
+      return InForkedChild([] { return 0; });
+    });
+    EXPECT_EQ(exit_code, 0);
+    EXPECT_EQ(CountRecords(path), 5);
+  }
+}
+
 // A write whose commit the log cannot take (the process may make no file
 // larger) fails, and leaves the file as it was for the writes after it.
 TEST(RecfileDurability, AWriteTheLogCannotTakeFailsAndLosesNothing) {
