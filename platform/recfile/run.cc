@@ -448,7 +448,8 @@ struct FolderLook {
   dev_t dev = 0;
   ino_t ino = 0;
   struct timespec mtime = {};
-  bool clean = false;  // nothing was left in it at the last look
+  bool clean = false;    // nothing was left in it at the last look
+  bool settled = false;  // the look came two seconds or more after its last change
 };
 
 }  // namespace
@@ -462,12 +463,13 @@ void ReplayOrphanedRuns() {
   const std::string dir = JournalFolder();
   struct stat sb;
   if (::stat(dir.c_str(), &sb) != 0) return;
-  struct timespec now {};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  // A folder changed in the last two seconds is always looked at: its time
-  // may not have moved for a journal made within the same clock tick.
-  const bool recent = now.tv_sec - sb.st_mtim.tv_sec < 2;
-  if (last.clean && !recent && last.dir == dir && last.dev == sb.st_dev &&
+  // A journal made within the same tick of the file system's clock as the
+  // folder's last change may leave the folder's time as it was; so a look
+  // made within two seconds of that change is not trusted, and the folder is
+  // looked at again, by every open until a look comes later than that. A
+  // look made two seconds or more after the change stands while the time
+  // stays: anything made since has a later time.
+  if (last.clean && last.settled && last.dir == dir && last.dev == sb.st_dev &&
       last.ino == sb.st_ino && last.mtime.tv_sec == sb.st_mtim.tv_sec &&
       last.mtime.tv_nsec == sb.st_mtim.tv_nsec) {
     return;
@@ -505,11 +507,14 @@ void ReplayOrphanedRuns() {
     ::close(fd);
   }
   if (::stat(dir.c_str(), &sb) == 0) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
     last.dir = dir;
     last.dev = sb.st_dev;
     last.ino = sb.st_ino;
     last.mtime = sb.st_mtim;
     last.clean = clean;
+    last.settled = now.tv_sec - sb.st_mtim.tv_sec >= 2;
   }
 }
 

@@ -8,7 +8,9 @@
 // and (local store) puts the counter in a relative file's slot 1, so that
 // files out of step with each other show at once.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -594,6 +596,32 @@ TEST_F(RecfileRuns, ARunKilledInItsCommitIsFinishedOrUndoneByTheNextOpen) {
     EXPECT_EQ(Journals(), 0);
     counter = seen.a;
   }
+}
+
+// A journal left by a run killed in its commit, whose making left the journal
+// folder's time as this process last saw it (within one tick of the file
+// system's clock), is still found by an open that comes two seconds later,
+// with no open in between, and its run lands.
+TEST_F(RecfileRuns, AJournalLeftWithinTheTickOfTheLastLookIsFoundByALaterOpen) {
+  if (!Local()) GTEST_SKIP() << "the server's runs keep no journal";
+  const std::string dir = runs::JournalFolder();
+  std::filesystem::create_directories(dir);
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir.c_str(), nullptr, 0), 0);  // changed just now
+  ASSERT_TRUE(Read().InStep(true));  // a look at the folder, which holds nothing
+  struct stat looked {};
+  ASSERT_EQ(::stat(dir.c_str(), &looked), 0);
+  std::unique_ptr<Helper> runner = Runner(1);
+  ASSERT_EQ(runner->Line(), "ready");
+  EXPECT_EQ(runner->Line(), "") << "the run was to be killed in its commit";
+  runner->Wait();
+  ASSERT_EQ(Journals(), 1);
+  const struct timespec times[2] = {looked.st_atim, looked.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir.c_str(), times, 0), 0);
+  ::usleep(2100 * 1000);
+  const Seen seen = Read();
+  EXPECT_TRUE(seen.InStep(true)) << seen.Text();
+  EXPECT_EQ(seen.a, 1) << seen.Text();
+  EXPECT_EQ(Journals(), 0);
 }
 
 TEST_F(RecfileRuns, AJournalNeverCompletedIsRemovedAndChangesNothing) {
