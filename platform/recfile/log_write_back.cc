@@ -10,6 +10,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/recfile/log_files.h"
 
@@ -165,8 +166,13 @@ class Writer {
     lock.release();
   }
   static void AfterForkInParent() { Instance().mu_.unlock(); }
-  // The parent's writer (its lock, its waits) is left as the fork found it.
-  static void AfterForkInChild() { Current() = new Writer; }
+  // The parent's writer (its lock, its waits) is left as the fork found it,
+  // where the child can still reach it.
+  static void AfterForkInChild() {
+    static auto* parents = new std::vector<Writer*>;
+    parents->push_back(Current());
+    Current() = new Writer;
+  }
 
   // At exit the write-backs asked for are made, and no more are taken.
   static void AtExit() {
