@@ -203,13 +203,10 @@ class FileRecordLocks final : public RecordLocks {
   bool Cover(off_t from, off_t end) {
     int retries = 0;
     while (end == 0 || from < end) {
-      if (Range(F_WRLCK, from, end == 0 ? 0 : end - from)) return true;
+      const off_t length = end == 0 ? 0 : end - from;
+      if (Range(F_WRLCK, from, length)) return true;
       if (errno != EAGAIN && errno != EACCES) return false;
-      struct flock fl {};
-      fl.l_type = F_WRLCK;
-      fl.l_whence = SEEK_SET;
-      fl.l_start = from;
-      fl.l_len = end == 0 ? 0 : end - from;
+      struct flock fl = Area(F_WRLCK, from, length);
       if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0) return false;
       if (fl.l_type == F_UNLCK) {  // let go meanwhile: try again, a few times
         if (++retries > 8) return false;
@@ -260,12 +257,17 @@ class FileRecordLocks final : public RecordLocks {
   // From `start`, `length` bytes (0: every byte from `start` on).
   void Unlock(off_t start, off_t length) { Range(F_UNLCK, start, length); }
 
-  bool Range(short type, off_t start, off_t length) {
+  static struct flock Area(short type, off_t start, off_t length) {
     struct flock fl {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = start;
     fl.l_len = length;
+    return fl;
+  }
+
+  bool Range(short type, off_t start, off_t length) {
+    struct flock fl = Area(type, start, length);
     int rc;
     do {
       rc = ::fcntl(fd_, F_OFD_SETLK, &fl);

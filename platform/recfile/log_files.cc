@@ -39,14 +39,13 @@ struct Held {
   bool commit_follows = false;  // the last write was the header of a commit's frame
 };
 
-// What a log has read ahead: the bytes from `start` on, and the log's size
-// when they were read.
+// What a log has read ahead: `size` bytes from `start` on, and the log's
+// size when they were read.
 struct Ahead {
   sqlite3_int64 start = 0;
   sqlite3_int64 log_size = -1;  // not yet asked
-  std::unique_ptr<char[]> bytes;
+  std::unique_ptr<char[]> bytes{new (std::nothrow) char[kReadAheadBytes]};
   std::size_t size = 0;
-  std::size_t capacity = 0;
 };
 
 // What SQLite allocates for each file opened through the layer: this, and
@@ -126,15 +125,17 @@ int Close(sqlite3_file* f) {
 bool ReadAhead(LayerFile* lf, void* out, int amount, sqlite3_int64 offset) {
   if (lf->db == nullptr || !lf->db->write_locked || offset != lf->read_end) return false;
   const auto n = static_cast<std::size_t>(amount);
+  if (n > kReadAheadBytes) return false;  // no frame's read
   Ahead* a = lf->ahead;
-  const auto holds = [&] {
-    return a != nullptr && offset >= a->start &&
-           offset + amount <= a->start + static_cast<sqlite3_int64>(a->size);
-  };
-  if (!holds()) {
+  if (a == nullptr || offset < a->start ||
+      offset + amount > a->start + static_cast<sqlite3_int64>(a->size)) {
     if (a == nullptr) {
       a = lf->ahead = new (std::nothrow) Ahead;
       if (a == nullptr) return false;
+    }
+    if (a->bytes == nullptr) {
+      DropAhead(lf);
+      return false;
     }
     if (a->log_size < 0 && lf->inner->pMethods->xFileSize(lf->inner, &a->log_size) != SQLITE_OK) {
       a->log_size = -1;
@@ -143,17 +144,11 @@ bool ReadAhead(LayerFile* lf, void* out, int amount, sqlite3_int64 offset) {
     const sqlite3_int64 left = a->log_size - offset;
     // A read past the end is the default's to answer (short, zero-filled).
     if (left < amount) return false;
-    const auto want = static_cast<std::size_t>(
+    a->size = static_cast<std::size_t>(
         std::min<sqlite3_int64>(left, static_cast<sqlite3_int64>(kReadAheadBytes)));
-    a->size = std::max(want, n);
-    if (a->size > a->capacity) {
-      a->bytes.reset(new (std::nothrow) char[a->size]);
-      a->capacity = a->bytes != nullptr ? a->size : 0;
-    }
     a->start = offset;
-    if (a->bytes == nullptr || lf->inner->pMethods->xRead(lf->inner, a->bytes.get(),
-                                                          static_cast<int>(a->size),
-                                                          offset) != SQLITE_OK) {
+    if (lf->inner->pMethods->xRead(lf->inner, a->bytes.get(), static_cast<int>(a->size),
+                                   offset) != SQLITE_OK) {
       DropAhead(lf);
       return false;
     }
