@@ -1,6 +1,9 @@
 #include "platform/recfile/log_files.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -247,8 +250,36 @@ int SectorSize(sqlite3_file* f) { return InnerMethods(f)->xSectorSize(Inner(f));
 int DeviceCharacteristics(sqlite3_file* f) {
   return InnerMethods(f)->xDeviceCharacteristics(Inner(f));
 }
+// The first connection to a log index in any process resets the index's
+// file: the default cuts it to 3 bytes, then extends it again a page at a
+// time as it maps its regions, and the file system gives its blocks back
+// and takes them again. Inside a map, a cut to 3 bytes of an index of one
+// region (the size of every log of fewer than about 4,000 frames) is made
+// instead by writing the region over with zeros: what the file holds is
+// then what the cut and the extension would have left, and its blocks stay.
+// The default makes that cut only while its connection holds the index's
+// lock that tells that no other connection anywhere uses the index.
+constexpr off_t kIndexRegionBytes = 32 * 1024;
+thread_local bool t_mapping_index = false;
+using TruncateCall = int (*)(int, off_t);
+TruncateCall g_truncate = nullptr;
+
+int TruncateFile(int fd, off_t size) {
+  if (t_mapping_index && size == 3) {
+    struct stat st;
+    if (fstat(fd, &st) == 0 && st.st_size == kIndexRegionBytes) {
+      static const char zeros[kIndexRegionBytes] = {};
+      if (pwrite(fd, zeros, sizeof zeros, 0) == static_cast<ssize_t>(sizeof zeros)) return 0;
+    }
+  }
+  return g_truncate(fd, size);
+}
+
 int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
-  return InnerMethods(f)->xShmMap(Inner(f), region, size, extend, out);
+  t_mapping_index = true;
+  const int rc = InnerMethods(f)->xShmMap(Inner(f), region, size, extend, out);
+  t_mapping_index = false;
+  return rc;
 }
 // Notes whether the connection holds the write lock (see ReadAhead).
 int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -414,6 +445,11 @@ const char* LogFilesName() {
     vfs.xSetSystemCall = &SetSystemCall;
     vfs.xGetSystemCall = &GetSystemCall;
     vfs.xNextSystemCall = &NextSystemCall;
+    g_truncate = reinterpret_cast<TruncateCall>(g_inner->xGetSystemCall(g_inner, "ftruncate"));
+    if (g_truncate != nullptr) {
+      g_inner->xSetSystemCall(g_inner, "ftruncate",
+                              reinterpret_cast<sqlite3_syscall_ptr>(&TruncateFile));
+    }
     if (sqlite3_vfs_register(&vfs, 0) == SQLITE_OK) name = kName;
   });
   return name;

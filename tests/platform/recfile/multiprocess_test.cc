@@ -305,6 +305,39 @@ TEST(RecfileLogs, AKeptConnectionLetGoWritesBackALogOverTheBound) {
   EXPECT_GE(CountRecords(path), last);
 }
 
+// The first connection to a file in any process builds the log's shared
+// index again from the log, whatever an earlier process left in the index's
+// file: here an index that still tells of the log as it stood ten commits
+// before its writer was killed, and passes every check of its own.
+TEST(RecfileLogs, TheFirstConnectionBuildsTheLogIndexAgainWhateverItsFileHolds) {
+  if (TempHome::OnServer()) GTEST_SKIP() << "local files only";
+  TempHome home;
+  const std::string path = home.Path("W.DTA");
+  const std::string index = path + "-shm";
+  {
+    Helper h({"write", "indexed", path, "10"});
+    std::string line;
+    while (!(line = h.Line()).empty() && line != "written 10") {
+    }
+    ASSERT_EQ(line, "written 10");
+    h.Kill();
+  }
+  ASSERT_EQ(std::filesystem::file_size(index), 32768u);  // one region
+  const std::string stale = home.Path("STALE");
+  std::filesystem::copy_file(index, stale);
+  {
+    Helper h({"session", path});
+    for (int i = 1; i <= 10; ++i) {
+      ASSERT_EQ(h.Ask("write Q" + std::to_string(i) + " LATER" + std::to_string(i)), "00 00");
+    }
+    h.Kill();
+  }
+  ASSERT_GT(LogBytes(path), 0u);
+  std::filesystem::copy_file(stale, index, std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(CountRecords(path), 20);
+  EXPECT_EQ(CountRecords(path), 20);  // the connection kept
+}
+
 // A kept connection let go with a log of more than 256 KB has it written
 // back and cut in the background, so that the next connection to the file
 // has little to read, and started again there (its header written and
