@@ -109,22 +109,25 @@ constexpr std::int64_t kLetGoLogBytes = 256 << 10;
 // An open that lasts has its log written back in the background from 1000
 // pages (about 4 MB) on ...
 constexpr int kAutoWriteBackPages = 1000;
-// ... and by the writer itself from 40000 on: while writes follow one
+// ... and by the writer itself from 80000 on: while writes follow one
 // another without pause the background's write-back never reaches the end
 // of the log, and SQLite starts a log over only once all of it is back.
 // The writer's write-back syncs every page of the database written back
 // since the log last started over, a page written again and again in
-// between once: in a benchmark of writes and deletes without pause it held
-// the writer 40 ms on average at 10000 pages and 65 ms at 40000, a third of
-// the benchmark's time and under a fifth.
-constexpr int kWriteBackNowPages = 40000;
+// between once, so that on a file that a log of this size covers many
+// times over it costs about as much at 80000 pages as at 40000 and comes
+// half as often: in deletes at random without pause it was 28 to 33% of
+// their time at 40000 and a sixth to a quarter at 80000. The cost is the
+// room: a file written without pause has up to 330 MB of log until its
+// close cuts it.
+constexpr int kWriteBackNowPages = 80000;
 // When SQLite starts the log over after a write-back it cuts it back to
-// this size: above what the write-backs let the log grow to (40000 pages
-// and the frames of the commit that reached them, about 165 MB), so that a
+// this size: above what the write-backs let the log grow to (80000 pages
+// and the frames of the commit that reached them, about 330 MB), so that a
 // file written without pause writes its log over in place instead of
 // cutting it and having the file system find room for it again at every
 // start.
-constexpr std::int64_t kLogKeptBytes = 192 << 20;
+constexpr std::int64_t kLogKeptBytes = 384 << 20;
 // Both copies of the log index header (2 x 48 bytes).
 constexpr std::size_t kLogHeaderBytes = 96;
 

@@ -418,8 +418,8 @@ TEST(RecfileLogs, TheFileRoutinesWaitForALetGosCutOfTheFile) {
 }
 
 // Writes that follow one another without pause have their log written back
-// in the background; the log is still started over before it holds 40,000
-// pages (about 165 MB; the 14,000 writes here make about 62,000), and a
+// in the background; the log is still started over before it holds 80,000
+// pages (about 330 MB; the 28,000 writes here make about 124,000), and a
 // close writes it back and cuts it to nothing.
 TEST(RecfileLogs, WritesWithoutPauseKeepTheLogBounded) {
   if (TempHome::OnServer()) GTEST_SKIP() << "local files only";
@@ -429,13 +429,13 @@ TEST(RecfileLogs, WritesWithoutPauseKeepTheLogBounded) {
   f.set_path(path);
   ASSERT_TRUE(f.Open(OpenMode::kUpdate).ok());
   std::uintmax_t largest = 0;
-  WriteRecords(f, 1, 14000, "LOGGED", &largest);
+  WriteRecords(f, 1, 28000, "LOGGED", &largest);
   EXPECT_GT(largest, kLogBound);
-  EXPECT_LT(largest, 40100u * 4120u);
+  EXPECT_LT(largest, 80100u * 4120u);
   ASSERT_TRUE(f.Close().ok());
   EXPECT_EQ(LogBytes(path), 0u);
   CloseIdleFiles();
-  EXPECT_EQ(CountRecords(path), 14000);
+  EXPECT_EQ(CountRecords(path), 28000);
 }
 
 // Runs `child` in a process made by fork() and gives what it returns, with
