@@ -128,6 +128,12 @@ constexpr int kWriteBackNowPages = 80000;
 // cutting it and having the file system find room for it again at every
 // start.
 constexpr std::int64_t kLogKeptBytes = 384 << 20;
+// A frame of the log: a page of the database (4 KB) after its 24-byte
+// header. The room kept holds the bound's frames and 5000 more, for the
+// commit that reached the bound.
+constexpr std::int64_t kLogFrameBytes = 4096 + 24;
+static_assert(kLogKeptBytes > (kWriteBackNowPages + 5000) * kLogFrameBytes,
+              "a log that starts over must keep the room its write-backs let it grow to");
 // Both copies of the log index header (2 x 48 bytes).
 constexpr std::size_t kLogHeaderBytes = 96;
 
