@@ -19,10 +19,6 @@ namespace qv::rf {
 namespace {
 
 constexpr char kName[] = "qv-log-files";
-// The bytes before each page in the log; bytes 4 to 7 of them, big-endian,
-// are the database's size in pages in the frame that commits and 0 in the
-// others.
-constexpr int kFrameHeaderBytes = 24;
 // More than this held goes to the file (a large transaction's frames).
 constexpr std::size_t kMostHeldBytes = 64 * 1024;
 // The most one write hands to the default: it writes no more than 128 KB
@@ -203,8 +199,8 @@ int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
   Held* h = Of(f)->held;
   if (h == nullptr || amount <= 0) return InnerMethods(f)->xWrite(Inner(f), data, amount, offset);
   // The page after the header of a commit's frame ends the commit.
-  const bool ends_commit = amount != kFrameHeaderBytes && h->commit_follows;
-  if (amount == kFrameHeaderBytes) {
+  const bool ends_commit = amount != kLogFrameHeaderBytes && h->commit_follows;
+  if (amount == kLogFrameHeaderBytes) {
     const auto* b = static_cast<const unsigned char*>(data);
     h->commit_follows = (b[4] | b[5] | b[6] | b[7]) != 0;
   } else {

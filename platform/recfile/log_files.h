@@ -29,6 +29,11 @@
 
 namespace qv::rf {
 
+// The bytes before each page in a log, a frame's header; bytes 4 to 7 of
+// them, big-endian, are the database's size in pages in the frame that
+// commits and 0 in the others.
+constexpr int kLogFrameHeaderBytes = 24;
+
 // The name to open the store's connections with, after setting the layer up
 // on the first call (safe from several threads), and before it the page
 // cache (page_cache.h), which must come before SQLite's first use; nullptr

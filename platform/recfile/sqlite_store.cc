@@ -128,10 +128,10 @@ constexpr int kWriteBackNowPages = 80000;
 // cutting it and having the file system find room for it again at every
 // start.
 constexpr std::int64_t kLogKeptBytes = 384 << 20;
-// A frame of the log: a page of the database (4 KB) after its 24-byte
-// header. The room kept holds the bound's frames and 5000 more, for the
+// A frame of the log: a page of the database (4 KB, SQLite's default) after
+// its header. The room kept holds the bound's frames and 5000 more, for the
 // commit that reached the bound.
-constexpr std::int64_t kLogFrameBytes = 4096 + 24;
+constexpr std::int64_t kLogFrameBytes = 4096 + kLogFrameHeaderBytes;
 static_assert(kLogKeptBytes > (kWriteBackNowPages + 5000) * kLogFrameBytes,
               "a log that starts over must keep the room its write-backs let it grow to");
 // Both copies of the log index header (2 x 48 bytes).
