@@ -1,9 +1,9 @@
 // The indexed-file stores of this process whose open has ended, kept for the
 // next open of the same file (sqlite_store.cc says why and when one may
 // serve again). One process-wide set, at most kMostKept stores: keeping one
-// more ends the store idle longest, writing its log back only when it has
-// outgrown the bound (a smaller log stays beside the file for the next
-// connection). Every other store ends through its destructor.
+// more lets go of the store idle longest, which waits for no write-back of
+// its log (sqlite_store.cc says what becomes of the log). Every other store
+// ends through its destructor.
 //
 // The stores kept are ended before the process forks (a child made by
 // fork() must not inherit SQLite connections), and when it exits, so that

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -67,50 +68,81 @@ void WriteBackNow(const std::string& host_path, bool cut) {
   sqlite3_close_v2(db);
 }
 
-// What is asked of the thread for one file. A writer's write-back keeps its
-// log from growing without end; a cut asked by a let-go only saves the next
-// connection the reading of the log, so it yields its place to a writer's:
-// writers' requests are served first, and one that finds every place taken
-// takes the place of the last cut that no writer asked for.
+// What is asked of the thread for one file, served in the order of who
+// asked. A writer's write-back keeps its log from growing without end, so
+// it comes first. A close's handing over comes next: the next open of the
+// file in the process waits for it. A cut asked by a let-go only saves the
+// next connection the reading of the log, so it comes last, and one that
+// finds every place taken takes the place of the last request of a later
+// rank (a let-go's cut, whose log just stays).
+enum class Asker { kWriter, kClose, kLetGo };
+
 struct Request {
   std::string host_path;
-  bool cut = false;        // cut the log and start it again once it is all back
-  bool by_writer = false;  // a writer asked for it
+  bool cut = false;  // cut the log and start it again once it is all back
+  Asker by = Asker::kLetGo;
+  std::vector<std::shared_ptr<HandedWriteBack>> handed;  // filled in when it is done
 };
+
+// Fills in what waits for a request once it is done (`found`: the file's
+// identity as it stands now) or dropped.
+void FillIn(Request& r, bool found) {
+  FileIdentity now;
+  bool is_dir = false;
+  found = found && Identify(r.host_path, &now, &is_dir) && !is_dir;
+  for (const std::shared_ptr<HandedWriteBack>& h : r.handed) {
+    h->done = true;
+    h->found = found;
+    h->after = now;
+  }
+  r.handed.clear();
+}
 
 class Writer {
  public:
   static Writer& Instance() { return *Current(); }
 
-  bool Ask(const std::string& host_path, bool cut) {
+  // `handed`: a close's handing over (HandOverWriteBacks), which asks for
+  // no write-back of its own unless it cuts.
+  bool Ask(const std::string& host_path, bool cut,
+           const std::shared_ptr<HandedWriteBack>& handed = nullptr) {
     std::lock_guard<std::mutex> lock(mu_);
     if (ending_) return false;
-    const bool by_writer = !cut;
-    // A file already waiting is written back once, cut if either asked so;
-    // one being written back now is asked again only to be cut.
+    const Asker by = handed != nullptr ? Asker::kClose : cut ? Asker::kLetGo : Asker::kWriter;
+    // A file already waiting is written back once, cut if either asked so,
+    // in the place of the earlier of the two askers; one being written back
+    // now is asked again only to be cut.
     for (auto a = waiting_.begin(); a != waiting_.end(); ++a) {
       if (a->host_path != host_path) continue;
       a->cut = a->cut || cut;
-      if (by_writer && !a->by_writer) {
+      if (handed != nullptr) a->handed.push_back(handed);
+      if (by < a->by) {
         Request r = std::move(*a);
-        r.by_writer = true;
+        r.by = by;
         waiting_.erase(a);
-        waiting_.insert(FirstCutOnly(), std::move(r));
+        waiting_.insert(FirstAfter(by), std::move(r));
       }
       return true;
     }
-    if (running_ && current_.host_path == host_path && (current_.cut || !cut)) return true;
+    if (running_ && current_.host_path == host_path && (current_.cut || !cut)) {
+      if (handed != nullptr) current_.handed.push_back(handed);
+      return true;
+    }
+    if (handed != nullptr && !cut) return false;
     if (waiting_.size() >= kMostWaiting) {
-      if (!by_writer || FirstCutOnly() == waiting_.end()) return false;
-      waiting_.pop_back();  // a cut no writer asked for: its log just stays
+      if (waiting_.back().by <= by) return false;
+      FillIn(waiting_.back(), /*found=*/false);
+      waiting_.pop_back();
+      done_.notify_all();
     }
     if (!started_) {
       started_ = true;
       std::thread([this] { Loop(); }).detach();
       InstallHandlers();
     }
-    waiting_.insert(by_writer ? FirstCutOnly() : waiting_.end(),
-                    Request{host_path, cut, by_writer});
+    Request r{host_path, cut, by, {}};
+    if (handed != nullptr) r.handed.push_back(handed);
+    waiting_.insert(FirstAfter(by), std::move(r));
     wake_.notify_one();
     return true;
   }
@@ -128,6 +160,18 @@ class Writer {
     done_.wait(lock, [&] { return host_path != nullptr ? !Asked(*host_path) : Idle(); });
   }
 
+  bool Done(const HandedWriteBack& handed) {
+    std::lock_guard<std::mutex> lock(mu_);
+    return handed.done;
+  }
+
+  bool Await(const HandedWriteBack& handed, FileIdentity* after) {
+    std::unique_lock<std::mutex> lock(mu_);
+    done_.wait(lock, [&] { return handed.done; });
+    *after = handed.after;
+    return handed.found;
+  }
+
  private:
   bool Asked(const std::string& host_path) const {
     return (running_ && current_.host_path == host_path) ||
@@ -135,10 +179,11 @@ class Writer {
                        [&](const Request& a) { return a.host_path == host_path; });
   }
   bool Idle() const { return !running_ && waiting_.empty(); }
-  // Where the cuts that no writer asked for begin (they stand last).
-  std::deque<Request>::iterator FirstCutOnly() {
+  // Where the requests of a later rank than `by` begin (a request of that
+  // rank goes before them, after those of its own).
+  std::deque<Request>::iterator FirstAfter(Asker by) {
     return std::find_if(waiting_.begin(), waiting_.end(),
-                        [](const Request& r) { return !r.by_writer; });
+                        [by](const Request& r) { return r.by > by; });
   }
 
   void Loop() {
@@ -151,6 +196,7 @@ class Writer {
       lock.unlock();
       WriteBackNow(current_.host_path, current_.cut);
       lock.lock();
+      FillIn(current_, /*found=*/true);
       running_ = false;
       done_.notify_all();
     }
@@ -205,6 +251,17 @@ bool WriteBackSoon(const std::string& host_path) {
 }
 
 bool CutLogSoon(const std::string& host_path) { return Writer::Instance().Ask(host_path, true); }
+
+bool HandOverWriteBacks(const std::string& host_path, bool cut,
+                        const std::shared_ptr<HandedWriteBack>& handed) {
+  return Writer::Instance().Ask(host_path, cut, handed);
+}
+
+bool HandedWriteBacksDone(const HandedWriteBack& handed) { return Writer::Instance().Done(handed); }
+
+bool AwaitHandedWriteBacks(const HandedWriteBack& handed, FileIdentity* after) {
+  return Writer::Instance().Await(handed, after);
+}
 
 void AwaitWriteBack(const std::string& host_path) { Writer::Instance().Await(&host_path); }
 

@@ -6,14 +6,18 @@
 // The thread writes a log back through a connection of its own, as far as
 // it can without waiting on any reader or writer, and never creates or
 // removes a file; a log it cuts it starts again with a commit that leaves
-// what the file holds as it was. A close of a file waits for the write-back
-// asked for it, so that what a close always did (write back a large log,
-// and at the last close the whole log) still happens then. The process
-// waits for them all before it forks and when it exits; a child made by
-// fork() starts with none.
+// what the file holds as it was. A close that keeps its connection hands
+// the file's write-backs over to it (HandOverWriteBacks); a close that ends
+// its connection waits for them, so that what a last close always did
+// (write back the whole log) still happens then. The process waits for them
+// all before it forks and when it exits; a child made by fork() starts with
+// none.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "platform/recfile/file_identity.h"
 
 namespace qv::rf {
 
@@ -27,9 +31,37 @@ bool WriteBackSoon(const std::string& host_path);
 // again with one page if no other connection reads or writes the file at
 // that moment (otherwise it is written back as far as it can be and keeps
 // its size), so that the next connection to the file has next to nothing
-// to read to rebuild the log's index. A writer's request goes before these,
-// and one that finds the list full takes the place of one of them.
+// to read to rebuild the log's index. Writers' requests and closes' handing
+// over (below) go before these, and one of them that finds the list full
+// takes the place of one of these.
 bool CutLogSoon(const std::string& host_path);
+
+// What the write-backs handed over by a closing connection left: the
+// identity of the file once the last of them was done.
+struct HandedWriteBack {
+  bool done = false;   // the last of them is done (or was dropped)
+  bool found = false;  // the file stood at its path then; `after` is its identity
+  FileIdentity after;
+};
+
+// Hands the write-backs of the file at `host_path` to the thread at the
+// close of a connection that is kept, so that the close waits for none of
+// them: those already asked for or running, and a cut (as CutLogSoon) when
+// `cut`, which goes after the writers' requests and before the let-gos'
+// cuts. `handed` is filled in once the last of them is done; a cut that
+// gives its place to a writer's request leaves it done and not found. False
+// when there is nothing to hand over (no write-back of the file is asked for
+// and no cut is wanted) or the thread takes no more: the caller then does
+// without it.
+bool HandOverWriteBacks(const std::string& host_path, bool cut,
+                        const std::shared_ptr<HandedWriteBack>& handed);
+
+// Whether `handed` is filled in (without waiting).
+bool HandedWriteBacksDone(const HandedWriteBack& handed);
+
+// Waits until `handed` is filled in and gives the file's identity then;
+// false when the file was gone or the cut was dropped.
+bool AwaitHandedWriteBacks(const HandedWriteBack& handed, FileIdentity* after);
 
 // Waits until no write-back of `host_path` is asked for or running.
 void AwaitWriteBack(const std::string& host_path);

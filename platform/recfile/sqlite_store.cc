@@ -40,12 +40,12 @@
 // the last close, writing the log back to the database and removing it (two
 // disk syncs). The log is then written back every kAutoWriteBackPages (on
 // a thread of its own, log_write_back.h, so that the write that fills the
-// log does not wait for the write-back's syncs), at a close once it
-// outgrows kLogBoundBytes, in the background when a kept connection is let
-// go with more than kLetGoLogBytes, and when the process ends. An idle
-// connection holds no transaction and no snapshot, so readers elsewhere
-// see no difference; an open that takes it up reads the
-// stored layout again, as a new connection would. It is taken up only for
+// log does not wait for the write-back's syncs), by that thread after a
+// close once it outgrows kLogBoundBytes, in the background when a kept
+// connection is let go with more than kLetGoLogBytes, and when the process
+// ends. An idle connection holds no transaction and no snapshot, so readers
+// elsewhere see no difference; an open that takes it up reads the stored
+// layout again, as a new connection would. It is taken up only for
 // the file it was opened on: a file removed, replaced (another inode) or
 // written by something other than SQLite since (another size or time) gets
 // a new connection, and a connection whose file is no longer at its path is
@@ -71,6 +71,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -78,6 +79,7 @@
 
 #include "platform/recfile/backend.h"
 #include "platform/recfile/descriptor_text.h"
+#include "platform/recfile/file_identity.h"
 #include "platform/recfile/idle_stores.h"
 #include "platform/recfile/log_files.h"
 #include "platform/recfile/log_write_back.h"
@@ -96,10 +98,10 @@ constexpr int kBusyTimeoutMs = 10000;
 // write fails: runs hold their files for milliseconds, a longer wait is
 // another run waiting on this one.
 constexpr int kRunBusyTimeoutMs = 2000;
-// A log that has outgrown this is written back to its database and cut to
-// nothing when its connection is closed or let go, so that the next
-// connection to the file (in this process or another) has little to read
-// to rebuild the log's index.
+// A log that has outgrown this is written back to its database and cut
+// after its connection is closed or let go, so that the next connection to
+// the file (in this process or another) has little to read to rebuild the
+// log's index.
 constexpr std::int64_t kLogBoundBytes = 1 << 20;
 // A kept connection let go with a log larger than this hands it to the
 // background to be written back and cut (EndQuietly): the first open of a
@@ -188,27 +190,6 @@ void SqlRecordSum(sqlite3_context* ctx, int, sqlite3_value** argv) {
   const auto* p = static_cast<const char*>(sqlite3_value_blob(argv[0]));
   const std::string_view bytes(p, static_cast<std::size_t>(sqlite3_value_bytes(argv[0])));
   sqlite3_result_int64(ctx, RecordSum(bytes));
-}
-
-// Which file stands at a path, and whether anything wrote it since.
-struct FileIdentity {
-  dev_t dev = 0;
-  ino_t ino = 0;
-  off_t size = -1;
-  struct timespec mtime = {};
-  bool SameFile(const FileIdentity& o) const { return dev == o.dev && ino == o.ino; }
-  bool Unchanged(const FileIdentity& o) const {
-    return SameFile(o) && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
-           mtime.tv_nsec == o.mtime.tv_nsec;
-  }
-};
-
-bool Identify(const std::string& path, FileIdentity* id, bool* is_dir) {
-  struct stat sb;
-  if (::stat(path.c_str(), &sb) != 0) return false;
-  *is_dir = S_ISDIR(sb.st_mode);
-  *id = {sb.st_dev, sb.st_ino, sb.st_size, sb.st_mtim};
-  return true;
 }
 
 bool FileExists(const std::string& path, bool* is_dir) {
@@ -410,9 +391,20 @@ class SqliteStore final : public IndexedStore {
   // built. When the background takes no more, a log past kLogBoundBytes is
   // written back here and a smaller one stays beside the file for the next
   // connection, which reads it as ever.
+  //
+  // A connection whose write-backs handed over at its close are still to be
+  // done does not wait for them: they already write back and cut a log past
+  // kLogBoundBytes, a cut of a smaller one is asked for as above, and the
+  // connection ends without writing back or removing anything.
   void EndQuietly() {
     if (db_ == nullptr) return;
     LetGoOfSnapshot();
+    if (handed_ != nullptr && !HandedWriteBacksDone(*handed_)) {
+      if (!read_only_ && LogBytes(host_path_) > kLetGoLogBytes) CutLogSoon(host_path_);
+      sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      CloseConnection(/*await_write_back=*/false);
+      return;
+    }
     if (!StillItsFile()) {
       Abandon();
       return;
@@ -428,6 +420,7 @@ class SqliteStore final : public IndexedStore {
   // the file's (see the top of this file).
   Status Open(const std::string& host_path, OpenMode mode,
               const FileDescriptor& descriptor) override {
+    Settle();
     FileIdentity now;
     bool is_dir = false;
     const bool exists = Identify(host_path, &now, &is_dir);
@@ -488,6 +481,7 @@ class SqliteStore final : public IndexedStore {
     LetGoOfSnapshot();
     ThreadCacheShares().Leave(this);
     kept_ = false;
+    handed_.reset();
     cache_kib_ = 0;
     FinalizeStatements();
     log_index_ = nullptr;  // SQLite's mapping goes with the connection
@@ -501,20 +495,31 @@ class SqliteStore final : public IndexedStore {
 
   // Ends this open and keeps the connection for the next open of the file:
   // false when it cannot be kept (then the caller ends the store).
+  //
+  // It waits for no write-back of the log: the background's write-backs of
+  // the file still asked for or running, and the writing back and cutting of
+  // a log that has outgrown kLogBoundBytes, are handed over to it. They
+  // change the database's size and time, so the identity the next open
+  // compares with is the one the file has once they are done (Settle); what
+  // changes the file from then on is someone else's. Only when the
+  // background takes no more does the close wait, and write the large log
+  // back itself.
   bool Idle() {
     EndReads();
     if (db_ == nullptr || !reusable_ || !sqlite3_get_autocommit(db_)) return false;
-    AwaitWriteBack(host_path_);
     FileIdentity now;
     bool is_dir = false;
     if (!Identify(host_path_, &now, &is_dir) || !now.SameFile(opened_)) return false;
-    // The write-back changes the database's size and time: the identity the
-    // next open compares with is taken after it.
-    if (WriteBackLargeLog(LogBytes(host_path_)) &&
-        (!Identify(host_path_, &now, &is_dir) || !now.SameFile(opened_))) {
-      return false;
+    const bool large = !read_only_ && LogBytes(host_path_) > kLogBoundBytes;
+    auto handed = std::make_shared<HandedWriteBack>();
+    if (HandOverWriteBacks(host_path_, large, handed)) {
+      handed_ = std::move(handed);
+    } else {
+      AwaitWriteBack(host_path_);
+      WriteBackLargeLog(LogBytes(host_path_));
+      if (!Identify(host_path_, &now, &is_dir) || !now.SameFile(opened_)) return false;
+      idle_ = now;
     }
-    idle_ = now;
     kept_ = true;
     ThreadCacheShares().Leave(this);
     SetCacheKiB(kKeptCacheKiB);
@@ -533,9 +538,19 @@ class SqliteStore final : public IndexedStore {
     }
   }
 
+  // Takes, once the write-backs handed over at the close are done, the
+  // identity the next open compares with: the file's then, or none (which
+  // no file matches) when it was gone or its cut was dropped.
+  void Settle() {
+    if (handed_ == nullptr) return;
+    if (!AwaitHandedWriteBacks(*handed_, &idle_)) idle_ = FileIdentity{};
+    handed_.reset();
+  }
+
   // The file at the path is still the one this connection opened (and, for
   // a kept connection, unchanged since it was kept).
   bool StillItsFile() {
+    Settle();
     FileIdentity now;
     bool is_dir = false;
     return reusable_ && Identify(host_path_, &now, &is_dir) && now.SameFile(opened_) &&
@@ -879,7 +894,7 @@ class SqliteStore final : public IndexedStore {
     // process's budget, CacheShares) bounds an open's memory whatever the
     // file's size. The log is written back to the database every
     // kAutoWriteBackPages (AfterCommit), so that the syncs of a write-back
-    // are shared by many operations, and at a close once it outgrows
+    // are shared by many operations, and after a close once it outgrows
     // kLogBoundBytes; each time SQLite starts the log over it cuts it back
     // to kLogKeptBytes.
     const std::string pragmas =
@@ -1289,6 +1304,9 @@ class SqliteStore final : public IndexedStore {
   std::string host_path_;    // the file the connection was opened on
   FileIdentity opened_;      // that file, as it stood after the open
   FileIdentity idle_;        // ... and when the connection was last kept
+  // The write-backs handed over when it was kept, until Settle takes idle_
+  // from them.
+  std::shared_ptr<HandedWriteBack> handed_;
   bool reusable_ = false;    // the connection surely opened opened_
   bool kept_ = false;        // idle, kept for a later open
   bool read_only_ = false;   // opened read-only (the user may only read)

@@ -225,8 +225,10 @@ constexpr std::uintmax_t kLogBound = 1 << 20;
 constexpr std::uintmax_t kStartedLog = 32 + 24 + 4096;
 
 // A close keeps the file's connection and its log; a log that has outgrown
-// a megabyte is written back to the file first and cut to nothing, and a
-// smaller one stays as it is (a close pays no disk sync for it).
+// a megabyte is then written back to the file in the background and cut
+// (started again with one page), and a smaller one stays as it is (a close
+// pays no disk sync for it). The next open takes the connection up again
+// once the write-back is done, and goes on writing.
 TEST(RecfileLogs, AClosedFilesLogIsWrittenBackOnceItOutgrowsTheBound) {
   if (TempHome::OnServer()) GTEST_SKIP() << "local files only";
   struct Case {
@@ -243,16 +245,21 @@ TEST(RecfileLogs, AClosedFilesLogIsWrittenBackOnceItOutgrowsTheBound) {
     WriteRecords(f, 1, c.records, "LOGGED");
     ASSERT_EQ(LogBytes(path) > kLogBound, c.written_back);
     ASSERT_TRUE(f.Close().ok());
+    AwaitWriteBacks();
     if (c.written_back) {
-      EXPECT_EQ(LogBytes(path), 0u);
+      EXPECT_EQ(LogBytes(path), kStartedLog);
     } else {
-      EXPECT_GT(LogBytes(path), 0u);
+      EXPECT_GT(LogBytes(path), kStartedLog);
     }
     EXPECT_EQ(CountRecords(path), c.records);
+    ASSERT_TRUE(f.Open(OpenMode::kUpdate).ok());
+    WriteRecords(f, c.records + 1, c.records + 5, "LATER");
+    ASSERT_TRUE(f.Close().ok());
+    EXPECT_EQ(CountRecords(path), c.records + 5);
     // Another connection to the file (the one a fresh process builds) reads
     // every record as well.
     CloseIdleFiles();
-    EXPECT_EQ(CountRecords(path), c.records);
+    EXPECT_EQ(CountRecords(path), c.records + 5);
   }
 }
 
@@ -365,14 +372,21 @@ TEST(RecfileLogs, AKeptConnectionLetGoHasItsLogCutUnlessItIsSmall) {
   }
 }
 
-// The write-back thread keeps a writer's request ahead of a let-go's cut:
-// with its list full of cuts, a writer's request still finds a place (a cut
-// gives way and its log just stays).
-TEST(RecfileLogs, AWritersWriteBackTakesThePlaceOfALetGosCut) {
+// The write-back thread keeps a writer's request, and a close's handing
+// over of a large log, ahead of a let-go's cut: with its list full of cuts,
+// each still finds a place (a cut gives way and its log just stays), so the
+// close does not write the log back itself (which would leave no log).
+TEST(RecfileLogs, AWritersAndAClosesWriteBacksTakeThePlaceOfALetGosCut) {
   if (TempHome::OnServer()) GTEST_SKIP() << "local files only";
   TempHome home;
   const std::string busy = home.Path("B.DTA");
   WriteAndClose(busy, 60);
+  const std::string closed = home.Path("W.DTA");
+  RecordFile f(VehicleShape());
+  f.set_path(closed);
+  ASSERT_TRUE(f.Open(OpenMode::kUpdate).ok());
+  WriteRecords(f, 1, 150, "LOGGED");
+  ASSERT_GT(LogBytes(closed), kLogBound);
   AwaitWriteBacks();
   // The thread takes the first file at once and is busy with its log for a
   // while (a write-back and its syncs); the asks below take microseconds.
@@ -383,8 +397,12 @@ TEST(RecfileLogs, AWritersWriteBackTakesThePlaceOfALetGosCut) {
   }
   ASSERT_TRUE(refused) << "the thread's list never filled";
   EXPECT_TRUE(WriteBackSoon(home.Path("WRITER.DTA")));
+  ASSERT_TRUE(f.Close().ok());
+  EXPECT_GT(LogBytes(closed), 0u);
   AwaitWriteBacks();
+  EXPECT_EQ(LogBytes(closed), kStartedLog);
   EXPECT_EQ(CountRecords(busy), 60);
+  EXPECT_EQ(CountRecords(closed), 150);
 }
 
 // A file copied over by the file-system routines while the write-back
@@ -417,10 +435,103 @@ TEST(RecfileLogs, TheFileRoutinesWaitForALetGosCutOfTheFile) {
   for (const std::string& b : busy) EXPECT_EQ(CountRecords(b), 60);
 }
 
+// A close hands the writing back of a large log to the write-back thread
+// and keeps the connection. Whatever happens to the file before the thread
+// gets to it (here the thread is kept busy with other large logs first), the
+// next open answers and reads as a new connection would, and nothing the
+// close's program wrote is lost.
+TEST(RecfileLogs, AFileChangedBeforeItsClosesWriteBackIsDoneOpensAsItNowIs) {
+  if (TempHome::OnServer()) GTEST_SKIP() << "local files only";
+  struct Case {
+    const char* name;
+    void (*change)(const std::string& path);
+    const char* open;  // the status of the next open for input
+    int records;       // then found by a pass
+  };
+  const Case cases[] = {
+      {"nothing", [](const std::string&) {}, "00", 150},
+      {"removed with its log",
+       [](const std::string& path) {
+         for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+       },
+       "35", 0},
+      {"re-created by another open for output",
+       [](const std::string& path) {
+         RecordFile g(VehicleShape());
+         g.set_path(path);
+         g.Open(OpenMode::kOutput);
+         g.Close();
+       },
+       "00", 0},
+      {"its connection let go to make room for others",
+       [](const std::string& path) {
+         const std::string folder = std::filesystem::path(path).parent_path().string();
+         for (int i = 0; i <= 16; ++i) {
+           RecordFile other(VehicleShape());
+           other.set_path(folder + "/O" + std::to_string(i) + ".DTA");
+           other.Open(OpenMode::kInput);
+           other.Close();
+         }
+       },
+       "00", 150},
+      {"written by another process",
+       [](const std::string& path) {
+         Helper h({"session", path});
+         h.Ask("write Q1 OTHER");
+         h.Kill();
+       },
+       "00", 151},
+  };
+  TempHome home;
+  std::vector<std::string> busy;
+  for (int i = 0; i < 4; ++i) {
+    busy.push_back(home.Path("B" + std::to_string(i) + ".DTA"));
+    WriteAndClose(busy.back(), 150);
+  }
+  for (int i = 0; i <= 16; ++i) WriteAndClose(home.Path("O" + std::to_string(i) + ".DTA"), 1);
+  AwaitWriteBacks();
+  int busy_records = 150;
+  int file = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = home.Path("W" + std::to_string(++file) + ".DTA");
+    RecordFile f(VehicleShape());
+    f.set_path(path);
+    ASSERT_TRUE(f.Open(OpenMode::kUpdate).ok());
+    WriteRecords(f, 1, 150, "LOGGED");
+    ASSERT_GT(LogBytes(path), kLogBound);
+    for (const std::string& b : busy) {
+      RecordFile g(VehicleShape());
+      g.set_path(b);
+      ASSERT_TRUE(g.Open(OpenMode::kUpdate).ok());
+      WriteRecords(g, busy_records + 1, busy_records + 150, "AGAIN");
+      ASSERT_TRUE(g.Close().ok());
+    }
+    busy_records += 150;
+    ASSERT_TRUE(f.Close().ok());
+    c.change(path);
+    EXPECT_EQ(f.Open(OpenMode::kInput).text(), c.open);
+    int n = 0;
+    if (f.status().ok()) {
+      while (f.ReadNext().ok()) ++n;
+      f.Close();
+    }
+    EXPECT_EQ(n, c.records);
+    AwaitWriteBacks();
+    if (std::string(c.open) == "35") {
+      EXPECT_FALSE(std::filesystem::exists(path));
+    } else {
+      CloseIdleFiles();
+      EXPECT_EQ(CountRecords(path), c.records);
+    }
+  }
+  for (const std::string& b : busy) EXPECT_EQ(CountRecords(b), busy_records);
+}
+
 // Writes that follow one another without pause have their log written back
 // in the background; the log is still started over before it holds 80,000
-// pages (about 330 MB; the 28,000 writes here make about 124,000), and a
-// close writes it back and cuts it to nothing.
+// pages (about 330 MB; the 28,000 writes here make about 124,000), and after
+// a close it is written back and cut.
 TEST(RecfileLogs, WritesWithoutPauseKeepTheLogBounded) {
   if (TempHome::OnServer()) GTEST_SKIP() << "local files only";
   TempHome home;
@@ -433,7 +544,8 @@ TEST(RecfileLogs, WritesWithoutPauseKeepTheLogBounded) {
   EXPECT_GT(largest, kLogBound);
   EXPECT_LT(largest, 80100u * 4120u);
   ASSERT_TRUE(f.Close().ok());
-  EXPECT_EQ(LogBytes(path), 0u);
+  AwaitWriteBacks();
+  EXPECT_EQ(LogBytes(path), kStartedLog);
   CloseIdleFiles();
   EXPECT_EQ(CountRecords(path), 28000);
 }
