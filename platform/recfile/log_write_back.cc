@@ -44,15 +44,20 @@ void WriteBackNow(const std::string& host_path, bool cut) {
     // The statement, not sqlite3_wal_checkpoint_v2: a connection that has
     // read nothing yet has not opened the log, and only a statement opens it.
     // Its row begins with 1 when a reader or writer stopped the write-back.
-    sqlite3_stmt* s = nullptr;
-    bool whole = false;
-    if (sqlite3_prepare_v2(db,
-                           cut ? "PRAGMA wal_checkpoint(TRUNCATE)" : "PRAGMA wal_checkpoint(PASSIVE)",
-                           -1, &s, nullptr) == SQLITE_OK &&
-        sqlite3_step(s) == SQLITE_ROW) {
-      whole = sqlite3_column_int(s, 0) == 0;
-    }
-    sqlite3_finalize(s);
+    const auto write_back = [db](const char* statement) {
+      sqlite3_stmt* s = nullptr;
+      bool whole = false;
+      if (sqlite3_prepare_v2(db, statement, -1, &s, nullptr) == SQLITE_OK &&
+          sqlite3_step(s) == SQLITE_ROW) {
+        whole = sqlite3_column_int(s, 0) == 0;
+      }
+      sqlite3_finalize(s);
+      return whole;
+    };
+    // A cut holds the file's writers off while it lasts, so the pages go
+    // back first without it, and the cut then finds little or nothing left.
+    bool whole = write_back("PRAGMA wal_checkpoint(PASSIVE)");
+    if (cut) whole = write_back("PRAGMA wal_checkpoint(TRUNCATE)");
     if (cut && whole) {
       // SQLite writes nothing for an update that leaves the value as it was,
       // so the value is changed and put back inside the one transaction.

@@ -436,10 +436,11 @@ TEST(RecfileLogs, TheFileRoutinesWaitForALetGosCutOfTheFile) {
 }
 
 // A close hands the writing back of a large log to the write-back thread
-// and keeps the connection. Whatever happens to the file before the thread
-// gets to it (here the thread is kept busy with other large logs first), the
-// next open answers and reads as a new connection would, and nothing the
-// close's program wrote is lost.
+// and keeps the connection; an open that comes before the thread is done
+// with it takes a new connection instead of waiting. Whatever happens to
+// the file before the thread gets to it (here the thread is kept busy with
+// other large logs first), the next open answers, reads and writes as a new
+// connection would, and nothing the close's program wrote is lost.
 TEST(RecfileLogs, AFileChangedBeforeItsClosesWriteBackIsDoneOpensAsItNowIs) {
   if (TempHome::OnServer()) GTEST_SKIP() << "local files only";
   struct Case {
@@ -515,6 +516,10 @@ TEST(RecfileLogs, AFileChangedBeforeItsClosesWriteBackIsDoneOpensAsItNowIs) {
     if (f.status().ok()) {
       while (f.ReadNext().ok()) ++n;
       f.Close();
+      ASSERT_TRUE(f.Open(OpenMode::kUpdate).ok());
+      f.SetRecord(Vehicle("ZZZ0001", "1", "AFTER"));
+      EXPECT_TRUE(f.Write().ok());
+      f.Close();
     }
     EXPECT_EQ(n, c.records);
     AwaitWriteBacks();
@@ -522,7 +527,7 @@ TEST(RecfileLogs, AFileChangedBeforeItsClosesWriteBackIsDoneOpensAsItNowIs) {
       EXPECT_FALSE(std::filesystem::exists(path));
     } else {
       CloseIdleFiles();
-      EXPECT_EQ(CountRecords(path), c.records);
+      EXPECT_EQ(CountRecords(path), c.records + 1);
     }
   }
   for (const std::string& b : busy) EXPECT_EQ(CountRecords(b), busy_records);
