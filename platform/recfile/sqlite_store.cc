@@ -419,16 +419,6 @@ class SqliteStore final : public IndexedStore {
   // the file's (see the top of this file).
   Status Open(const std::string& host_path, OpenMode mode,
               const FileDescriptor& descriptor) override {
-    // A kept connection whose large log is still being written back and
-    // cut gives way to a new connection rather than wait for that: it cannot
-    // be checked against the file until it is done. For the thread's other
-    // write-backs, which are shorter, the open waits: giving way to them
-    // too made a new connection at more than half of a posting's opens. An
-    // open for output, which removes the file and makes it anew, waits for
-    // them all.
-    if (part_ == nullptr && mode != OpenMode::kOutput && handed_cut_ && StillHanded()) {
-      EndWithoutWaiting();
-    }
     Settle();
     FileIdentity now;
     bool is_dir = false;
@@ -523,7 +513,6 @@ class SqliteStore final : public IndexedStore {
     auto handed = std::make_shared<HandedWriteBack>();
     if (HandOverWriteBacks(host_path_, large, handed)) {
       handed_ = std::move(handed);
-      handed_cut_ = large;
     } else {
       AwaitWriteBack(host_path_);
       WriteBackLargeLog(LogBytes(host_path_));
@@ -1328,7 +1317,6 @@ class SqliteStore final : public IndexedStore {
   // The write-backs handed over when it was kept, until Settle takes idle_
   // from them.
   std::shared_ptr<HandedWriteBack> handed_;
-  bool handed_cut_ = false;  // ... among them the cut of a log past kLogBoundBytes
   bool reusable_ = false;    // the connection surely opened opened_
   bool kept_ = false;        // idle, kept for a later open
   bool read_only_ = false;   // opened read-only (the user may only read)

@@ -436,11 +436,10 @@ TEST(RecfileLogs, TheFileRoutinesWaitForALetGosCutOfTheFile) {
 }
 
 // A close hands the writing back of a large log to the write-back thread
-// and keeps the connection; an open that comes before the thread is done
-// with it takes a new connection instead of waiting. Whatever happens to
-// the file before the thread gets to it (here the thread is kept busy with
-// other large logs first), the next open answers, reads and writes as a new
-// connection would, and nothing the close's program wrote is lost.
+// and keeps the connection. Whatever happens to the file before the thread
+// gets to it (here the thread is kept busy with other large logs first), the
+// next open answers, reads and writes as a new connection would, and
+// nothing the close's program wrote is lost.
 TEST(RecfileLogs, AFileChangedBeforeItsClosesWriteBackIsDoneOpensAsItNowIs) {
   if (TempHome::OnServer()) GTEST_SKIP() << "local files only";
   struct Case {
