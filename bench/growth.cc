@@ -2,15 +2,18 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "bench/ours.h"
 #include "bench/report.h"
 #include "bench/workload.h"
 #include "platform/recfile/recfile.h"
+#include "platform/recfile/run.h"
 
 namespace qv::bench {
 
@@ -45,11 +48,8 @@ bool RunGrowth(std::ostream& out, const std::string& folder, std::string* why) {
 bool RunMemory(std::ostream& out, const std::string& folder, int records, std::string* why) {
   constexpr int kFiles = 12;
   const Workload w = MakeWorkload(static_cast<std::uint32_t>(records));
-  rf::FileDescriptor d;
+  rf::FileDescriptor d = VehicleShape();
   d.select_name = "MEMORIA";
-  d.record_length = kRecordLength;
-  d.keys = {rf::Key({{kPlateOffset, kPlateLength}}), rf::Key({{kFleetOffset, kFleetLength}}),
-            rf::Key({{kDescriptionOffset, kDescriptionLength}}, true)};
   std::vector<std::unique_ptr<rf::RecordFile>> files;
   for (int n = 0; n < kFiles; ++n) {
     auto f = std::make_unique<rf::RecordFile>(d);
@@ -85,6 +85,70 @@ bool RunMemory(std::ostream& out, const std::string& folder, int records, std::s
   out << "memory: " << kFiles << " files of " << records << " records open, " << read
       << " records read; peak resident size " << usage.ru_maxrss / 1024 << " MB\n";
   for (auto& f : files) f->Close();
+  return true;
+}
+
+bool RunCloses(std::ostream& out, const std::string& folder, std::uint32_t records,
+               std::string* why) {
+  using Clock = std::chrono::steady_clock;
+  const auto ms = [](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+  };
+  const Workload w = MakeWorkload(records);
+  rf::RecordFile f(VehicleShape());
+  f.set_path(folder + "/CLOSES.DTA");
+  if (!f.Open(rf::OpenMode::kOutput).ok()) {
+    *why = "close: open output: status " + f.status().text();
+    return false;
+  }
+  {
+    rf::Run run;
+    for (std::uint32_t i = 0; i < w.count(); ++i) {
+      FillRecord(w, i, false, f.record());
+      f.Write();
+    }
+    run.Commit();
+  }
+  f.Close();
+  out << "\nclose of a file of " << records
+      << " records after rewrites at random in one open (ms)\n";
+  char line[256];
+  std::snprintf(line, sizeof line, "%-10s%8s%12s%14s%12s\n", "rewrites", "pause", "close",
+                "next open", "rewrite");
+  out << line;
+  std::uint32_t step = 0;
+  for (const int rewrites : {300, 2'000, 20'000}) {
+    for (const int pause_ms : {0, 1'000}) {
+      // Each timing starts on a file whose earlier log has had time to go.
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      if (!f.Open(rf::OpenMode::kUpdate, rf::LockMode::kManual).ok()) {
+        *why = "close: open for update: status " + f.status().text();
+        return false;
+      }
+      for (int i = 0; i < rewrites; ++i, ++step) {
+        FillRecord(w, w.order[step % w.count()], step / w.count() % 2 == 0, f.record());
+        f.Rewrite();
+      }
+      const Clock::time_point t0 = Clock::now();
+      f.Close();
+      const Clock::time_point t1 = Clock::now();
+      std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+      const Clock::time_point t2 = Clock::now();
+      f.Open(rf::OpenMode::kUpdate, rf::LockMode::kManual);
+      const Clock::time_point t3 = Clock::now();
+      FillRecord(w, w.order[0], false, f.record());
+      const bool rewritten = f.Rewrite().ok();
+      const Clock::time_point t4 = Clock::now();
+      f.Close();
+      if (!rewritten) {
+        *why = "close: rewrite after the reopen: status " + f.status().text();
+        return false;
+      }
+      std::snprintf(line, sizeof line, "%-10d%8d%12.2f%14.2f%12.2f\n", rewrites, pause_ms,
+                    ms(t0, t1), ms(t2, t3), ms(t3, t4));
+      out << line;
+    }
+  }
   return true;
 }
 

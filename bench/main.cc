@@ -1,4 +1,5 @@
 // recfile_bench [COUNT] [--peer PROGRAM] [--server CONNINFO] [--growth] [--memory]
+//               [--close]
 //
 // Runs the record-file workload (COUNT records, 100000 by default) through
 // our handler and, when PROGRAM (the built peer_bench) is given, through
@@ -8,8 +9,10 @@
 // on the handler's server backend, in a database of its own that is dropped
 // at the end, and its rates are printed beside the others. --growth adds our
 // rates at 10,000, 100,000 and 1,000,000 records; --memory the peak resident
-// size of the process with twelve files open (growth.h); the memory figure
-// is taken first, before the workload of the comparison is made. All files
+// size of the process with twelve files open; --close the time a close takes
+// after rewrites in one open, and the next open's (growth.h). The memory
+// figure is taken first, before the workload of the comparison is made; the
+// closes last, on a file of COUNT records of their own. All files
 // live in a temporary folder that is removed at the end.
 #include <stdlib.h>
 #include <unistd.h>
@@ -37,7 +40,7 @@ constexpr std::uint32_t kPeerMaxRecords = 1'000'000;
 
 int Usage() {
   std::cerr << "usage: recfile_bench [COUNT] [--peer PROGRAM] [--server CONNINFO] [--growth]"
-               " [--memory]\n";
+               " [--memory] [--close]\n";
   return 2;
 }
 
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
   std::string server = server_setting != nullptr ? server_setting : "";
   bool growth = false;
   bool memory = false;
+  bool closes = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--peer" && i + 1 < argc) {
@@ -72,6 +76,10 @@ int main(int argc, char** argv) {
     }
     if (arg == "--growth") {
       growth = true;
+      continue;
+    }
+    if (arg == "--close") {
+      closes = true;
       continue;
     }
     if (arg == "--memory") {
@@ -160,6 +168,10 @@ int main(int argc, char** argv) {
   const bool clean = qv::bench::PrintReport(std::cout, ours, peer, on_server);
   if (growth && !qv::bench::RunGrowth(std::cout, temp.path.string(), &why)) {
     std::cerr << "recfile_bench: growth: " << why << "\n";
+    return 1;
+  }
+  if (closes && !qv::bench::RunCloses(std::cout, temp.path.string(), count, &why)) {
+    std::cerr << "recfile_bench: " << why << "\n";
     return 1;
   }
   return clean ? 0 : 1;

@@ -13,16 +13,6 @@ namespace {
 
 using qv::rf::Status;
 
-rf::FileDescriptor VehicleShape() {
-  rf::FileDescriptor d;
-  d.select_name = "VEICULOS";
-  d.organization = rf::Organization::kIndexed;
-  d.record_length = kRecordLength;
-  d.keys = {rf::Key({{kPlateOffset, kPlateLength}}), rf::Key({{kFleetOffset, kFleetLength}}),
-            rf::Key({{kDescriptionOffset, kDescriptionLength}}, true)};
-  return d;
-}
-
 // Times one phase and keeps the first failure of it.
 class PhaseClock {
  public:
@@ -119,6 +109,16 @@ PhaseResult Steps(const Workload& w, const char* name, bool in_runs, StepFn step
 }
 
 }  // namespace
+
+rf::FileDescriptor VehicleShape() {
+  rf::FileDescriptor d;
+  d.select_name = "VEICULOS";
+  d.organization = rf::Organization::kIndexed;
+  d.record_length = kRecordLength;
+  d.keys = {rf::Key({{kPlateOffset, kPlateLength}}), rf::Key({{kFleetOffset, kFleetLength}}),
+            rf::Key({{kDescriptionOffset, kDescriptionLength}}, true)};
+  return d;
+}
 
 bool RunOurs(const Workload& w, const std::string& data_path, std::vector<PhaseResult>* results,
              std::string* why) {

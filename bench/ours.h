@@ -7,8 +7,13 @@
 
 #include "bench/phases.h"
 #include "bench/workload.h"
+#include "platform/recfile/recfile.h"
 
 namespace qv::bench {
+
+// The workload's file: its record, a unique prime key, a unique alternate
+// key and an alternate key with duplicates.
+rf::FileDescriptor VehicleShape();
 
 // One result per phase of kPhases, in that order, then one per phase of
 // kRunPhases (on the file emptied by the delete phase). False, with `why`, when the
