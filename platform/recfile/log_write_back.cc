@@ -89,15 +89,14 @@ struct Request {
   std::vector<std::shared_ptr<HandedWriteBack>> handed;  // filled in when it is done
 };
 
-// Fills in what waits for a request once it is done (`found`: the file's
-// identity as it stands now) or dropped.
+// Fills in what waits for a request once it is done (`found`: with the
+// file's identity as it stands now) or dropped.
 void FillIn(Request& r, bool found) {
   FileIdentity now;
   bool is_dir = false;
-  found = found && Identify(r.host_path, &now, &is_dir) && !is_dir;
+  if (!found || !Identify(r.host_path, &now, &is_dir) || is_dir) now = FileIdentity{};
   for (const std::shared_ptr<HandedWriteBack>& h : r.handed) {
     h->done = true;
-    h->found = found;
     h->after = now;
   }
   r.handed.clear();
@@ -107,20 +106,26 @@ class Writer {
  public:
   static Writer& Instance() { return *Current(); }
 
-  // `handed`: a close's handing over (HandOverWriteBacks), which asks for
-  // no write-back of its own unless it cuts.
+  // `handed`: for a close's handing over (HandOverWriteBacks), which asks
+  // for no write-back of its own unless it cuts, the record of it, made
+  // once it has something to wait for.
   bool Ask(const std::string& host_path, bool cut,
-           const std::shared_ptr<HandedWriteBack>& handed = nullptr) {
+           std::shared_ptr<HandedWriteBack>* handed = nullptr) {
     std::lock_guard<std::mutex> lock(mu_);
     if (ending_) return false;
     const Asker by = handed != nullptr ? Asker::kClose : cut ? Asker::kLetGo : Asker::kWriter;
+    const auto hand_over_to = [handed](Request& r) {
+      if (handed == nullptr) return;
+      *handed = std::make_shared<HandedWriteBack>();
+      r.handed.push_back(*handed);
+    };
     // A file already waiting is written back once, cut if either asked so,
     // in the place of the earlier of the two askers; one being written back
     // now is asked again only to be cut.
     for (auto a = waiting_.begin(); a != waiting_.end(); ++a) {
       if (a->host_path != host_path) continue;
       a->cut = a->cut || cut;
-      if (handed != nullptr) a->handed.push_back(handed);
+      hand_over_to(*a);
       if (by < a->by) {
         Request r = std::move(*a);
         r.by = by;
@@ -130,7 +135,7 @@ class Writer {
       return true;
     }
     if (running_ && current_.host_path == host_path && (current_.cut || !cut)) {
-      if (handed != nullptr) current_.handed.push_back(handed);
+      hand_over_to(current_);
       return true;
     }
     if (handed != nullptr && !cut) return false;
@@ -146,7 +151,7 @@ class Writer {
       InstallHandlers();
     }
     Request r{host_path, cut, by, {}};
-    if (handed != nullptr) r.handed.push_back(handed);
+    hand_over_to(r);
     waiting_.insert(FirstAfter(by), std::move(r));
     wake_.notify_one();
     return true;
@@ -170,11 +175,10 @@ class Writer {
     return handed.done;
   }
 
-  bool Await(const HandedWriteBack& handed, FileIdentity* after) {
+  FileIdentity Await(const HandedWriteBack& handed) {
     std::unique_lock<std::mutex> lock(mu_);
     done_.wait(lock, [&] { return handed.done; });
-    *after = handed.after;
-    return handed.found;
+    return handed.after;
   }
 
  private:
@@ -257,15 +261,16 @@ bool WriteBackSoon(const std::string& host_path) {
 
 bool CutLogSoon(const std::string& host_path) { return Writer::Instance().Ask(host_path, true); }
 
-bool HandOverWriteBacks(const std::string& host_path, bool cut,
-                        const std::shared_ptr<HandedWriteBack>& handed) {
-  return Writer::Instance().Ask(host_path, cut, handed);
+std::shared_ptr<HandedWriteBack> HandOverWriteBacks(const std::string& host_path, bool cut) {
+  std::shared_ptr<HandedWriteBack> handed;
+  if (!Writer::Instance().Ask(host_path, cut, &handed)) return nullptr;
+  return handed;
 }
 
 bool HandedWriteBacksDone(const HandedWriteBack& handed) { return Writer::Instance().Done(handed); }
 
-bool AwaitHandedWriteBacks(const HandedWriteBack& handed, FileIdentity* after) {
-  return Writer::Instance().Await(handed, after);
+FileIdentity AwaitHandedWriteBacks(const HandedWriteBack& handed) {
+  return Writer::Instance().Await(handed);
 }
 
 void AwaitWriteBack(const std::string& host_path) { Writer::Instance().Await(&host_path); }

@@ -40,28 +40,25 @@ bool CutLogSoon(const std::string& host_path);
 // identity of the file once the last of them was done.
 struct HandedWriteBack {
   bool done = false;   // the last of them is done (or was dropped)
-  bool found = false;  // the file stood at its path then; `after` is its identity
-  FileIdentity after;
+  FileIdentity after;  // none when the file was gone then, or the cut dropped
 };
 
 // Hands the write-backs of the file at `host_path` to the thread at the
 // close of a connection that is kept, so that the close waits for none of
 // them: those already asked for or running, and a cut (as CutLogSoon) when
 // `cut`, which goes after the writers' requests and before the let-gos'
-// cuts. `handed` is filled in once the last of them is done; a cut that
-// gives its place to a writer's request leaves it done and not found. False
-// when there is nothing to hand over (no write-back of the file is asked for
-// and no cut is wanted) or the thread takes no more: the caller then does
-// without it.
-bool HandOverWriteBacks(const std::string& host_path, bool cut,
-                        const std::shared_ptr<HandedWriteBack>& handed);
+// cuts. What it gives is filled in once the last of them is done; a cut
+// that gives its place to a writer's request leaves it done with no
+// identity. Nothing (nullptr) when there is nothing to hand over (no
+// write-back of the file is asked for and no cut is wanted) or the thread
+// takes no more: the caller then does without it.
+std::shared_ptr<HandedWriteBack> HandOverWriteBacks(const std::string& host_path, bool cut);
 
 // Whether `handed` is filled in (without waiting).
 bool HandedWriteBacksDone(const HandedWriteBack& handed);
 
-// Waits until `handed` is filled in and gives the file's identity then;
-// false when the file was gone or the cut was dropped.
-bool AwaitHandedWriteBacks(const HandedWriteBack& handed, FileIdentity* after);
+// Waits until `handed` is filled in and gives the file's identity then.
+FileIdentity AwaitHandedWriteBacks(const HandedWriteBack& handed);
 
 // Waits until no write-back of `host_path` is asked for or running.
 void AwaitWriteBack(const std::string& host_path);

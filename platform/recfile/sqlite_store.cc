@@ -510,10 +510,8 @@ class SqliteStore final : public IndexedStore {
     bool is_dir = false;
     if (!Identify(host_path_, &now, &is_dir) || !now.SameFile(opened_)) return false;
     const bool large = !read_only_ && LogBytes(host_path_) > kLogBoundBytes;
-    auto handed = std::make_shared<HandedWriteBack>();
-    if (HandOverWriteBacks(host_path_, large, handed)) {
-      handed_ = std::move(handed);
-    } else {
+    handed_ = HandOverWriteBacks(host_path_, large);
+    if (handed_ == nullptr) {
       AwaitWriteBack(host_path_);
       WriteBackLargeLog(LogBytes(host_path_));
       if (!Identify(host_path_, &now, &is_dir) || !now.SameFile(opened_)) return false;
@@ -553,7 +551,7 @@ class SqliteStore final : public IndexedStore {
   // no file matches) when it was gone or its cut was dropped.
   void Settle() {
     if (handed_ == nullptr) return;
-    if (!AwaitHandedWriteBacks(*handed_, &idle_)) idle_ = FileIdentity{};
+    idle_ = AwaitHandedWriteBacks(*handed_);
     handed_.reset();
   }
 
